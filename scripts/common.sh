@@ -1,0 +1,42 @@
+# Shared by the set-up scripts: package installation and the build.
+# shellcheck shell=bash
+
+# Packages that building and testing need on a Debian 12 machine.
+BIOMEVIEWER_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qtbase5-dev qtbase5-dev-tools
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    locales-all
+)
+
+# Installs the given Debian packages that are not installed yet, using sudo only when not root.
+ensure_packages()
+{
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds the tree in build/<name>; extra arguments go to cmake's configure step.
+build_tree()
+{
+    local name=$1
+    shift
+    local dir="$BIOMEVIEWER_ROOT/build/$name"
+    cmake -S "$BIOMEVIEWER_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+}

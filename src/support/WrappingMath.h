@@ -1,0 +1,62 @@
+#pragma once
+
+// 32-bit two's-complement arithmetic that wraps on overflow, and conversions from floating
+// point to int that are defined for every input. Generation relies on both being exact.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+/** a + b, wrapping modulo 2^32. */
+constexpr int WrapAdd(int a_A, int a_B)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(a_A) + static_cast<std::uint32_t>(a_B));
+}
+
+/** a - b, wrapping modulo 2^32. */
+constexpr int WrapSub(int a_A, int a_B)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(a_A) - static_cast<std::uint32_t>(a_B));
+}
+
+/** a * b, wrapping modulo 2^32. */
+constexpr int WrapMul(int a_A, int a_B)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(a_A) * static_cast<std::uint32_t>(a_B));
+}
+
+/** a shifted left by the given count on the 32-bit pattern. */
+constexpr int WrapShl(int a_A, int a_Count)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(a_A) << a_Count);
+}
+
+/** a / b truncating toward zero; the one overflowing case, INT_MIN / -1, wraps to INT_MIN. */
+constexpr int WrapDiv(int a_A, int a_B)
+{
+    return (a_B == -1) ? WrapSub(0, a_A) : a_A / a_B;
+}
+
+/** a % b truncating toward zero; INT_MIN % -1 gives 0. */
+constexpr int WrapRem(int a_A, int a_B)
+{
+    return (a_B == -1) ? 0 : a_A % a_B;
+}
+
+/** Converts to int truncating toward zero; values beyond the int range saturate and NaN gives 0. */
+inline int TruncToInt(double a_Value)
+{
+    if (std::isnan(a_Value))
+    {
+        return 0;
+    }
+    if (a_Value >= 2147483647.0)
+    {
+        return std::numeric_limits<int>::max();
+    }
+    if (a_Value <= -2147483648.0)
+    {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(a_Value);
+}
