@@ -6,11 +6,15 @@
 class cVoronoiCellGrid
 {
 public:
+    /** Cell sizes beyond this bound could overflow the 32-bit squared distances. */
+    static constexpr int kMaxCellSize = 8191;
+
     cVoronoiCellGrid(int a_SeedX, int a_SeedZ, int a_SeedValue);
 
-    /** Sets the cell edge; call only while configuring, before the first look-up. */
+    /** Sets the cell edge, clamped into 1 .. kMaxCellSize; call while configuring, before look-ups. */
     void SetCellSize(int a_CellSize);
 
+    /** The cell edge in blocks. */
     int GetCellSize() const { return m_CellSize; }
 
     /** The value of the nearest cell point; reports the smallest two squared distances. */
@@ -20,6 +24,7 @@ public:
     int GetValueAt(int a_X, int a_Z);
 
 private:
+    /** Makes the 5 x 5 cells around the given cell the held neighbourhood. */
     void UpdateCell(int a_CellX, int a_CellZ);
 
     cValueNoise m_JitterNoiseX;
@@ -28,6 +33,12 @@ private:
     int m_CellSize = 128;
     int m_CurrentCellX = 9999999;
     int m_CurrentCellZ = 9999999;
-    int m_SeedX[5][5];
-    int m_SeedZ[5][5];
+
+    // The sentinel cell above is a real cell for small cell sizes, so whether a neighbourhood
+    // is held at all is tracked separately.
+    bool m_HoldsNeighbourhood = false;
+
+    // Point of cell (m_CurrentCellX - 2 + i, m_CurrentCellZ - 2 + j) at [i][j].
+    int m_SeedX[5][5] = {};
+    int m_SeedZ[5][5] = {};
 };
