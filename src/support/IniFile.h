@@ -10,7 +10,9 @@
 class cIniFile
 {
 public:
-    /** Adds the file's contents (or, if it cannot be opened, its example file's) to this object. */
+    /** Adds the file's contents (or, if it cannot be opened, its example file's) to this object.
+    True when something was read; a copy of an example file that was read is saved under a_Path,
+    but only if nothing exists at a_Path. */
     bool ReadFile(const std::string& a_Path);
 
     /** Writes the whole content in the saved format; false only when the file cannot be opened. */
@@ -20,10 +22,12 @@ public:
     std::string GetOrSetString(const std::string& a_KeyName, const std::string& a_ValueName,
                                const std::string& a_Default);
 
-    /** As GetOrSetString with the default written as "%d", the text read with atoi semantics. */
+    /** As GetOrSetString with the default written as "%d", the text read with atoi semantics
+    (out-of-range numbers saturate). */
     int GetOrSetInt(const std::string& a_KeyName, const std::string& a_ValueName, int a_Default);
 
-    /** As GetOrSetString with the default written as "%f", the text read with atof semantics. */
+    /** As GetOrSetString with the default written as "%f", the text read with atof semantics; both
+    with a full stop as the decimal point, whatever the process locale. */
     double GetOrSetFloat(const std::string& a_KeyName, const std::string& a_ValueName, double a_Default);
 
     /** Index of the first key matching the name, or -1. */
@@ -49,11 +53,26 @@ private:
         std::vector<std::string> KeyComments;
     };
 
+    /** The name as it is compared: ASCII letters lower-cased when IsCaseInsensitive is set. */
     std::string NameForMatching(const std::string& a_Name) const;
+
+    /** Appends a new, empty key (even if the name exists already) and returns its index. */
     int AppendKey(const std::string& a_KeyName);
-    void AppendValue(const std::string& a_KeyName, const std::string& a_ValueName, const std::string& a_Value);
+
+    /** Index of the first key matching the name, appending a new key when there is none. */
+    int FindOrAppendKey(const std::string& a_KeyName);
+
+    /** Replaces the text of the first matching value, or appends the pair; creates the key if needed. */
     bool StoreValue(const std::string& a_KeyName, const std::string& a_ValueName, const std::string& a_Value);
+
+    /** Appends a comment to the key; false, changing nothing, for an invalid key index. */
     bool AppendKeyComment(int a_KeyIndex, const std::string& a_Comment);
+
+    /** Adds lines to the object one by one, tracking the key they belong to (IniFile.cpp). */
+    class cLineReader;
+
+    /** Writes the content in the saved format to a file opened with the given fopen mode. */
+    bool WriteToFile(const std::string& a_Path, const char* a_OpenMode) const;
 
     bool IsCaseInsensitive = true;
     std::vector<KeyEntry> KeyEntries;

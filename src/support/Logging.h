@@ -3,9 +3,13 @@
 // The process-wide warning log. Configuration code reports settings it cannot use through
 // LogWarning; whoever wants to see them registers a cLogListener with the dispatcher.
 
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
+
+/** The level that LogWarning dispatches with. */
+constexpr int LOG_LEVEL_WARNING = 2;
 
 /** Receives every finished, time-stamped log line. */
 class cLogListener
@@ -24,21 +28,33 @@ public:
     /** The single dispatcher of the process, created on first use. */
     static cLogDispatcher& Get();
 
-    /** Prefixes "[hh:mm:ss] " in local time, appends a line feed and calls every listener. */
+    cLogDispatcher(const cLogDispatcher&) = delete;
+    cLogDispatcher& operator=(const cLogDispatcher&) = delete;
+
+    /** Prefixes "[hh:mm:ss] " in local time, appends a line feed and calls every listener.
+    A listener may log, add or remove listeners from within Receive; a listener removed during a
+    dispatch is not called by it any more, one added during a dispatch is called from the next one on. */
     void Dispatch(const std::string& a_Message, int a_Level);
 
-    /** Adds a listener, which the dispatcher does not own; safe while other threads log. */
+    /** Adds a listener, which the dispatcher does not own; safe while other threads log.
+    Adding a listener that is registered already changes nothing. */
     void AddListener(cLogListener* a_Listener);
 
-    /** Removes a listener added before; unknown listeners are ignored. */
+    /** Removes a listener added before; unknown listeners are ignored. Once this returns (outside of
+    a dispatch on the same thread), the listener is not called again and may be destroyed. */
     void RemoveListener(cLogListener* a_Listener);
 
 private:
     cLogDispatcher() = default;
 
+    bool IsRegistered(const cLogListener* a_Listener) const;
+
     std::recursive_mutex m_Lock;
     std::vector<cLogListener*> m_Listeners;
 };
+
+/** The dispatched line for a message logged at the given local time: "[hh:mm:ss] message\n". */
+std::string FormatLogLine(const std::tm& a_LocalTime, const std::string& a_Message);
 
 /** Formats printf-style and dispatches the message with level 2. Never fails. */
 void LogWarning(const char* a_Format, ...) __attribute__((format(printf, 1, 2)));

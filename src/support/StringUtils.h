@@ -12,7 +12,8 @@ std::string& AppendFormattedArgs(std::string& a_Dst, const char* a_Format, va_li
     __attribute__((format(printf, 2, 0)));
 
 /** Replaces a_Dst by the printf-style result of the format and arguments; returns a_Dst. */
-std::string& FormatString(std::string& a_Dst, const char* a_Format, ...) __attribute__((format(printf, 2, 3)));
+std::string& FormatString(std::string& a_Dst, const char* a_Format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 /** Splits at every byte that occurs in a_Separators; a trailing separator adds no empty piece. */
 std::vector<std::string> SplitOnAny(const std::string& a_Text, const std::string& a_Separators);

@@ -1,0 +1,77 @@
+#include "support/Logging.h"
+
+#include "support/StringUtils.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+cLogDispatcher& cLogDispatcher::Get()
+{
+    // Constructed on first use; the C++ runtime makes the initialisation thread-safe and
+    // destroys the dispatcher (not its listeners) at process exit.
+    static cLogDispatcher s_Dispatcher;
+    return s_Dispatcher;
+}
+
+void cLogDispatcher::Dispatch(const std::string& a_Message, int a_Level)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    if (localtime_r(&now, &localTime) == nullptr)
+    {
+        // An unrepresentable time is not worth losing the message over: it shows as 00:00:00.
+        localTime = std::tm{};
+    }
+    const std::string line = FormatLogLine(localTime, a_Message);
+
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    // Walk a snapshot, so that listeners may add or remove listeners from within Receive without
+    // invalidating the iteration. Copying an empty list allocates nothing.
+    const std::vector<cLogListener*> listeners = m_Listeners;
+    for (cLogListener* listener : listeners)
+    {
+        // An earlier listener of this dispatch may have removed (and destroyed) this one.
+        if (IsRegistered(listener))
+        {
+            listener->Receive(line, a_Level);
+        }
+    }
+}
+
+void cLogDispatcher::AddListener(cLogListener* a_Listener)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if ((a_Listener != nullptr) && !IsRegistered(a_Listener))
+    {
+        m_Listeners.push_back(a_Listener);
+    }
+}
+
+void cLogDispatcher::RemoveListener(cLogListener* a_Listener)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_Listeners.erase(std::remove(m_Listeners.begin(), m_Listeners.end(), a_Listener), m_Listeners.end());
+}
+
+bool cLogDispatcher::IsRegistered(const cLogListener* a_Listener) const
+{
+    return std::find(m_Listeners.begin(), m_Listeners.end(), a_Listener) != m_Listeners.end();
+}
+
+std::string FormatLogLine(const std::tm& a_LocalTime, const std::string& a_Message)
+{
+    std::string line;
+    FormatString(line, "[%02d:%02d:%02d] %s\n", a_LocalTime.tm_hour, a_LocalTime.tm_min, a_LocalTime.tm_sec,
+                 a_Message.c_str());
+    return line;
+}
+
+void LogWarning(const char* a_Format, ...)
+{
+    std::string message;
+    va_list args;
+    va_start(args, a_Format);
+    AppendFormattedArgs(message, a_Format, args);
+    va_end(args);
+    cLogDispatcher::Get().Dispatch(message, LOG_LEVEL_WARNING);
+}
