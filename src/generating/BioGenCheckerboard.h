@@ -1,0 +1,19 @@
+#pragma once
+
+#include "generating/BiomeGenList.h"
+
+/** Tiles the plane with axis-aligned squares that take the listed biomes in turn. */
+class cBioGenCheckerboard : public cBiomeGenList
+{
+public:
+    /** Fills the map; squares whose quotients X / S + Z / S agree share one list entry. */
+    void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
+
+    /** Reads "CheckerBoardBiomes" and "CheckerboardBiomeSize" (sizes below 8 are taken as 8). */
+    void ReadSettings(cIniFile& a_IniFile) override;
+
+private:
+    static constexpr int MinSquareSize = 8;
+
+    int m_SquareSize = MinSquareSize;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "generating/BiomeGen.h"
+
+/** Gives every block column one configured biome. */
+class cBioGenConstant : public cBiomeGen
+{
+public:
+    /** Fills the whole map with the configured biome; the coordinates do not matter. */
+    void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
+
+    /** Reads "ConstantBiome"; a text that names no biome gives Plains after a warning. */
+    void ReadSettings(cIniFile& a_IniFile) override;
+
+private:
+    BiomeType m_Biome = biPlains;
+};

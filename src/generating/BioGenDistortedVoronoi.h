@@ -1,0 +1,28 @@
+#pragma once
+
+#include "generating/BiomeGenList.h"
+#include "noise/ValueNoise.h"
+#include "noise/VoronoiCellGrid.h"
+
+/** A Voronoi biome map on noise-displaced coordinates, so that the cell borders wiggle. */
+class cBioGenDistortedVoronoi : public cBiomeGenList
+{
+public:
+    /** Seeds the noise with the world seed and the grid as the plain Voronoi generator does. */
+    explicit cBioGenDistortedVoronoi(int a_Seed);
+
+    /** Fills the map with the biome of the cell nearest to each column's displaced position. */
+    void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
+
+    /** Reads "DistortedVoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "DistortedVoronoiBiomes".
+     */
+    void ReadSettings(cIniFile& a_IniFile) override;
+
+private:
+    /** The displaced position of block (a_X, a_Z): three octaves of noise scaled by the cell size. */
+    void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
+
+    cValueNoise m_DistortNoise;
+    cVoronoiCellGrid m_CellGrid;
+    int m_CellSize = 0;
+};

@@ -1,0 +1,355 @@
+#include "generating/BioGenMultiStepMap.h"
+
+#include "generating/BoundedSetting.h"
+#include "generating/DistortionGrid.h"
+#include "support/IniFile.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+
+// Half the ocean cell size scales the distortion, so it must stay at least 1; 16 * size * size,
+// the distance a nearest-cell search starts from, must fit in an int.
+constexpr int MinOceanCellSize = 2;
+constexpr int MaxOceanCellSize = 8191;
+
+// Hash inputs of the ocean cells: the noise seed is spread by 57^3 as in the 3-D lattice hash.
+constexpr int CellHashSeedFactor = 185193;
+constexpr int LandHashOffset = 57000;
+
+// A cell is land when its hash, divided by 11, falls into the lowest 91 of 256 buckets.
+constexpr int LandKindBuckets = 256;
+constexpr int MaxLandBucket = 90;
+
+// Mushroom island thresholds are this fraction of m_MushroomIslandSize * cs * cs.
+constexpr int IslandRadiusDivisor = 1024;
+constexpr int ShoreRadiusDivisor = 2048;
+
+// Temperature at or below which ocean and rivers freeze.
+constexpr int FreezingTemperature = 64;
+
+// Climate: noise nodes every 8 blocks, scaled into 0 .. 255 and read in steps of 16.
+constexpr int ClimateNodeSpacing = 8;
+constexpr int ClimateGridWidth = ChunkWidth + 1;
+constexpr int MaxClimateLevel = 255;
+constexpr int ClimateLevelsPerTableStep = 16;
+constexpr int LandBiomeTableWidth = 16;
+
+// Land biomes by climate: row humidity / 16, column temperature / 16.
+constexpr std::array<BiomeType, LandBiomeTableWidth* LandBiomeTableWidth> LandBiomeTable = {{
+    // clang-format off
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biPlains, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesert, biDesert, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biPlains, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesert, biDesert, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesertHills, biDesertHills, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesertHills, biDesertHills, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biForestHills, biForestHills, biExtremeHills, biExtremeHills, biDesertHills, biDesert,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biForestHills, biForestHills, biExtremeHills, biExtremeHills, biDesertHills, biDesert,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biIcePlains, biIcePlains, biTaiga, biTaiga, biForest, biForest, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biIcePlains, biIcePlains, biTaiga, biTaiga, biForest, biForest, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biTaiga, biTaiga, biTaiga, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biIceMountains, biIceMountains, biExtremeHills, biForestHills, biForest, biForest, biForest, biForest, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biIceMountains, biIceMountains, biExtremeHills, biJungleHills, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biTaiga, biIceMountains, biJungleHills, biJungleHills, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biTaiga, biTaiga, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biTaiga, biTaiga, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    // clang-format on
+}};
+
+constexpr int OceanCellIndex(int a_I, int a_J)
+{
+    return 9 * a_I + a_J;
+}
+
+constexpr int ClimateIndex(int a_X, int a_Z)
+{
+    return ClimateGridWidth * a_Z + a_X;
+}
+
+/** Squared distance in wrapping 32-bit arithmetic, as the cell search has always measured it. */
+int SquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
+{
+    const int dx = WrapSub(a_X1, a_X2);
+    const int dz = WrapSub(a_Z1, a_Z2);
+    return WrapAdd(WrapMul(dz, dz), WrapMul(dx, dx));
+}
+
+/** The climate noise sum scaled into 0 .. 255. */
+int ClimateLevel(double a_Noise)
+{
+    return std::clamp(TruncToInt(a_Noise * 128 + 128), 0, MaxClimateLevel);
+}
+
+/** The noise argument a_Coord / a_Scale, divided in double and rounded once to float. */
+float ScaledCoord(int a_Coord, double a_Scale)
+{
+    return static_cast<float>(a_Coord / a_Scale);
+}
+
+} // namespace
+
+cBioGenMultiStepMap::cBioGenMultiStepMap(int a_Seed)
+    : m_Noise1(WrapAdd(a_Seed, 1000)), m_Noise2(WrapAdd(a_Seed, 2000)), m_Noise3(WrapAdd(a_Seed, 3000)),
+      m_Noise4(WrapAdd(a_Seed, 4000)), m_Noise5(WrapAdd(a_Seed, 5000)), m_Noise6(WrapAdd(a_Seed, 6000))
+{
+}
+
+void cBioGenMultiStepMap::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap)
+{
+    MarkOceanLandAndMushroom(a_ChunkX, a_ChunkZ, a_BiomeMap);
+    CarveRivers(a_ChunkX, a_ChunkZ, a_BiomeMap);
+    IntGrid17 temperature{};
+    IntGrid17 humidity{};
+    ComputeClimate(a_ChunkX, a_ChunkZ, temperature, humidity);
+    FreezeWater(temperature, a_BiomeMap);
+    FillLandBiomes(temperature, humidity, a_BiomeMap);
+}
+
+void cBioGenMultiStepMap::ReadSettings(cIniFile& a_IniFile)
+{
+    m_OceanCellSize = ReadBoundedInt(a_IniFile, "MultiStepMapOceanCellSize", m_OceanCellSize,
+                                     MinOceanCellSize, MaxOceanCellSize);
+
+    // The island area m_MushroomIslandSize * cs * cs must fit in an int.
+    const int cellArea = m_OceanCellSize * m_OceanCellSize;
+    m_MushroomIslandSize = ReadBoundedInt(a_IniFile, "MultiStepMapMushroomIslandSize", m_MushroomIslandSize,
+                                          0, INT_MAX / cellArea);
+
+    m_RiverCellSize = ReadBoundedInt(a_IniFile, "MultiStepMapRiverCellSize", m_RiverCellSize, 1);
+    m_RiverWidth = a_IniFile.GetOrSetFloat("Generator", "MultiStepMapRiverWidth", m_RiverWidth);
+
+    // An integer in the file, although the scale is used as a float.
+    m_LandBiomeSize = static_cast<float>(
+        ReadBoundedInt(a_IniFile, "MultiStepMapLandBiomeSize", static_cast<int>(m_LandBiomeSize), 1));
+}
+
+void cBioGenMultiStepMap::MarkOceanLandAndMushroom(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const
+{
+    const int distortionScale = m_OceanCellSize / 2;
+    IntGrid17 distortedX{};
+    IntGrid17 distortedZ{};
+    FillDistortionGrids(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
+                        [this, distortionScale](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
+                        { DistortCoords(a_X, a_Z, distortionScale, a_DistX, a_DistZ); });
+
+    sOceanCells cells;
+    ComputeOceanCells(BlockCoord(a_ChunkX, 0) / m_OceanCellSize, BlockCoord(a_ChunkZ, 0) / m_OceanCellSize,
+                      cells);
+    MarkMushroomIslands(cells);
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            const int index = DistortionGridIndex(x, z);
+            a_BiomeMap[x + ChunkWidth * z] = NearestCellBiome(cells, distortedX[index], distortedZ[index]);
+        }
+    }
+}
+
+void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
+{
+    // Marking in place keeps two marked cells from touching.
+    for (int i = 1; i < sOceanCells::Span - 1; i++)
+    {
+        for (int j = 1; j < sOceanCells::Span - 1; j++)
+        {
+            bool isWideOcean = true;
+            for (int di = -1; di <= 1; di++)
+            {
+                for (int dj = -1; dj <= 1; dj++)
+                {
+                    isWideOcean = isWideOcean && (a_Cells.m_Kind[OceanCellIndex(i + di, j + dj)] == biOcean);
+                }
+            }
+            if (isWideOcean)
+            {
+                a_Cells.m_Kind[OceanCellIndex(i, j)] = biMushroomIsland;
+            }
+        }
+    }
+}
+
+BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z)
+{
+    // On equal distances the cell met first wins; no point nearer than the start leaves Plains.
+    int best = a_Cells.m_SearchStart;
+    BiomeType result = biPlains;
+    for (int i = 1; i < sOceanCells::Span - 1; i++)
+    {
+        for (int j = 1; j < sOceanCells::Span - 1; j++)
+        {
+            const int cell = OceanCellIndex(i, j);
+            const int distance = SquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
+            if (distance >= best)
+            {
+                continue;
+            }
+            best = distance;
+            result = a_Cells.m_Kind[cell];
+            if (result == biMushroomIsland)
+            {
+                if (distance > a_Cells.m_IslandLimit)
+                {
+                    result = biOcean;
+                }
+                else if (distance > a_Cells.m_ShoreLimit)
+                {
+                    result = biMushroomShore;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
+{
+    const int cellSize = m_OceanCellSize;
+    const int seedX = WrapMul(m_Noise2.GetSeed(), CellHashSeedFactor);
+    const int seedZ = WrapMul(m_Noise4.GetSeed(), CellHashSeedFactor);
+    const int seedKind = WrapAdd(WrapMul(m_Noise6.GetSeed(), CellHashSeedFactor), LandHashOffset);
+    // The settings are clamped so that these products fit; they wrap as all cell arithmetic does.
+    const int islandArea = WrapMul(WrapMul(m_MushroomIslandSize, cellSize), cellSize);
+    a_Cells.m_IslandLimit = islandArea / IslandRadiusDivisor;
+    a_Cells.m_ShoreLimit = islandArea / ShoreRadiusDivisor;
+    a_Cells.m_SearchStart = WrapMul(WrapMul(16, cellSize), cellSize);
+
+    // The coefficients spread neighbouring cells over unrelated hash inputs.
+    constexpr int Reach = sOceanCells::Span / 2;
+    for (int i = 0; i < sOceanCells::Span; i++)
+    {
+        const int cellX = WrapAdd(a_CellX, i - Reach);
+        for (int j = 0; j < sOceanCells::Span; j++)
+        {
+            const int cellZ = WrapAdd(a_CellZ, j - Reach);
+            const int hashX =
+                cValueNoise::HashInt(WrapAdd(WrapAdd(seedX, WrapMul(cellZ, 5073)), WrapMul(cellX, 913)));
+            const int hashZ =
+                cValueNoise::HashInt(WrapAdd(WrapAdd(seedZ, WrapMul(cellZ, 2337)), WrapMul(cellX, 1825)));
+            const int hashKind =
+                cValueNoise::HashInt(WrapAdd(WrapAdd(seedKind, WrapMul(cellZ, 3192)), WrapMul(cellX, 58)));
+
+            const int cell = OceanCellIndex(i, j);
+            a_Cells.m_PointX[cell] = WrapAdd(WrapMul(cellX, cellSize), (hashX >> 3) % cellSize);
+            a_Cells.m_PointZ[cell] = WrapAdd(WrapMul(cellZ, cellSize), (hashZ >> 3) % cellSize);
+            a_Cells.m_Kind[cell] = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
+        }
+    }
+}
+
+void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const
+{
+    const double cellSize = m_RiverCellSize;
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        const float b = ScaledCoord(BlockCoord(a_ChunkZ, z), cellSize);
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            BiomeType& biome = a_BiomeMap[x + ChunkWidth * z];
+            if (biome != NoBiome)
+            {
+                continue;
+            }
+            const float a = ScaledCoord(BlockCoord(a_ChunkX, x), cellSize);
+            const double noise = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
+                                 0.5 * m_Noise3.CubicNoise2D(2 * a, 2 * b) +
+                                 0.1 * m_Noise5.CubicNoise2D(8 * a, 8 * b);
+            // Both comparisons are false for a NaN width, which then carves nothing.
+            if ((noise > 0) && (noise < m_RiverWidth))
+            {
+                biome = biRiver;
+            }
+        }
+    }
+}
+
+void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& a_Temperature,
+                                         IntGrid17& a_Humidity) const
+{
+    const double scale = m_LandBiomeSize;
+    DoubleGrid17 temperature{};
+    DoubleGrid17 humidity{};
+    for (int i = 0; i < ClimateGridWidth; i += ClimateNodeSpacing)
+    {
+        const float b = ScaledCoord(BlockCoord(a_ChunkZ, i), scale);
+        for (int j = 0; j < ClimateGridWidth; j += ClimateNodeSpacing)
+        {
+            const float a = ScaledCoord(BlockCoord(a_ChunkX, j), scale);
+            const int node = ClimateIndex(j, i);
+            temperature[node] = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
+                                0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) +
+                                0.1 * m_Noise3.CubicNoise2D(8 * a, 8 * b);
+            humidity[node] = static_cast<double>(m_Noise4.CubicNoise2D(a, b)) +
+                             0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) +
+                             0.1 * m_Noise6.CubicNoise2D(8 * a, 8 * b);
+        }
+    }
+    InterpolateGridDouble(temperature);
+    InterpolateGridDouble(humidity);
+    for (size_t k = 0; k < temperature.size(); k++)
+    {
+        a_Temperature[k] = ClimateLevel(temperature[k]);
+        a_Humidity[k] = ClimateLevel(humidity[k]);
+    }
+}
+
+void cBioGenMultiStepMap::FreezeWater(const IntGrid17& a_Temperature, BiomeMap& a_BiomeMap) const
+{
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            if (a_Temperature[ClimateIndex(x, z)] > FreezingTemperature)
+            {
+                continue;
+            }
+            BiomeType& biome = a_BiomeMap[x + ChunkWidth * z];
+            if (biome == biOcean)
+            {
+                biome = biFrozenOcean;
+            }
+            else if (biome == biRiver)
+            {
+                biome = biFrozenRiver;
+            }
+        }
+    }
+}
+
+void cBioGenMultiStepMap::FillLandBiomes(const IntGrid17& a_Temperature, const IntGrid17& a_Humidity,
+                                         BiomeMap& a_BiomeMap) const
+{
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            BiomeType& biome = a_BiomeMap[x + ChunkWidth * z];
+            if (biome != NoBiome)
+            {
+                continue;
+            }
+            const int row = a_Humidity[ClimateIndex(x, z)] / ClimateLevelsPerTableStep;
+            const int column = a_Temperature[ClimateIndex(x, z)] / ClimateLevelsPerTableStep;
+            biome = LandBiomeTable[LandBiomeTableWidth * row + column];
+        }
+    }
+}
+
+void cBioGenMultiStepMap::DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX,
+                                        int& a_DistortedZ) const
+{
+    const float a = ScaledCoord(a_X, a_Scale);
+    const float b = ScaledCoord(a_Z, a_Scale);
+    const double shiftX = static_cast<double>(m_Noise3.CubicNoise2D(a, b)) +
+                          0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) +
+                          0.1 * m_Noise1.CubicNoise2D(16 * a, 16 * b);
+    const double shiftZ = static_cast<double>(m_Noise6.CubicNoise2D(a, b)) +
+                          0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) +
+                          0.1 * m_Noise4.CubicNoise2D(16 * a, 16 * b);
+    const double amplitude = -0.5 * a_Scale;
+    a_DistortedX = WrapSub(a_X, TruncToInt(shiftX * amplitude));
+    a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * amplitude));
+}

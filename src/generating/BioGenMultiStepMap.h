@@ -1,0 +1,75 @@
+#pragma once
+
+#include "generating/BiomeGen.h"
+#include "noise/GridInterpolation.h"
+#include "noise/ValueNoise.h"
+
+#include <array>
+
+/** The default generator: ocean and land cells, mushroom islands, rivers, frozen water and climate biomes. */
+class cBioGenMultiStepMap : public cBiomeGen
+{
+public:
+    /** Seeds the six noise objects from the world seed; the settings start at their defaults. */
+    explicit cBioGenMultiStepMap(int a_Seed);
+
+    /** Builds the map in five steps, each refining the previous; keeps no state between calls. */
+    void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
+
+    /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
+    void ReadSettings(cIniFile& a_IniFile) override;
+
+private:
+    /** The 9 x 9 ocean cells around a chunk's cell, element (i, j) at 9 * i + j, and the squared
+    distances that decide between mushroom island, shore and ocean. */
+    struct sOceanCells
+    {
+        static constexpr int Span = 9;
+        std::array<int, Span * Span> m_PointX;
+        std::array<int, Span * Span> m_PointZ;
+        std::array<BiomeType, Span * Span> m_Kind;
+        int m_IslandLimit;
+        int m_ShoreLimit;
+        int m_SearchStart;
+    };
+
+    /** Step 1: every column becomes ocean, mushroom island or shore, or NoBiome for undecided land. */
+    void MarkOceanLandAndMushroom(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const;
+
+    /** Step 2: undecided land inside the band of the river noise becomes River. */
+    void CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const;
+
+    /** Step 3: temperature and humidity, 0 .. 255, of every column, element (z, x) at 17 * z + x. */
+    void ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& a_Temperature, IntGrid17& a_Humidity) const;
+
+    /** Step 4: ocean and river columns at temperature 64 or below freeze. */
+    void FreezeWater(const IntGrid17& a_Temperature, BiomeMap& a_BiomeMap) const;
+
+    /** Step 5: every remaining undecided column takes its land biome from temperature and humidity. */
+    void FillLandBiomes(const IntGrid17& a_Temperature, const IntGrid17& a_Humidity,
+                        BiomeMap& a_BiomeMap) const;
+
+    /** The displaced position of block (a_X, a_Z) for the ocean cells, at distortion scale a_Scale. */
+    void DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX, int& a_DistortedZ) const;
+
+    /** The jittered points and land/ocean kinds of the cells around cell (a_CellX, a_CellZ). */
+    void ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const;
+
+    /** Turns every inner ocean cell whose eight neighbours are ocean too into a mushroom island. */
+    static void MarkMushroomIslands(sOceanCells& a_Cells);
+
+    /** The kind of the inner cell whose point is nearest to (a_X, a_Z); mushroom cells by distance. */
+    static BiomeType NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z);
+
+    cValueNoise m_Noise1;
+    cValueNoise m_Noise2;
+    cValueNoise m_Noise3;
+    cValueNoise m_Noise4;
+    cValueNoise m_Noise5;
+    cValueNoise m_Noise6;
+    int m_OceanCellSize = 384;
+    int m_MushroomIslandSize = 64;
+    int m_RiverCellSize = 384;
+    double m_RiverWidth = 0.125;
+    float m_LandBiomeSize = 1024.0f;
+};

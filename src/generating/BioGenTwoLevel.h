@@ -1,0 +1,33 @@
+#pragma once
+
+#include "generating/BiomeGen.h"
+#include "noise/ValueNoise.h"
+#include "noise/VoronoiCellGrid.h"
+
+/** Large Voronoi cells choose a biome group, small cells an entry of it, distances its edge or interior
+ * biome. */
+class cBioGenTwoLevel : public cBiomeGen
+{
+public:
+    /** Seeds both grids and the six distortion noises from the world seed. */
+    explicit cBioGenTwoLevel(int a_Seed);
+
+    /** Fills the map from the two cell patterns on noise-distorted coordinates. */
+    void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
+
+    /** Reads nothing: sets the fixed cell sizes of the two grids. */
+    void ReadSettings(cIniFile& a_IniFile) override;
+
+private:
+    /** The displaced position of block (a_X, a_Z). */
+    void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
+
+    cVoronoiCellGrid m_LargeCells;
+    cVoronoiCellGrid m_SmallCells;
+    cValueNoise m_DistortX1;
+    cValueNoise m_DistortX2;
+    cValueNoise m_DistortX3;
+    cValueNoise m_DistortZ1;
+    cValueNoise m_DistortZ2;
+    cValueNoise m_DistortZ3;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "generating/BiomeGenList.h"
+#include "noise/VoronoiCellGrid.h"
+
+/** Gives each cell of a jittered Voronoi grid a listed biome chosen by the cell's value. */
+class cBioGenVoronoi : public cBiomeGenList
+{
+public:
+    /** Seeds the grid from the world seed; the cell size is set by ReadSettings. */
+    explicit cBioGenVoronoi(int a_Seed);
+
+    /** Fills the map with the biome of the nearest cell point of each column. */
+    void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
+
+    /** Reads "VoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "VoronoiBiomes". */
+    void ReadSettings(cIniFile& a_IniFile) override;
+
+private:
+    cVoronoiCellGrid m_CellGrid;
+};

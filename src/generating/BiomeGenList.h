@@ -1,0 +1,41 @@
+#pragma once
+
+#include "generating/BiomeGen.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+/** Base of the generators that choose, by index, from a user-written list of biomes. */
+class cBiomeGenList : public cBiomeGen
+{
+public:
+    /** The list used when the list text names no biome: ids 0 to 22 without 8 and 9. */
+    static constexpr std::array<BiomeType, 21> DefaultBiomeList = {
+        biOcean,       biPlains,       biDesert,         biExtremeHills,     biForest,
+        biTaiga,       biSwampland,    biRiver,          biFrozenOcean,      biFrozenRiver,
+        biIcePlains,   biIceMountains, biMushroomIsland, biMushroomShore,    biBeach,
+        biDesertHills, biForestHills,  biTaigaHills,     biExtremeHillsEdge, biJungle,
+        biJungleHills,
+    };
+
+    /** The most entries a list may hold, repeats included, so that no repeat count exhausts memory. */
+    static constexpr int MaxListLength = 65536;
+
+protected:
+    /** Appends the biomes of a text such as "Ocean:3, Plains, 4:2" and sets m_BiomeCount (at least 1). */
+    void ParseBiomeList(const std::string& a_BiomeList);
+
+    /** The entry that a Voronoi cell value (0 .. 2147483647) selects. */
+    BiomeType BiomeForCellValue(int a_CellValue) const
+    {
+        return m_BiomeList[(a_CellValue / 8) % m_BiomeCount];
+    }
+
+    std::vector<BiomeType> m_BiomeList;
+    int m_BiomeCount = 0;
+
+private:
+    /** Decodes the repeat count of an entry split at ":"; 1 when there is none or it is unusable. */
+    static long DecodeRepeatCount(const std::vector<std::string>& a_Parts);
+};

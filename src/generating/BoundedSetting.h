@@ -1,0 +1,12 @@
+#pragma once
+
+// Integer generator settings with bounds: values that would divide by zero or overflow are
+// replaced by the nearest usable one, with a warning. The stored text is left as written.
+
+#include <climits>
+
+class cIniFile;
+
+/** Value a_ValueName of section "Generator" (a_Default stored when missing), clamped into [a_Min, a_Max]. */
+int ReadBoundedInt(cIniFile& a_IniFile, const char* a_ValueName, int a_Default, int a_Min,
+                   int a_Max = INT_MAX);
