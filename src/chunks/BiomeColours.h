@@ -3,13 +3,10 @@
 // The fixed colour of every biome, as pixels in the layout of QImage::Format_RGB32
 // (a little-endian 32-bit 0xAARRGGBB word: bytes blue, green, red, alpha).
 
+#include "chunks/ChunkImage.h"
 #include "generating/BiomeGen.h"
 
-#include <array>
 #include <cstdint>
-
-/** The 1024 bytes of one chunk's pixels: 16 rows of 16 pixels of 4 bytes. */
-using ChunkImage = std::array<std::uint8_t, 16 * 16 * 4>;
 
 /** The pixel word of a biome value; values without a colour, and those outside 0..255, give 0x7F7F7F7F. */
 std::uint32_t BiomeColour(int a_Biome);

@@ -1,0 +1,19 @@
+// biomemap: renders and dumps biome maps from the command line, without a display.
+
+#include "tools/BiomeMapTool.h"
+#include "tools/ToolOptions.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const int hardwareThreads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads);
+    const ToolStreams streams{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+    return BiomeMapTool(streams, hardwareThreads).run(args);
+}
