@@ -43,7 +43,10 @@ public slots:
     void chunkAvailable(int a_ChunkX, int a_ChunkZ);
 
 protected:
+    /** Draws the image, or the note when there is no source. */
     void paintEvent(QPaintEvent* a_Event) override;
+
+    /** Makes a new image of the new size and redraws it completely. */
     void resizeEvent(QResizeEvent* a_Event) override;
 
 private:

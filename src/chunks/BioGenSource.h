@@ -17,6 +17,7 @@ public:
     /** Takes sole ownership of a fully configured generator. */
     explicit BioGenSource(std::unique_ptr<cBiomeGen> a_BiomeGen);
 
+    /** Destroys the generator with the source. */
     ~BioGenSource() override;
 
     /** Generates the chunk's biomes and stores their colours into a_DestChunk; serialised per source. */

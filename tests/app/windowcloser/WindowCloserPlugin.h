@@ -10,5 +10,5 @@ class WindowCloserPlugin : public QGenericPlugin
 
 public:
     /** The closer for the mode given after the colon. */
-    QObject* create(const QString& a_Key, const QString& a_Specification) override;
+    QObject* create(const QString& a_Key, const QString& a_Mode) override;
 };
