@@ -32,11 +32,12 @@ ensure_packages()
 }
 
 # Configures and builds the tree in build/<name>; extra arguments go to cmake's configure step.
+# BIOMEVIEWER_TARGET, when set, builds only that target.
 build_tree()
 {
     local name=$1
     shift
     local dir="$BIOMEVIEWER_ROOT/build/$name"
     cmake -S "$BIOMEVIEWER_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$(nproc)" ${BIOMEVIEWER_TARGET:+--target "$BIOMEVIEWER_TARGET"}
 }
