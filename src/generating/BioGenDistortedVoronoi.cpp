@@ -43,7 +43,7 @@ void cBioGenDistortedVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMa
 void cBioGenDistortedVoronoi::ReadSettings(cIniFile& a_IniFile)
 {
     m_CellSize = ReadBoundedInt(a_IniFile, "DistortedVoronoiCellSize", DefaultCellSize, 1,
-                                cVoronoiCellGrid::kMaxCellSize);
+                                cVoronoiCellGrid::MaxCellSize);
     m_CellGrid.SetCellSize(m_CellSize);
     ParseBiomeList(a_IniFile.GetOrSetString("Generator", "DistortedVoronoiBiomes", ""));
 }

@@ -69,14 +69,6 @@ constexpr int ClimateIndex(int a_X, int a_Z)
     return ClimateGridWidth * a_Z + a_X;
 }
 
-/** Squared distance in wrapping 32-bit arithmetic, as the cell search has always measured it. */
-int SquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
-{
-    const int dx = WrapSub(a_X1, a_X2);
-    const int dz = WrapSub(a_Z1, a_Z2);
-    return WrapAdd(WrapMul(dz, dz), WrapMul(dx, dx));
-}
-
 /** The climate noise sum scaled into 0 .. 255. */
 int ClimateLevel(double a_Noise)
 {
@@ -182,7 +174,8 @@ BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int 
         for (int j = 1; j < sOceanCells::Span - 1; j++)
         {
             const int cell = OceanCellIndex(i, j);
-            const int distance = SquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
+            const int distance =
+                WrapSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
             if (distance >= best)
             {
                 continue;

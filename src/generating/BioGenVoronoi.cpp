@@ -30,6 +30,6 @@ void cBioGenVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Biom
 void cBioGenVoronoi::ReadSettings(cIniFile& a_IniFile)
 {
     m_CellGrid.SetCellSize(
-        ReadBoundedInt(a_IniFile, "VoronoiCellSize", DefaultCellSize, 1, cVoronoiCellGrid::kMaxCellSize));
+        ReadBoundedInt(a_IniFile, "VoronoiCellSize", DefaultCellSize, 1, cVoronoiCellGrid::MaxCellSize));
     ParseBiomeList(a_IniFile.GetOrSetString("Generator", "VoronoiBiomes", ""));
 }

@@ -25,7 +25,7 @@ cVoronoiCellGrid::cVoronoiCellGrid(int a_SeedX, int a_SeedZ, int a_SeedValue)
 
 void cVoronoiCellGrid::SetCellSize(int a_CellSize)
 {
-    m_CellSize = std::clamp(a_CellSize, 1, kMaxCellSize);
+    m_CellSize = std::clamp(a_CellSize, 1, MaxCellSize);
     // Points held for another size would be wrong; dropping them costs one rebuild.
     m_HoldsNeighbourhood = false;
 }
@@ -45,9 +45,7 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z, int& a_MinDist1, int& a_MinDi
         for (int j = 0; j < kNeighbourhoodSize; j++)
         {
             // Wrapping arithmetic keeps coordinates near the int limits defined.
-            const int dz = WrapSub(m_SeedZ[i][j], a_Z);
-            const int dx = WrapSub(m_SeedX[i][j], a_X);
-            const int dist = WrapAdd(WrapMul(dz, dz), WrapMul(dx, dx));
+            const int dist = WrapSquaredDistance(m_SeedX[i][j], m_SeedZ[i][j], a_X, a_Z);
             // Strict comparisons: of equidistant points the first in i-then-j order wins.
             if (dist < best)
             {

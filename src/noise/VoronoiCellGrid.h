@@ -7,11 +7,11 @@ class cVoronoiCellGrid
 {
 public:
     /** Cell sizes beyond this bound could overflow the 32-bit squared distances. */
-    static constexpr int kMaxCellSize = 8191;
+    static constexpr int MaxCellSize = 8191;
 
     cVoronoiCellGrid(int a_SeedX, int a_SeedZ, int a_SeedValue);
 
-    /** Sets the cell edge, clamped into 1 .. kMaxCellSize; call while configuring, before look-ups. */
+    /** Sets the cell edge, clamped into 1 .. MaxCellSize; call while configuring, before look-ups. */
     void SetCellSize(int a_CellSize);
 
     /** The cell edge in blocks. */

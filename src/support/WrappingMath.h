@@ -43,6 +43,14 @@ constexpr int WrapRem(int a_A, int a_B)
     return (a_B == -1) ? 0 : a_A % a_B;
 }
 
+/** (a_X1 - a_X2)^2 + (a_Z1 - a_Z2)^2, wrapping modulo 2^32 like every cell search measures it. */
+constexpr int WrapSquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
+{
+    const int dx = WrapSub(a_X1, a_X2);
+    const int dz = WrapSub(a_Z1, a_Z2);
+    return WrapAdd(WrapMul(dz, dz), WrapMul(dx, dx));
+}
+
 /** Converts to int truncating toward zero; values beyond the int range saturate and NaN gives 0. */
 inline int TruncToInt(double a_Value)
 {

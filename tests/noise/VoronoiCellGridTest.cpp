@@ -137,7 +137,7 @@ TEST(VoronoiCellGrid, MatchesTheCellPointDefinitionOverAWalk)
     // that reach far negative and positive coordinates.
     constexpr int kReach = 1 << 20;
     constexpr int kSteps = 3000;
-    for (const int cellSize : {1, 3, 64, 128, cVoronoiCellGrid::kMaxCellSize})
+    for (const int cellSize : {1, 3, 64, 128, cVoronoiCellGrid::MaxCellSize})
     {
         const cReferenceCells reference(cellSize);
         cVoronoiCellGrid grid = MakeGrid(cellSize);
@@ -297,7 +297,7 @@ TEST(VoronoiCellGrid, ExtremeCoordinatesAreDefinedAndIndependentOfHistory)
     // undefined-behaviour sanitizer this shows they stay defined, and a grid that walked
     // through the other positions first answers like a fresh one.
     const int coordinates[] = {kIntMin, kIntMin + 1, -8191, -1, 0, 8190, kIntMax - 1, kIntMax};
-    for (const int cellSize : {1, 7, cVoronoiCellGrid::kMaxCellSize})
+    for (const int cellSize : {1, 7, cVoronoiCellGrid::MaxCellSize})
     {
         cVoronoiCellGrid warmed = MakeGrid(cellSize);
         for (const int x : coordinates)
