@@ -7,6 +7,8 @@ BIOMEVIEWER_PACKAGES=(
     qtbase5-dev qtbase5-dev-tools
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales-all
+    libcpp-httplib-dev libcli11-dev libjs-leaflet
+    chromium chromium-driver python3-selenium
 )
 
 # Installs the given Debian packages that are not installed yet, using sudo only when not root.
@@ -31,6 +33,12 @@ ensure_packages()
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Parallel jobs for builds and test runs: all hardware threads unless BIOMEVIEWER_JOBS says otherwise.
+biomeviewer_jobs()
+{
+    echo "${BIOMEVIEWER_JOBS:-$(nproc)}"
+}
+
 # Configures and builds the tree in build/<name>; extra arguments go to cmake's configure step.
 # BIOMEVIEWER_TARGET, when set, builds only that target.
 build_tree()
@@ -39,5 +47,5 @@ build_tree()
     shift
     local dir="$BIOMEVIEWER_ROOT/build/$name"
     cmake -S "$BIOMEVIEWER_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)" ${BIOMEVIEWER_TARGET:+--target "$BIOMEVIEWER_TARGET"}
+    cmake --build "$dir" --parallel "$(biomeviewer_jobs)" ${BIOMEVIEWER_TARGET:+--target "$BIOMEVIEWER_TARGET"}
 }

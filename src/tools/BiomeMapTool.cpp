@@ -46,9 +46,17 @@ int BiomeMapTool::run(const std::vector<std::string>& a_Args) const
             {
                 return runDumpCommand(a_Request, m_Streams);
             }
-            else
+            else if constexpr (std::is_same_v<Request, BiomesOptions>)
             {
                 return runBiomesCommand(a_Request, m_Streams);
+            }
+            else if constexpr (std::is_same_v<Request, ServeOptions>)
+            {
+                return runServeCommand(a_Request, m_Streams);
+            }
+            else
+            {
+                return runTilesCommand(a_Request, m_Streams);
             }
         },
         commandLine);

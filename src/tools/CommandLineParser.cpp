@@ -354,6 +354,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& a_Args, int a_Defau
         return parseDump(begin, a_Args.end());
     case ToolCommand::Biomes:
         return parseBiomes(begin, a_Args.end());
+    case ToolCommand::Serve:
+    case ToolCommand::Tiles:
+        break;
     }
     return UsageError{"unknown command '" + first + "'", std::nullopt};
 }

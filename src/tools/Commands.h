@@ -15,3 +15,9 @@ int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams);
 
 /** Lists the biome catalogue with ids, colours and names. */
 int runBiomesCommand(const BiomesOptions& a_Options, const ToolStreams& a_Streams);
+
+/** Serves a live web map of a world.ini over HTTP until SIGINT or SIGTERM. */
+int runServeCommand(const ServeOptions& a_Options, const ToolStreams& a_Streams);
+
+/** Writes a static tile pyramid of a world.ini and a page that shows it. */
+int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams);

@@ -96,6 +96,9 @@ std::string helpText(std::optional<ToolCommand> a_Command, int a_DefaultThreads)
         return DumpHelp;
     case ToolCommand::Biomes:
         return BiomesHelp;
+    case ToolCommand::Serve:
+    case ToolCommand::Tiles:
+        break;
     }
     return ToolHelp;
 }
@@ -115,6 +118,10 @@ const char* commandName(ToolCommand a_Command)
         return "dump";
     case ToolCommand::Biomes:
         return "biomes";
+    case ToolCommand::Serve:
+        return "serve";
+    case ToolCommand::Tiles:
+        return "tiles";
     }
     return "";
 }

@@ -25,6 +25,8 @@ enum class ToolCommand
     Render,
     Dump,
     Biomes,
+    Serve,
+    Tiles,
 };
 
 /** The text formats of the dump command. */
@@ -68,6 +70,33 @@ struct DumpOptions
     std::string m_Output;
 };
 
+/** biomemap serve WORLD_INI [--port N] [--bind ADDR] [--threads N] [--cache-mb N] */
+struct ServeOptions
+{
+    std::string m_WorldIni;
+    std::string m_BindAddress = "127.0.0.1";
+    int m_Port = 8080; ///< 0 picks a free port
+    int m_Threads = 1;
+    int m_CacheMegabytes = 256;
+};
+
+/** biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX [--shard I/N] [--threads N] */
+struct TilesOptions
+{
+    std::string m_WorldIni;
+    std::string m_OutputDir;
+    /** The blocks to cover, both corners included. */
+    int m_FirstX = 0;
+    int m_FirstZ = 0;
+    int m_LastX = 0;
+    int m_LastZ = 0;
+    int m_MinZoom = 0;
+    int m_MaxZoom = 0;
+    int m_ShardIndex = 0; ///< 0 .. m_ShardCount - 1
+    int m_ShardCount = 1;
+    int m_Threads = 1;
+};
+
 /** biomemap biomes */
 struct BiomesOptions
 {
@@ -92,5 +121,5 @@ struct UsageError
 };
 
 /** The outcome of parsing one command line. */
-using CommandLine =
-    std::variant<UsageError, HelpRequest, VersionRequest, RenderOptions, DumpOptions, BiomesOptions>;
+using CommandLine = std::variant<UsageError, HelpRequest, VersionRequest, RenderOptions, DumpOptions,
+                                 BiomesOptions, ServeOptions, TilesOptions>;
