@@ -2,18 +2,26 @@
 
 #include "support/StringUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace
 {
+
+/** The size of the blocks in which a file is read; lines may be longer. */
+constexpr size_t READ_BUFFER_SIZE = 64 * 1024;
 
 /** Lines whose first byte lies outside this range make the file count as binary. */
 constexpr unsigned char FIRST_PRINTABLE = 32;
@@ -42,18 +50,131 @@ std::string ExamplePathFor(const std::string& a_Path)
     return a_Path.substr(0, stemLength) + ".example.ini";
 }
 
-/** Opens the file for reading. Only regular files (symbolic links followed) are read: anything
-else, such as a directory or a named pipe that would block, counts as a file that cannot be
-opened, so that the example file is tried in its place. */
-bool OpenForReading(std::ifstream& a_File, const std::string& a_Path)
+/** An open file descriptor, closed with its owner; -1 stands for none. */
+class cFileDescriptor
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(a_Path, error))
+public:
+    explicit cFileDescriptor(int a_Descriptor = -1) : m_Descriptor(a_Descriptor) {}
+    ~cFileDescriptor() { Reset(); }
+    cFileDescriptor(cFileDescriptor&& a_Other) noexcept : m_Descriptor(a_Other.m_Descriptor)
     {
-        return false;
+        a_Other.m_Descriptor = -1;
     }
-    a_File.open(a_Path);
-    return a_File.is_open();
+    cFileDescriptor& operator=(cFileDescriptor&& a_Other) noexcept
+    {
+        if (this != &a_Other)
+        {
+            Reset();
+            m_Descriptor = a_Other.m_Descriptor;
+            a_Other.m_Descriptor = -1;
+        }
+        return *this;
+    }
+
+    int Get() const { return m_Descriptor; }
+    bool IsOpen() const { return m_Descriptor >= 0; }
+
+    /** Closes the descriptor; false (with errno set) when closing reports an error. */
+    bool Close()
+    {
+        const int descriptor = m_Descriptor;
+        m_Descriptor = -1;
+        return (descriptor < 0) || (close(descriptor) == 0);
+    }
+
+private:
+    void Reset()
+    {
+        if (m_Descriptor >= 0)
+        {
+            close(m_Descriptor);
+            m_Descriptor = -1;
+        }
+    }
+
+    int m_Descriptor;
+};
+
+/** The system's wording of an error number; unlike strerror safe on any thread. */
+std::string ErrorText(int a_Error)
+{
+    return std::error_code(a_Error, std::generic_category()).message();
+}
+
+/** What keeps a file of this type from being read, as a phrase without its subject; empty for a
+regular file. */
+std::string NonRegularFileFailure(mode_t a_Mode)
+{
+    if (S_ISREG(a_Mode))
+    {
+        return {};
+    }
+    return S_ISDIR(a_Mode) ? "is a directory" : "is not a regular file";
+}
+
+/** A regular file opened for reading, or why there is none. */
+struct cOpenedFile
+{
+    cFileDescriptor m_File;
+    bool m_IsMissing = false; ///< nothing exists at the path (or a link there leads nowhere)
+    std::string m_Failure;    ///< why it cannot be read, as a phrase without its subject
+};
+
+/** The failure of a call that set errno while opening a_Result's file. */
+void SetOpenError(cOpenedFile& a_Result, int a_Error)
+{
+    // A path through a file leads nowhere, like one through a missing folder.
+    a_Result.m_IsMissing = (a_Error == ENOENT) || (a_Error == ENOTDIR);
+    a_Result.m_Failure = a_Result.m_IsMissing ? "does not exist" : "cannot be opened: " + ErrorText(a_Error);
+}
+
+/** Opens a regular file (symbolic links followed) for reading. Anything else, such as a directory,
+a named pipe or a terminal, is never read and counts as a file that cannot be opened, so that the
+example file is tried in its place. The path is looked at first, so that a device is not even
+opened (opening one may rewind a tape or wait for a modem); as the entry may be swapped after that
+look, the open itself never waits and the opened descriptor is checked again. */
+cOpenedFile OpenRegularFile(const std::string& a_Path)
+{
+    cOpenedFile result;
+    struct stat status = {};
+    if (stat(a_Path.c_str(), &status) != 0)
+    {
+        SetOpenError(result, errno);
+        return result;
+    }
+    result.m_Failure = NonRegularFileFailure(status.st_mode);
+    if (!result.m_Failure.empty())
+    {
+        return result;
+    }
+    cFileDescriptor file(open(a_Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen())
+    {
+        SetOpenError(result, errno);
+        return result;
+    }
+    if (fstat(file.Get(), &status) != 0)
+    {
+        SetOpenError(result, errno);
+        return result;
+    }
+    result.m_Failure = NonRegularFileFailure(status.st_mode);
+    if (result.m_Failure.empty())
+    {
+        result.m_File = std::move(file);
+    }
+    return result;
+}
+
+/** Reads up to a_Size bytes, retrying after signals; the count, 0 at the end, or -1 with errno set. */
+ssize_t ReadSome(int a_FileDescriptor, char* a_Buffer, size_t a_Size)
+{
+    ssize_t count = 0;
+    do
+    {
+        count = read(a_FileDescriptor, a_Buffer, a_Size);
+    } while ((count < 0) && (errno == EINTR));
+    return count;
 }
 
 struct FileCloser
@@ -106,8 +227,10 @@ public:
         const auto firstByte = static_cast<unsigned char>(a_Line.front());
         if ((firstByte < FIRST_PRINTABLE) || (firstByte > LAST_PRINTABLE))
         {
-            std::printf("%s: Binary-check failed on char %d\n", "cIniFile::ReadFile",
-                        SignedByteValue(a_Line.front()));
+            std::string message;
+            FormatString(message, "%s: Binary-check failed on char %d\n", "cIniFile::ReadFile",
+                         SignedByteValue(a_Line.front()));
+            m_Ini.ReportMessage(message);
             return false;
         }
 
@@ -185,39 +308,112 @@ private:
 
 bool cIniFile::ReadFile(const std::string& a_Path)
 {
-    std::ifstream file;
-    bool isReadingExample = false;
-    if (!OpenForReading(file, a_Path))
+    m_ReadFailure.clear();
+    m_ExamplePathRead.clear();
+    const cOpenedFile file = OpenRegularFile(a_Path);
+    if (file.m_File.IsOpen())
     {
-        if (!OpenForReading(file, ExamplePathFor(a_Path)))
-        {
-            return false;
-        }
-        isReadingExample = true;
+        return ReadLines(file.m_File.Get());
     }
 
+    const std::string pathFailure = file.m_IsMissing ? "no such file" : "it " + file.m_Failure;
+    const std::string examplePath = ExamplePathFor(a_Path);
+    const cOpenedFile example = OpenRegularFile(examplePath);
+    if (!example.m_File.IsOpen())
+    {
+        // A missing example is the usual case and not worth a word.
+        m_ReadFailure = pathFailure;
+        if (!example.m_IsMissing)
+        {
+            m_ReadFailure += ", and its example file '" + examplePath + "' " + example.m_Failure;
+        }
+        return false;
+    }
+    if (!ReadLines(example.m_File.Get()))
+    {
+        m_ReadFailure = pathFailure + ", and its example file '" + examplePath + "' " + m_ReadFailure;
+        return false;
+    }
+    m_ExamplePathRead = examplePath;
+    // Create the copy exclusively: whatever stands at a_Path, even a file we could not read,
+    // must not be replaced. Whether the copy could be written does not matter to the caller.
+    WriteToFile(a_Path, "wx");
+    return true;
+}
+
+bool cIniFile::ReadLines(int a_FileDescriptor)
+{
     cLineReader reader(*this);
     std::string line;
-    for (bool isFirstLine = true; std::getline(file, line); isFirstLine = false)
+    long lineNumber = 0;
+    const auto addLine = [&]()
     {
-        if (!reader.AddLine(line, isFirstLine))
+        ++lineNumber;
+        if (reader.AddLine(line, lineNumber == 1))
         {
+            line.clear();
+            return true;
+        }
+        FormatString(m_ReadFailure, "%s: line %ld starts with the unprintable byte 0x%02X", NO_INI_CONTENT,
+                     lineNumber, static_cast<unsigned>(static_cast<unsigned char>(line.front())));
+        return false;
+    };
+
+    std::vector<char> buffer(READ_BUFFER_SIZE);
+    for (;;)
+    {
+        const ssize_t count = ReadSome(a_FileDescriptor, buffer.data(), buffer.size());
+        if (count < 0)
+        {
+            m_ReadFailure = "it cannot be read: " + ErrorText(errno);
             return false;
         }
+        if (count == 0)
+        {
+            break;
+        }
+        const char* begin = buffer.data();
+        const char* const end = begin + count;
+        while (begin != end)
+        {
+            const auto* lineFeed =
+                static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+            line.append(begin, (lineFeed != nullptr) ? lineFeed : end);
+            if (lineFeed == nullptr)
+            {
+                break;
+            }
+            begin = lineFeed + 1;
+            if (!addLine())
+            {
+                return false;
+            }
+        }
     }
-    file.close();
-
-    if (KeyNames.empty() && LeadingComments.empty())
+    // A last line without a line feed counts too.
+    if (!line.empty() && !addLine())
     {
         return false;
     }
-    if (isReadingExample)
+
+    if (KeyNames.empty() && LeadingComments.empty())
     {
-        // Create the copy exclusively: whatever stands at a_Path, even a file we could not read,
-        // must not be replaced. Whether the copy could be written does not matter to the caller.
-        WriteToFile(a_Path, "wx");
+        m_ReadFailure = std::string(NO_INI_CONTENT) + ": it has no [section], name=value or comment line";
+        return false;
     }
     return true;
+}
+
+void cIniFile::ReportMessage(const std::string& a_Line) const
+{
+    if (m_MessageSink)
+    {
+        m_MessageSink(a_Line);
+    }
+    else
+    {
+        std::fputs(a_Line.c_str(), stdout);
+    }
 }
 
 bool cIniFile::SaveFile(const std::string& a_Path) const

@@ -3,6 +3,7 @@
 #include "generating/BiomeGen.h"
 #include "support/IniFile.h"
 
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@ class WorldSettings
 {
 public:
     /** Reads the file the way the viewer's Generate command does; on failure sets a_Error and returns
-     * nothing. */
-    static std::optional<WorldSettings> load(const std::string& a_Path, std::string& a_Error);
+     * nothing. The reader's messages, and a note when the example file was read in the file's place,
+     * go to a_Messages. */
+    static std::optional<WorldSettings> load(const std::string& a_Path, std::string& a_Error,
+                                             std::ostream& a_Messages = std::cerr);
 
     /** Takes settings that are already in memory and reads the seed from them, as load() does. */
     explicit WorldSettings(cIniFile a_Settings);

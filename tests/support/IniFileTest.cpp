@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -287,6 +288,86 @@ TEST_F(IniFileTest, NamedPipeIsNotWaitedOnAndLeftAlone)
     EXPECT_TRUE(m_Ini.ReadFile(m_WorldPath));
     EXPECT_EQ(m_Ini.GetOrSetInt("Seed", "Seed", 0), 3);
     EXPECT_TRUE(fs::is_fifo(m_WorldPath));
+}
+
+TEST_F(IniFileTest, ReadFailureSaysWhy)
+{
+    // Each case sets up its own folder holding world.ini and world.example.ini, or neither.
+    const auto file = [](const std::string& a_Bytes)
+    { return [a_Bytes](const std::string& a_Path) { WriteBytes(a_Path, a_Bytes); }; };
+    const auto folder = [](const std::string& a_Path) { fs::create_directory(a_Path); };
+    const auto pipe = [](const std::string& a_Path) { ASSERT_EQ(mkfifo(a_Path.c_str(), 0600), 0); };
+    const auto nothing = [](const std::string&) {};
+    const struct
+    {
+        std::string m_Name;
+        std::function<void(const std::string&)> m_World;
+        std::function<void(const std::string&)> m_Example;
+        std::string m_Failure; ///< "EXAMPLE" stands for the example's path
+    } cases[] = {
+        {"missing", nothing, nothing, "no such file"},
+        {"folder", folder, nothing, "it is a directory"},
+        {"pipe", pipe, nothing, "it is not a regular file"},
+        {"empty", file(""), file("[K]\n"),
+         "holds no INI content: it has no [section], name=value or comment line"},
+        {"binary", file("[K]\r\n\tx=1\n"), nothing,
+         "holds no INI content: line 2 starts with the unprintable byte 0x09"},
+        {"binary example", nothing, file("\xEF\xBB\xBF\xE9=1"),
+         "no such file, and its example file 'EXAMPLE' holds no INI content: line 1 starts with the "
+         "unprintable byte 0xE9"},
+        {"folder example", folder, folder,
+         "it is a directory, and its example file 'EXAMPLE' is a directory"},
+    };
+    for (const auto& testCase : cases)
+    {
+        const std::string directory = m_Dir.FilePath(testCase.m_Name);
+        fs::create_directory(directory);
+        const std::string world = directory + "/world.ini";
+        const std::string example = directory + "/world.example.ini";
+        testCase.m_World(world);
+        testCase.m_Example(example);
+        std::string failure = testCase.m_Failure;
+        const size_t placeholder = failure.find("EXAMPLE");
+        if (placeholder != std::string::npos)
+        {
+            failure.replace(placeholder, 7, example);
+        }
+        cIniFile ini;
+        ini.SetMessageSink([](const std::string&) {});
+        EXPECT_FALSE(ini.ReadFile(world)) << testCase.m_Name;
+        EXPECT_EQ(ini.GetReadFailure(), failure) << testCase.m_Name;
+        EXPECT_EQ(ini.GetExamplePathRead(), "") << testCase.m_Name;
+    }
+
+    // A device; a path through a file; a link to itself.
+    cIniFile ini;
+    EXPECT_FALSE(ini.ReadFile("/dev/zero"));
+    EXPECT_EQ(ini.GetReadFailure(), "it is not a regular file");
+    WriteBytes(m_WorldPath, "[K]\n");
+    EXPECT_FALSE(ini.ReadFile(m_WorldPath + "/world.ini"));
+    EXPECT_EQ(ini.GetReadFailure(), "no such file");
+    const std::string loop = m_Dir.FilePath("loop.ini");
+    fs::create_symlink(loop, loop);
+    EXPECT_FALSE(ini.ReadFile(loop));
+    EXPECT_EQ(ini.GetReadFailure(), "it cannot be opened: Too many levels of symbolic links");
+
+    // A successful read clears the failure and tells when the example was read in the file's place.
+    EXPECT_TRUE(ini.ReadFile(m_WorldPath));
+    EXPECT_EQ(ini.GetReadFailure(), "");
+    EXPECT_EQ(ini.GetExamplePathRead(), "");
+    WriteBytes(m_Dir.FilePath("missing/world.example.ini"), "[K]\n");
+    EXPECT_TRUE(ini.ReadFile(m_Dir.FilePath("missing/world.ini")));
+    EXPECT_EQ(ini.GetExamplePathRead(), m_Dir.FilePath("missing/world.example.ini"));
+}
+
+TEST_F(IniFileTest, MessagesGoToTheChosenSink)
+{
+    std::string received;
+    m_Ini.SetMessageSink([&received](const std::string& a_Line) { received += a_Line; });
+    std::string output;
+    EXPECT_FALSE(ReadContent("\x01", output));
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(received, "cIniFile::ReadFile: Binary-check failed on char 1\n");
 }
 
 /** Makes the directory current for its lifetime, so that short relative paths can be tested. */
