@@ -1,5 +1,6 @@
 #include "support/IniFile.h"
 
+#include "support/Logging.h"
 #include "support/StringUtils.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -177,19 +179,98 @@ ssize_t ReadSome(int a_FileDescriptor, char* a_Buffer, size_t a_Size)
     return count;
 }
 
-struct FileCloser
+/** Appends the pieces and a line end. A line whose last byte is a carriage return gets one more
+before its line feed, because reading drops one carriage return from every line end. */
+void AppendLine(std::string& a_Text, std::initializer_list<std::string_view> a_Pieces)
 {
-    void operator()(std::FILE* a_File) const { std::fclose(a_File); }
-};
-
-/** Writes the pieces and a line feed; write errors are not detected, as callers promise no more. */
-void WriteLine(std::FILE* a_File, std::initializer_list<std::string_view> a_Pieces)
-{
+    const size_t lineStart = a_Text.size();
     for (const std::string_view piece : a_Pieces)
     {
-        std::fwrite(piece.data(), 1, piece.size(), a_File);
+        a_Text.append(piece.data(), piece.size());
     }
-    std::fputc('\n', a_File);
+    if ((a_Text.size() > lineStart) && (a_Text.back() == '\r'))
+    {
+        a_Text.push_back('\r');
+    }
+    a_Text.push_back('\n');
+}
+
+/** Writes all bytes, retrying after signals; false, with errno set, when a write fails. */
+bool WriteAll(int a_FileDescriptor, const std::string& a_Bytes)
+{
+    const char* next = a_Bytes.data();
+    size_t left = a_Bytes.size();
+    while (left > 0)
+    {
+        const ssize_t count = write(a_FileDescriptor, next, left);
+        if (count < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return false;
+        }
+        next += count;
+        left -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+/** The folder part of a path, "." when it has none, so that a file can be created beside it. */
+std::string FolderOf(const std::string& a_Path)
+{
+    const size_t slash = a_Path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        return ".";
+    }
+    return (slash == 0) ? "/" : a_Path.substr(0, slash);
+}
+
+/** The last part of a path. */
+std::string NameOf(const std::string& a_Path)
+{
+    const size_t slash = a_Path.rfind('/');
+    return (slash == std::string::npos) ? a_Path : a_Path.substr(slash + 1);
+}
+
+/** Creates a new, empty file with a random hidden name beside a_Path, with the permissions a file
+created by fopen would get. Sets a_TempPath; returns the descriptor, or -1 with errno set. */
+int CreateTempFileBeside(const std::string& a_Path, std::string& a_TempPath)
+{
+    // Short enough for any file system's name limit, whatever the name it is next to.
+    constexpr size_t maxNameStem = 200;
+    const std::string stem = FolderOf(a_Path) + "/." + NameOf(a_Path).substr(0, maxNameStem) + ".";
+    std::random_device randomSource;
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        FormatString(a_TempPath, "%s%08x", stem.c_str(), static_cast<unsigned>(randomSource()));
+        const int descriptor = open(a_TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if ((descriptor >= 0) || (errno != EEXIST))
+        {
+            return descriptor;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+/** Moves a complete file to a_Path only if nothing exists there; false, with errno set, otherwise. */
+bool MoveIntoPlaceIfFree(const std::string& a_TempPath, const std::string& a_Path)
+{
+    if (renameat2(AT_FDCWD, a_TempPath.c_str(), AT_FDCWD, a_Path.c_str(), RENAME_NOREPLACE) == 0)
+    {
+        return true;
+    }
+    if ((errno != EINVAL) && (errno != ENOSYS) && (errno != ENOTSUP))
+    {
+        return false;
+    }
+    // The file system cannot rename without replacing; a hard link fails just as surely on an
+    // existing entry. The caller removes the temporary name in either case.
+    return link(a_TempPath.c_str(), a_Path.c_str()) == 0;
 }
 
 } // namespace
@@ -335,9 +416,8 @@ bool cIniFile::ReadFile(const std::string& a_Path)
         return false;
     }
     m_ExamplePathRead = examplePath;
-    // Create the copy exclusively: whatever stands at a_Path, even a file we could not read,
-    // must not be replaced. Whether the copy could be written does not matter to the caller.
-    WriteToFile(a_Path, "wx");
+    // Whether the copy could be saved does not matter to the caller: the content is read.
+    SaveExampleCopy(a_Path);
     return true;
 }
 
@@ -418,39 +498,73 @@ void cIniFile::ReportMessage(const std::string& a_Line) const
 
 bool cIniFile::SaveFile(const std::string& a_Path) const
 {
-    return WriteToFile(a_Path, "w");
-}
-
-bool cIniFile::WriteToFile(const std::string& a_Path, const char* a_OpenMode) const
-{
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(a_Path.c_str(), a_OpenMode));
+    const std::string text = FormatContent();
+    std::FILE* const file = std::fopen(a_Path.c_str(), "w");
     if (file == nullptr)
     {
         return false;
     }
+    const bool isWritten = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return (std::fclose(file) == 0) && isWritten;
+}
+
+std::string cIniFile::FormatContent() const
+{
+    std::string text;
     for (const auto& comment : LeadingComments)
     {
-        WriteLine(file.get(), {";", comment});
+        AppendLine(text, {";", comment});
     }
     if (!LeadingComments.empty())
     {
-        WriteLine(file.get(), {});
+        AppendLine(text, {});
     }
     for (size_t keyIndex = 0; keyIndex < KeyNames.size(); ++keyIndex)
     {
         const KeyEntry& entry = KeyEntries[keyIndex];
-        WriteLine(file.get(), {"[", KeyNames[keyIndex], "]"});
+        AppendLine(text, {"[", KeyNames[keyIndex], "]"});
         for (const auto& comment : entry.KeyComments)
         {
-            WriteLine(file.get(), {";", comment});
+            AppendLine(text, {";", comment});
         }
         for (size_t valueIndex = 0; valueIndex < entry.ValueNames.size(); ++valueIndex)
         {
-            WriteLine(file.get(), {entry.ValueNames[valueIndex], "=", entry.ValueTexts[valueIndex]});
+            AppendLine(text, {entry.ValueNames[valueIndex], "=", entry.ValueTexts[valueIndex]});
         }
-        WriteLine(file.get(), {});
+        AppendLine(text, {});
     }
-    return true;
+    return text;
+}
+
+void cIniFile::SaveExampleCopy(const std::string& a_Path) const
+{
+    // Whatever stands at a_Path, even an entry that could not be read, stays as it is.
+    struct stat status = {};
+    if ((lstat(a_Path.c_str(), &status) == 0) || (errno != ENOENT))
+    {
+        return;
+    }
+    // The copy appears complete or not at all: it is written under a temporary name, checked, and
+    // only then given its name, so that a full disk or a file size limit leaves no truncated copy
+    // that a later read would take for the user's settings.
+    std::string tempPath;
+    cFileDescriptor file(CreateTempFileBeside(a_Path, tempPath));
+    if (!file.IsOpen())
+    {
+        LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
+                   ErrorText(errno).c_str());
+        return;
+    }
+    const bool isSaved = WriteAll(file.Get(), FormatContent()) && (fsync(file.Get()) == 0) && file.Close() &&
+                         MoveIntoPlaceIfFree(tempPath, a_Path);
+    const int error = errno;
+    unlink(tempPath.c_str());
+    // An entry that appeared at a_Path meanwhile is kept; that is no failure of the copy.
+    if (!isSaved && (error != EEXIST))
+    {
+        LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
+                   ErrorText(error).c_str());
+    }
 }
 
 std::string cIniFile::GetOrSetString(const std::string& a_KeyName, const std::string& a_ValueName,

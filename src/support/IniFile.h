@@ -13,8 +13,8 @@ class cIniFile
 {
 public:
     /** Adds the file's contents (or, if it cannot be opened, its example file's) to this object.
-    True when something was read; a copy of an example file that was read is saved under a_Path,
-    but only if nothing exists at a_Path. */
+    True when something was read. A copy of an example file that was read is saved under a_Path,
+    but only if nothing exists at a_Path; it appears complete or not at all. */
     bool ReadFile(const std::string& a_Path);
 
     /** Why the last ReadFile returned false, as a short phrase to follow the file's name: "no such file",
@@ -34,7 +34,9 @@ public:
     /** Where ReadFile's messages go; an empty sink, the default, prints them to standard output. */
     void SetMessageSink(cMessageSink a_Sink) { m_MessageSink = std::move(a_Sink); }
 
-    /** Writes the whole content in the saved format; false only when the file cannot be opened. */
+    /** Writes the whole content in the saved format, creating or truncating the file; false when the
+    file cannot be opened or written. A value or comment that ends in a carriage return is saved so
+    that it reads back the same. */
     bool SaveFile(const std::string& a_Path) const;
 
     /** The stored text, or a_Default after storing it. */
@@ -90,8 +92,12 @@ private:
     /** Adds lines to the object one by one, tracking the key they belong to (IniFile.cpp). */
     class cLineReader;
 
-    /** Writes the content in the saved format to a file opened with the given fopen mode. */
-    bool WriteToFile(const std::string& a_Path, const char* a_OpenMode) const;
+    /** The whole content in the saved format. */
+    std::string FormatContent() const;
+
+    /** Saves the content, read from an example file, under a_Path if nothing exists there yet;
+    logs a warning when the copy cannot be saved, and leaves nothing behind then. */
+    void SaveExampleCopy(const std::string& a_Path) const;
 
     /** Reads the lines of an opened file into the object; false, with m_ReadFailure set, on failure. */
     bool ReadLines(int a_FileDescriptor);
