@@ -1,6 +1,9 @@
 #include "tools/WorldSettings.h"
 
 #include "generating/BiomeGenFactory.h"
+#include "tools/ParallelRunner.h"
+
+#include <exception>
 
 #include <ostream>
 
@@ -43,4 +46,32 @@ std::unique_ptr<cBiomeGen> WorldSettings::createGenerator() const
     cIniFile settings = m_Settings;
     bool seedIndependent = false;
     return BiomeGenFromIni(settings, m_Seed, seedIndependent);
+}
+
+std::vector<std::unique_ptr<cBiomeGen>> WorldSettings::createGenerators(std::size_t a_Count) const
+{
+    std::vector<std::unique_ptr<cBiomeGen>> generators(a_Count);
+    std::vector<std::exception_ptr> failures(a_Count);
+    runInParallel(
+        a_Count, a_Count,
+        [&](std::size_t a_Unit, std::size_t)
+        {
+            try
+            {
+                generators[a_Unit] = createGenerator();
+            }
+            catch (...)
+            {
+                failures[a_Unit] = std::current_exception();
+            }
+        },
+        nullptr);
+    for (const std::exception_ptr& failure : failures)
+    {
+        if (failure)
+        {
+            std::rethrow_exception(failure);
+        }
+    }
+    return generators;
 }

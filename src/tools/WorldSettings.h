@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 /**
  * The seed and generator settings of one world.ini, read once. Generation is a pure function of
@@ -30,6 +31,11 @@ public:
 
     /** A new generator configured from a private copy of the settings; warnings go to the log. */
     std::unique_ptr<cBiomeGen> createGenerator() const;
+
+    /** a_Count such generators, built at the same time on as many threads, since building one can
+     * take a while (a long biome list is parsed for each). An exception that building throws, such
+     * as std::bad_alloc, is thrown here once all threads are done. */
+    std::vector<std::unique_ptr<cBiomeGen>> createGenerators(std::size_t a_Count) const;
 
 private:
     // The settings as they stand once the seed is read: each generator is configured from a copy in
