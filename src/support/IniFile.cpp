@@ -12,6 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -391,6 +392,21 @@ bool cIniFile::ReadFile(const std::string& a_Path)
 {
     m_ReadFailure.clear();
     m_ExamplePathRead.clear();
+    try
+    {
+        return ReadFileOrExample(a_Path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A file larger than memory; what was read of it stays, as after a failed binary check.
+        m_ReadFailure = "it is too large to read: out of memory";
+        m_ExamplePathRead.clear();
+        return false;
+    }
+}
+
+bool cIniFile::ReadFileOrExample(const std::string& a_Path)
+{
     const cOpenedFile file = OpenRegularFile(a_Path);
     if (file.m_File.IsOpen())
     {

@@ -99,6 +99,9 @@ private:
     logs a warning when the copy cannot be saved, and leaves nothing behind then. */
     void SaveExampleCopy(const std::string& a_Path) const;
 
+    /** ReadFile without its handling of memory exhaustion. */
+    bool ReadFileOrExample(const std::string& a_Path);
+
     /** Reads the lines of an opened file into the object; false, with m_ReadFailure set, on failure. */
     bool ReadLines(int a_FileDescriptor);
 
