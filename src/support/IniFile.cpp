@@ -411,7 +411,15 @@ bool cIniFile::ReadFileOrExample(const std::string& a_Path)
     const cOpenedFile file = OpenRegularFile(a_Path);
     if (file.m_File.IsOpen())
     {
-        return ReadLines(file.m_File.Get());
+        if (ReadLines(file.m_File.Get()))
+        {
+            return true;
+        }
+        if (m_ReadFailure.rfind(NO_INI_CONTENT, 0) != 0)
+        {
+            m_ReadFailure = "it " + m_ReadFailure;
+        }
+        return false;
     }
 
     const std::string pathFailure = file.m_IsMissing ? "no such file" : "it " + file.m_Failure;
@@ -462,7 +470,7 @@ bool cIniFile::ReadLines(int a_FileDescriptor)
         const ssize_t count = ReadSome(a_FileDescriptor, buffer.data(), buffer.size());
         if (count < 0)
         {
-            m_ReadFailure = "it cannot be read: " + ErrorText(errno);
+            m_ReadFailure = "cannot be read: " + ErrorText(errno);
             return false;
         }
         if (count == 0)

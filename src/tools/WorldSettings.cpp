@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <exception>
-
 #include <ostream>
 
 std::optional<WorldSettings> WorldSettings::load(const std::string& a_Path, std::string& a_Error,
