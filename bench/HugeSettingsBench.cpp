@@ -62,7 +62,9 @@ void BM_BuildWorkerGenerators(benchmark::State& a_State, const char* a_Piece)
     }
 }
 BENCHMARK_CAPTURE(BM_BuildWorkerGenerators, Commas, ",")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_BuildWorkerGenerators, UnknownNames, "Foo,")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BuildWorkerGenerators, UnknownNames, "Foo,")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
