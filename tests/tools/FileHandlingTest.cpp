@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace
@@ -85,7 +86,8 @@ TEST_F(FileHandlingTest, OutputThroughStandardOutputKeepsWhatTheShellSetUp)
     const ToolResult result = runTool(run);
     EXPECT_EQ(result.m_Status, 0) << result.m_Err;
     EXPECT_EQ(readFile(log), "earlier lines\n" + dumpArgsOutput());
-    EXPECT_EQ(fs::directory_iterator(m_Directory.Path())->path(), log);
+    // Nothing was written beside the log, such as a temporary file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Directory.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileHandlingTest, OutputOntoDeviceNodeWritesIntoIt)
