@@ -90,7 +90,10 @@ void ChunkLoadQueue::runLoaders()
         m_Waiting.pop_front();
         lock.unlock();
         loader.run(*m_Source);
-        m_Reports->add({m_Generation, loader.chunkX(), loader.chunkZ()});
+        lock.lock();
+        const bool moreToCome = !m_Cancelled && !m_Waiting.empty();
+        lock.unlock();
+        m_Reports->add({m_Generation, loader.chunkX(), loader.chunkZ()}, moreToCome);
         lock.lock();
     }
     m_TaskActive = false;

@@ -18,7 +18,7 @@ void ChunkReportQueue::detach()
     m_Reports.clear();
 }
 
-void ChunkReportQueue::add(const ChunkReport& a_Report)
+void ChunkReportQueue::add(const ChunkReport& a_Report, bool a_MoreToCome)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_Receiver == nullptr)
@@ -26,12 +26,20 @@ void ChunkReportQueue::add(const ChunkReport& a_Report)
         return;
     }
     m_Reports.push_back(a_Report);
-    if (!m_WakeUpPosted)
+    if (m_WakeUpPosted)
     {
-        m_WakeUpPosted = true;
-        // Posted under the lock, so that detach() cannot complete while the receiver is being addressed.
-        QMetaObject::invokeMethod(m_Receiver, m_Method, Qt::QueuedConnection);
+        return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (a_MoreToCome && (now - m_LastWakeUp < BatchInterval))
+    {
+        // A later report of this burst posts the wake-up, within about BatchInterval.
+        return;
+    }
+    m_WakeUpPosted = true;
+    m_LastWakeUp = now;
+    // Posted under the lock, so that detach() cannot complete while the receiver is being addressed.
+    QMetaObject::invokeMethod(m_Receiver, m_Method, Qt::QueuedConnection);
 }
 
 void ChunkReportQueue::takeAll(std::vector<ChunkReport>& a_Reports)

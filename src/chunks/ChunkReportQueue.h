@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -15,11 +16,14 @@ struct ChunkReport
 };
 
 /**
- * Carries the reports of finished chunks from the workers to the GUI thread. Workers add reports;
- * the first report after the receiver last took them posts one wake-up call to the receiver's
- * thread, so a burst of chunks costs one event, not one per chunk. The receiver detaches before
- * it is destroyed; afterwards reports are dropped and nothing more is posted to it. Shared by the
- * cache and every task that may still report, so it outlives whichever of them ends last.
+ * Carries the reports of finished chunks from the workers to the GUI thread in batches. Waking the
+ * GUI thread costs both threads far more than a fast chunk takes to generate, so while chunks keep
+ * coming quickly, a report waits until BatchInterval has passed since the last wake-up; the last
+ * report of a burst, and any report after a slower chunk, wakes the receiver at once, so a report
+ * waits at most about BatchInterval plus one chunk's generation. At most one wake-up call is
+ * pending at a time. The receiver detaches before it is destroyed; afterwards
+ * reports are dropped and nothing more is posted to it. Shared by the cache and every task that may
+ * still report, so it outlives whichever of them ends last.
  */
 class ChunkReportQueue
 {
@@ -34,8 +38,11 @@ public:
     /** Stops posting and drops waiting reports; once it returns, no post to the receiver is in progress. */
     void detach();
 
-    /** Adds a report; called on worker threads. */
-    void add(const ChunkReport& a_Report);
+    /** How long reports may gather while more chunks follow: well below a displayed frame. */
+    static constexpr std::chrono::milliseconds BatchInterval{2};
+
+    /** Adds a report; called on worker threads. a_MoreToCome: the reporter has further chunks queued. */
+    void add(const ChunkReport& a_Report, bool a_MoreToCome);
 
     /** Moves the waiting reports, oldest first, into a_Reports (emptied first); re-arms the wake-up. */
     void takeAll(std::vector<ChunkReport>& a_Reports);
@@ -46,4 +53,5 @@ private:
     const char* m_Method = nullptr;
     std::vector<ChunkReport> m_Reports;
     bool m_WakeUpPosted = false;
+    std::chrono::steady_clock::time_point m_LastWakeUp;
 };
