@@ -3,39 +3,64 @@
 #include "support/Logging.h"
 #include "support/StringUtils.h"
 
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+
+/** The length of a view as printf's "%.*s" takes it. */
+int PrintLength(std::string_view a_Text)
+{
+    return static_cast<int>(std::min<size_t>(a_Text.size(), INT_MAX));
+}
+
+} // namespace
+
 void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
 {
-    for (const std::string& entry : SplitOnAnyTrimmed(a_BiomeList, ","))
+    // One pass over the text without splitting it first, so that time and memory depend on the
+    // capped list rather than on the length of the text (which may be megabytes of commas).
+    cRepeatedWarning countWarnings("Cannot decode biome count");
+    cRepeatedWarning nameWarnings("Cannot decode biome name");
+    const std::string_view text(a_BiomeList);
+    // Entries end at a comma; a comma at the very end adds no empty entry.
+    for (size_t start = 0; start < text.size();)
     {
-        const std::vector<std::string> parts = SplitOnAny(entry, ":");
-        if (parts.empty())
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view entry = TrimBlanksView(text.substr(start, comma - start));
+        start = comma + 1;
+        if (entry.empty())
         {
             continue;
         }
         const long room = MaxListLength - static_cast<long>(m_BiomeList.size());
         if (room == 0)
         {
-            LogWarning("Biome list is full at %d entries; skipping \"%s\" and all entries after it.",
-                       MaxListLength, entry.c_str());
+            LogWarning("Biome list is full at %d entries; skipping \"%.*s\" and all entries after it.",
+                       MaxListLength, PrintLength(entry), entry.data());
             break;
         }
 
         // The count is decoded (and reported) before the name, so a fully bad entry warns twice.
-        long count = DecodeRepeatCount(parts);
-        const BiomeType biome = BiomeFromString(parts[0]);
+        long count = DecodeRepeatCount(entry, countWarnings);
+        const std::string name(entry.substr(0, entry.find(':')));
+        const BiomeType biome = BiomeFromString(name);
         if (biome == NoBiome)
         {
-            LogWarning("Cannot decode biome name: \"%s\"; skipping", parts[0].c_str());
+            nameWarnings.Log("Cannot decode biome name: \"%s\"; skipping", name.c_str());
             continue;
         }
         if (count > room)
         {
-            LogWarning("Biome count of \"%s\" exceeds the list limit of %d entries; using %ld.",
-                       entry.c_str(), MaxListLength, room);
+            LogWarning("Biome count of \"%.*s\" exceeds the list limit of %d entries; using %ld.",
+                       PrintLength(entry), entry.data(), MaxListLength, room);
             count = room;
         }
         m_BiomeList.insert(m_BiomeList.end(), static_cast<size_t>(count), biome);
     }
+    countWarnings.LogSummary();
+    nameWarnings.LogSummary();
 
     if (m_BiomeList.empty())
     {
@@ -44,16 +69,21 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
     m_BiomeCount = static_cast<int>(m_BiomeList.size());
 }
 
-long cBiomeGenList::DecodeRepeatCount(const std::vector<std::string>& a_Parts)
+long cBiomeGenList::DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings)
 {
-    if (a_Parts.size() < 2)
+    // The count is the part between the first and the second colon; a colon at the very end of
+    // the entry gives no count.
+    const size_t colon = a_Entry.find(':');
+    if ((colon == std::string_view::npos) || (colon + 1 == a_Entry.size()))
     {
         return 1;
     }
-    const long count = StringToLong(a_Parts[1]);
+    const std::string_view rest = a_Entry.substr(colon + 1);
+    const std::string countText(rest.substr(0, rest.find(':')));
+    const long count = StringToLong(countText);
     if (count <= 0)
     {
-        LogWarning("Cannot decode biome count: \"%s\"; using 1.", a_Parts[1].c_str());
+        a_Warnings.Log("Cannot decode biome count: \"%s\"; using 1.", countText.c_str());
         return 1;
     }
     return count;

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class cRepeatedWarning;
 
 /** Base of the generators that choose, by index, from a user-written list of biomes. */
 class cBiomeGenList : public cBiomeGen
@@ -23,7 +26,9 @@ public:
     static constexpr int MaxListLength = 65536;
 
 protected:
-    /** Appends the biomes of a text such as "Ocean:3, Plains, 4:2" and sets m_BiomeCount (at least 1). */
+    /** Appends the biomes of a text such as "Ocean:3, Plains, 4:2" and sets m_BiomeCount (at least 1).
+    Of each kind of warning about bad entries the first few are logged, then one line with how many
+    more there were. */
     void ParseBiomeList(const std::string& a_BiomeList);
 
     /** The entry that a Voronoi cell value (0 .. 2147483647) selects. */
@@ -36,6 +41,7 @@ protected:
     int m_BiomeCount = 0;
 
 private:
-    /** Decodes the repeat count of an entry split at ":"; 1 when there is none or it is unusable. */
-    static long DecodeRepeatCount(const std::vector<std::string>& a_Parts);
+    /** Decodes the repeat count of an entry such as "Ocean:3"; 1 when there is none or it is unusable,
+    which a_Warnings reports. */
+    static long DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings);
 };

@@ -1,19 +1,30 @@
 #include "support/IniFile.h"
 
+#include "support/Logging.h"
 #include "support/StringUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
+#include <random>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace
 {
+
+/** The size of the blocks in which a file is read; lines may be longer. */
+constexpr size_t READ_BUFFER_SIZE = 64 * 1024;
 
 /** Lines whose first byte lies outside this range make the file count as binary. */
 constexpr unsigned char FIRST_PRINTABLE = 32;
@@ -42,33 +53,225 @@ std::string ExamplePathFor(const std::string& a_Path)
     return a_Path.substr(0, stemLength) + ".example.ini";
 }
 
-/** Opens the file for reading. Only regular files (symbolic links followed) are read: anything
-else, such as a directory or a named pipe that would block, counts as a file that cannot be
-opened, so that the example file is tried in its place. */
-bool OpenForReading(std::ifstream& a_File, const std::string& a_Path)
+/** An open file descriptor, closed with its owner; -1 stands for none. */
+class cFileDescriptor
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(a_Path, error))
+public:
+    explicit cFileDescriptor(int a_Descriptor = -1) : m_Descriptor(a_Descriptor) {}
+    ~cFileDescriptor() { Reset(); }
+    cFileDescriptor(cFileDescriptor&& a_Other) noexcept : m_Descriptor(a_Other.m_Descriptor)
+    {
+        a_Other.m_Descriptor = -1;
+    }
+    cFileDescriptor& operator=(cFileDescriptor&& a_Other) noexcept
+    {
+        if (this != &a_Other)
+        {
+            Reset();
+            m_Descriptor = a_Other.m_Descriptor;
+            a_Other.m_Descriptor = -1;
+        }
+        return *this;
+    }
+
+    int Get() const { return m_Descriptor; }
+    bool IsOpen() const { return m_Descriptor >= 0; }
+
+    /** Closes the descriptor; false (with errno set) when closing reports an error. */
+    bool Close()
+    {
+        const int descriptor = m_Descriptor;
+        m_Descriptor = -1;
+        return (descriptor < 0) || (close(descriptor) == 0);
+    }
+
+private:
+    void Reset()
+    {
+        if (m_Descriptor >= 0)
+        {
+            close(m_Descriptor);
+            m_Descriptor = -1;
+        }
+    }
+
+    int m_Descriptor;
+};
+
+/** The system's wording of an error number; unlike strerror safe on any thread. */
+std::string ErrorText(int a_Error)
+{
+    return std::error_code(a_Error, std::generic_category()).message();
+}
+
+/** What keeps a file of this type from being read, as a phrase without its subject; empty for a
+regular file. */
+std::string NonRegularFileFailure(mode_t a_Mode)
+{
+    if (S_ISREG(a_Mode))
+    {
+        return {};
+    }
+    return S_ISDIR(a_Mode) ? "is a directory" : "is not a regular file";
+}
+
+/** A regular file opened for reading, or why there is none. */
+struct cOpenedFile
+{
+    cFileDescriptor m_File;
+    bool m_IsMissing = false; ///< nothing exists at the path (or a link there leads nowhere)
+    std::string m_Failure;    ///< why it cannot be read, as a phrase without its subject
+};
+
+/** The failure of a call that set errno while opening a_Result's file. */
+void SetOpenError(cOpenedFile& a_Result, int a_Error)
+{
+    // A path through a file leads nowhere, like one through a missing folder.
+    a_Result.m_IsMissing = (a_Error == ENOENT) || (a_Error == ENOTDIR);
+    a_Result.m_Failure = a_Result.m_IsMissing ? "does not exist" : "cannot be opened: " + ErrorText(a_Error);
+}
+
+/** Opens a regular file (symbolic links followed) for reading. Anything else, such as a directory,
+a named pipe or a terminal, is never read and counts as a file that cannot be opened, so that the
+example file is tried in its place. The path is looked at first, so that a device is not even
+opened (opening one may rewind a tape or wait for a modem); as the entry may be swapped after that
+look, the open itself never waits and the opened descriptor is checked again. */
+cOpenedFile OpenRegularFile(const std::string& a_Path)
+{
+    cOpenedFile result;
+    struct stat status = {};
+    if (stat(a_Path.c_str(), &status) != 0)
+    {
+        SetOpenError(result, errno);
+        return result;
+    }
+    result.m_Failure = NonRegularFileFailure(status.st_mode);
+    if (!result.m_Failure.empty())
+    {
+        return result;
+    }
+    cFileDescriptor file(open(a_Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen())
+    {
+        SetOpenError(result, errno);
+        return result;
+    }
+    if (fstat(file.Get(), &status) != 0)
+    {
+        SetOpenError(result, errno);
+        return result;
+    }
+    result.m_Failure = NonRegularFileFailure(status.st_mode);
+    if (result.m_Failure.empty())
+    {
+        result.m_File = std::move(file);
+    }
+    return result;
+}
+
+/** Reads up to a_Size bytes, retrying after signals; the count, 0 at the end, or -1 with errno set. */
+ssize_t ReadSome(int a_FileDescriptor, char* a_Buffer, size_t a_Size)
+{
+    ssize_t count = 0;
+    do
+    {
+        count = read(a_FileDescriptor, a_Buffer, a_Size);
+    } while ((count < 0) && (errno == EINTR));
+    return count;
+}
+
+/** Appends the pieces and a line end. A line whose last byte is a carriage return gets one more
+before its line feed, because reading drops one carriage return from every line end. */
+void AppendLine(std::string& a_Text, std::initializer_list<std::string_view> a_Pieces)
+{
+    const size_t lineStart = a_Text.size();
+    for (const std::string_view piece : a_Pieces)
+    {
+        a_Text.append(piece.data(), piece.size());
+    }
+    if ((a_Text.size() > lineStart) && (a_Text.back() == '\r'))
+    {
+        a_Text.push_back('\r');
+    }
+    a_Text.push_back('\n');
+}
+
+/** Writes all bytes, retrying after signals; false, with errno set, when a write fails. */
+bool WriteAll(int a_FileDescriptor, const std::string& a_Bytes)
+{
+    const char* next = a_Bytes.data();
+    size_t left = a_Bytes.size();
+    while (left > 0)
+    {
+        const ssize_t count = write(a_FileDescriptor, next, left);
+        if (count < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return false;
+        }
+        next += count;
+        left -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+/** The folder part of a path, "." when it has none, so that a file can be created beside it. */
+std::string FolderOf(const std::string& a_Path)
+{
+    const size_t slash = a_Path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        return ".";
+    }
+    return (slash == 0) ? "/" : a_Path.substr(0, slash);
+}
+
+/** The last part of a path. */
+std::string NameOf(const std::string& a_Path)
+{
+    const size_t slash = a_Path.rfind('/');
+    return (slash == std::string::npos) ? a_Path : a_Path.substr(slash + 1);
+}
+
+/** Creates a new, empty file with a random hidden name beside a_Path, with the permissions a file
+created by fopen would get. Sets a_TempPath; returns the descriptor, or -1 with errno set. */
+int CreateTempFileBeside(const std::string& a_Path, std::string& a_TempPath)
+{
+    // Short enough for any file system's name limit, whatever the name it is next to.
+    constexpr size_t maxNameStem = 200;
+    const std::string stem = FolderOf(a_Path) + "/." + NameOf(a_Path).substr(0, maxNameStem) + ".";
+    std::random_device randomSource;
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        FormatString(a_TempPath, "%s%08x", stem.c_str(), static_cast<unsigned>(randomSource()));
+        const int descriptor = open(a_TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if ((descriptor >= 0) || (errno != EEXIST))
+        {
+            return descriptor;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+/** Moves a complete file to a_Path only if nothing exists there; false, with errno set, otherwise. */
+bool MoveIntoPlaceIfFree(const std::string& a_TempPath, const std::string& a_Path)
+{
+    if (renameat2(AT_FDCWD, a_TempPath.c_str(), AT_FDCWD, a_Path.c_str(), RENAME_NOREPLACE) == 0)
+    {
+        return true;
+    }
+    if ((errno != EINVAL) && (errno != ENOSYS) && (errno != ENOTSUP))
     {
         return false;
     }
-    a_File.open(a_Path);
-    return a_File.is_open();
-}
-
-struct FileCloser
-{
-    void operator()(std::FILE* a_File) const { std::fclose(a_File); }
-};
-
-/** Writes the pieces and a line feed; write errors are not detected, as callers promise no more. */
-void WriteLine(std::FILE* a_File, std::initializer_list<std::string_view> a_Pieces)
-{
-    for (const std::string_view piece : a_Pieces)
-    {
-        std::fwrite(piece.data(), 1, piece.size(), a_File);
-    }
-    std::fputc('\n', a_File);
+    // The file system cannot rename without replacing; a hard link fails just as surely on an
+    // existing entry. The caller removes the temporary name in either case.
+    return link(a_TempPath.c_str(), a_Path.c_str()) == 0;
 }
 
 } // namespace
@@ -106,8 +309,10 @@ public:
         const auto firstByte = static_cast<unsigned char>(a_Line.front());
         if ((firstByte < FIRST_PRINTABLE) || (firstByte > LAST_PRINTABLE))
         {
-            std::printf("%s: Binary-check failed on char %d\n", "cIniFile::ReadFile",
-                        SignedByteValue(a_Line.front()));
+            std::string message;
+            FormatString(message, "%s: Binary-check failed on char %d\n", "cIniFile::ReadFile",
+                         SignedByteValue(a_Line.front()));
+            m_Ini.ReportMessage(message);
             return false;
         }
 
@@ -185,76 +390,197 @@ private:
 
 bool cIniFile::ReadFile(const std::string& a_Path)
 {
-    std::ifstream file;
-    bool isReadingExample = false;
-    if (!OpenForReading(file, a_Path))
+    m_ReadFailure.clear();
+    m_ExamplePathRead.clear();
+    try
     {
-        if (!OpenForReading(file, ExamplePathFor(a_Path)))
-        {
-            return false;
-        }
-        isReadingExample = true;
+        return ReadFileOrExample(a_Path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A file larger than memory; what was read of it stays, as after a failed binary check.
+        m_ReadFailure = "it is too large to read: out of memory";
+        m_ExamplePathRead.clear();
+        return false;
+    }
+}
+
+bool cIniFile::ReadFileOrExample(const std::string& a_Path)
+{
+    const cOpenedFile file = OpenRegularFile(a_Path);
+    if (file.m_File.IsOpen())
+    {
+        return ReadLines(file.m_File.Get());
     }
 
+    const std::string pathFailure = file.m_IsMissing ? "no such file" : "it " + file.m_Failure;
+    const std::string examplePath = ExamplePathFor(a_Path);
+    const cOpenedFile example = OpenRegularFile(examplePath);
+    if (!example.m_File.IsOpen())
+    {
+        // A missing example is the usual case and not worth a word.
+        m_ReadFailure = pathFailure;
+        if (!example.m_IsMissing)
+        {
+            m_ReadFailure += ", and its example file '" + examplePath + "' " + example.m_Failure;
+        }
+        return false;
+    }
+    if (!ReadLines(example.m_File.Get()))
+    {
+        m_ReadFailure = pathFailure + ", and its example file '" + examplePath + "' " + m_ReadFailure;
+        return false;
+    }
+    m_ExamplePathRead = examplePath;
+    // Whether the copy could be saved does not matter to the caller: the content is read.
+    SaveExampleCopy(a_Path);
+    return true;
+}
+
+bool cIniFile::ReadLines(int a_FileDescriptor)
+{
     cLineReader reader(*this);
     std::string line;
-    for (bool isFirstLine = true; std::getline(file, line); isFirstLine = false)
+    long lineNumber = 0;
+    const auto addLine = [&]()
     {
-        if (!reader.AddLine(line, isFirstLine))
+        ++lineNumber;
+        if (reader.AddLine(line, lineNumber == 1))
         {
+            line.clear();
+            return true;
+        }
+        FormatString(m_ReadFailure, "%s: line %ld starts with the unprintable byte 0x%02X", NO_INI_CONTENT,
+                     lineNumber, static_cast<unsigned>(static_cast<unsigned char>(line.front())));
+        return false;
+    };
+
+    std::vector<char> buffer(READ_BUFFER_SIZE);
+    for (;;)
+    {
+        const ssize_t count = ReadSome(a_FileDescriptor, buffer.data(), buffer.size());
+        if (count < 0)
+        {
+            m_ReadFailure = "it cannot be read: " + ErrorText(errno);
             return false;
         }
+        if (count == 0)
+        {
+            break;
+        }
+        const char* begin = buffer.data();
+        const char* const end = begin + count;
+        while (begin != end)
+        {
+            const auto* lineFeed =
+                static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+            line.append(begin, (lineFeed != nullptr) ? lineFeed : end);
+            if (lineFeed == nullptr)
+            {
+                break;
+            }
+            begin = lineFeed + 1;
+            if (!addLine())
+            {
+                return false;
+            }
+        }
     }
-    file.close();
-
-    if (KeyNames.empty() && LeadingComments.empty())
+    // A last line without a line feed counts too.
+    if (!line.empty() && !addLine())
     {
         return false;
     }
-    if (isReadingExample)
+
+    if (KeyNames.empty() && LeadingComments.empty())
     {
-        // Create the copy exclusively: whatever stands at a_Path, even a file we could not read,
-        // must not be replaced. Whether the copy could be written does not matter to the caller.
-        WriteToFile(a_Path, "wx");
+        m_ReadFailure = std::string(NO_INI_CONTENT) + ": it has no [section], name=value or comment line";
+        return false;
     }
     return true;
+}
+
+void cIniFile::ReportMessage(const std::string& a_Line) const
+{
+    if (m_MessageSink)
+    {
+        m_MessageSink(a_Line);
+    }
+    else
+    {
+        std::fputs(a_Line.c_str(), stdout);
+    }
 }
 
 bool cIniFile::SaveFile(const std::string& a_Path) const
 {
-    return WriteToFile(a_Path, "w");
-}
-
-bool cIniFile::WriteToFile(const std::string& a_Path, const char* a_OpenMode) const
-{
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(a_Path.c_str(), a_OpenMode));
+    const std::string text = FormatContent();
+    std::FILE* const file = std::fopen(a_Path.c_str(), "w");
     if (file == nullptr)
     {
         return false;
     }
+    const bool isWritten = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return (std::fclose(file) == 0) && isWritten;
+}
+
+std::string cIniFile::FormatContent() const
+{
+    std::string text;
     for (const auto& comment : LeadingComments)
     {
-        WriteLine(file.get(), {";", comment});
+        AppendLine(text, {";", comment});
     }
     if (!LeadingComments.empty())
     {
-        WriteLine(file.get(), {});
+        AppendLine(text, {});
     }
     for (size_t keyIndex = 0; keyIndex < KeyNames.size(); ++keyIndex)
     {
         const KeyEntry& entry = KeyEntries[keyIndex];
-        WriteLine(file.get(), {"[", KeyNames[keyIndex], "]"});
+        AppendLine(text, {"[", KeyNames[keyIndex], "]"});
         for (const auto& comment : entry.KeyComments)
         {
-            WriteLine(file.get(), {";", comment});
+            AppendLine(text, {";", comment});
         }
         for (size_t valueIndex = 0; valueIndex < entry.ValueNames.size(); ++valueIndex)
         {
-            WriteLine(file.get(), {entry.ValueNames[valueIndex], "=", entry.ValueTexts[valueIndex]});
+            AppendLine(text, {entry.ValueNames[valueIndex], "=", entry.ValueTexts[valueIndex]});
         }
-        WriteLine(file.get(), {});
+        AppendLine(text, {});
     }
-    return true;
+    return text;
+}
+
+void cIniFile::SaveExampleCopy(const std::string& a_Path) const
+{
+    // Whatever stands at a_Path, even an entry that could not be read, stays as it is.
+    struct stat status = {};
+    if ((lstat(a_Path.c_str(), &status) == 0) || (errno != ENOENT))
+    {
+        return;
+    }
+    // The copy appears complete or not at all: it is written under a temporary name, checked, and
+    // only then given its name, so that a full disk or a file size limit leaves no truncated copy
+    // that a later read would take for the user's settings.
+    std::string tempPath;
+    cFileDescriptor file(CreateTempFileBeside(a_Path, tempPath));
+    if (!file.IsOpen())
+    {
+        LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
+                   ErrorText(errno).c_str());
+        return;
+    }
+    const bool isSaved = WriteAll(file.Get(), FormatContent()) && (fsync(file.Get()) == 0) && file.Close() &&
+                         MoveIntoPlaceIfFree(tempPath, a_Path);
+    const int error = errno;
+    unlink(tempPath.c_str());
+    // An entry that appeared at a_Path meanwhile is kept; that is no failure of the copy.
+    if (!isSaved && (error != EEXIST))
+    {
+        LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
+                   ErrorText(error).c_str());
+    }
 }
 
 std::string cIniFile::GetOrSetString(const std::string& a_KeyName, const std::string& a_ValueName,

@@ -4,18 +4,39 @@
 // comments. Look-ups never fail: a missing value is stored with its default and the default is
 // returned, so after configuring, every setting a reader asked for is present.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cIniFile
 {
 public:
     /** Adds the file's contents (or, if it cannot be opened, its example file's) to this object.
-    True when something was read; a copy of an example file that was read is saved under a_Path,
-    but only if nothing exists at a_Path. */
+    True when something was read. A copy of an example file that was read is saved under a_Path,
+    but only if nothing exists at a_Path; it appears complete or not at all. */
     bool ReadFile(const std::string& a_Path);
 
-    /** Writes the whole content in the saved format; false only when the file cannot be opened. */
+    /** Why the last ReadFile returned false, as a short phrase to follow the file's name: "no such file",
+    "it is a directory", "it is not a regular file", "it cannot be opened: Permission denied", or one
+    that starts with NO_INI_CONTENT. Empty before any read and after a successful one. */
+    const std::string& GetReadFailure() const { return m_ReadFailure; }
+
+    /** The start of every read failure that is about the content of a file that could be read. */
+    static constexpr const char* NO_INI_CONTENT = "holds no INI content";
+
+    /** The example file that the last ReadFile read because a_Path could not be opened, or empty. */
+    const std::string& GetExamplePathRead() const { return m_ExamplePathRead; }
+
+    /** Receives a message line of ReadFile (ending in a line feed), such as the binary-check one. */
+    using cMessageSink = std::function<void(const std::string& a_Line)>;
+
+    /** Where ReadFile's messages go; an empty sink, the default, prints them to standard output. */
+    void SetMessageSink(cMessageSink a_Sink) { m_MessageSink = std::move(a_Sink); }
+
+    /** Writes the whole content in the saved format, creating or truncating the file; false when the
+    file cannot be opened or written. A value or comment that ends in a carriage return is saved so
+    that it reads back the same. */
     bool SaveFile(const std::string& a_Path) const;
 
     /** The stored text, or a_Default after storing it. */
@@ -71,11 +92,28 @@ private:
     /** Adds lines to the object one by one, tracking the key they belong to (IniFile.cpp). */
     class cLineReader;
 
-    /** Writes the content in the saved format to a file opened with the given fopen mode. */
-    bool WriteToFile(const std::string& a_Path, const char* a_OpenMode) const;
+    /** The whole content in the saved format. */
+    std::string FormatContent() const;
+
+    /** Saves the content, read from an example file, under a_Path if nothing exists there yet;
+    logs a warning when the copy cannot be saved, and leaves nothing behind then. */
+    void SaveExampleCopy(const std::string& a_Path) const;
+
+    /** ReadFile without its handling of memory exhaustion. */
+    bool ReadFileOrExample(const std::string& a_Path);
+
+    /** Reads the lines of an opened file into the object; false, with m_ReadFailure set, on failure. */
+    bool ReadLines(int a_FileDescriptor);
+
+    /** Hands a message line to the sink. */
+    void ReportMessage(const std::string& a_Line) const;
 
     bool IsCaseInsensitive = true;
     std::vector<KeyEntry> KeyEntries;
     std::vector<std::string> KeyNames;
     std::vector<std::string> LeadingComments;
+
+    std::string m_ReadFailure;
+    std::string m_ExamplePathRead;
+    cMessageSink m_MessageSink;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <utility>
 
 cLogDispatcher& cLogDispatcher::Get()
 {
@@ -74,4 +75,34 @@ void LogWarning(const char* a_Format, ...)
     AppendFormattedArgs(message, a_Format, args);
     va_end(args);
     cLogDispatcher::Get().Dispatch(message, LOG_LEVEL_WARNING);
+}
+
+cRepeatedWarning::cRepeatedWarning(std::string a_Kind, long a_MaxLogged)
+    : m_Kind(std::move(a_Kind)), m_MaxLogged(a_MaxLogged)
+{
+}
+
+void cRepeatedWarning::Log(const char* a_Format, ...)
+{
+    ++m_Count;
+    if (m_Count > m_MaxLogged)
+    {
+        return;
+    }
+    std::string message;
+    va_list args;
+    va_start(args, a_Format);
+    AppendFormattedArgs(message, a_Format, args);
+    va_end(args);
+    cLogDispatcher::Get().Dispatch(message, LOG_LEVEL_WARNING);
+}
+
+void cRepeatedWarning::LogSummary()
+{
+    if ((m_Count > m_MaxLogged) && !m_IsSummaryLogged)
+    {
+        m_IsSummaryLogged = true;
+        LogWarning("%s: %ld more warnings of this kind were not shown.", m_Kind.c_str(),
+                   m_Count - m_MaxLogged);
+    }
 }

@@ -58,3 +58,30 @@ std::string FormatLogLine(const std::tm& a_LocalTime, const std::string& a_Messa
 
 /** Formats printf-style and dispatches the message with level 2. Never fails. */
 void LogWarning(const char* a_Format, ...) __attribute__((format(printf, 1, 2)));
+
+/**
+ * Logs warnings of one kind, such as one per bad entry of a list, up to a limit; past it the
+ * warnings are only counted, and LogSummary reports their number in one line. So a huge input
+ * cannot flood the log, nor spend its time formatting lines that nobody reads.
+ */
+class cRepeatedWarning
+{
+public:
+    /** How many warnings of one kind are logged before the rest are only counted. */
+    static constexpr long DEFAULT_MAX_LOGGED = 20;
+
+    /** a_Kind names the kind in the summary line, e.g. "Cannot decode biome name". */
+    explicit cRepeatedWarning(std::string a_Kind, long a_MaxLogged = DEFAULT_MAX_LOGGED);
+
+    /** Logs the warning as LogWarning does while the limit is not reached; counts it otherwise. */
+    void Log(const char* a_Format, ...) __attribute__((format(printf, 2, 3)));
+
+    /** Logs "KIND: N more warnings of this kind were not shown." if any were held back, once. */
+    void LogSummary();
+
+private:
+    std::string m_Kind;
+    long m_MaxLogged;
+    long m_Count = 0;
+    bool m_IsSummaryLogged = false;
+};

@@ -106,13 +106,18 @@ std::vector<std::string> SplitOnAnyTrimmed(const std::string& a_Text, const std:
 
 std::string TrimBlanks(const std::string& a_Text)
 {
+    return std::string(TrimBlanksView(a_Text));
+}
+
+std::string_view TrimBlanksView(std::string_view a_Text)
+{
     const auto first = std::find_if_not(a_Text.begin(), a_Text.end(), IsBlank);
     if (first == a_Text.end())
     {
-        return std::string();
+        return {};
     }
     const auto last = std::find_if_not(a_Text.rbegin(), a_Text.rend(), IsBlank).base();
-    return std::string(first, last);
+    return a_Text.substr(static_cast<size_t>(first - a_Text.begin()), static_cast<size_t>(last - first));
 }
 
 int CompareIgnoringCase(const std::string& a_Text1, const std::string& a_Text2)

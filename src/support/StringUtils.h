@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /** Appends the printf-style result of the format and arguments to a_Dst; returns a_Dst. */
@@ -23,6 +24,9 @@ std::vector<std::string> SplitOnAnyTrimmed(const std::string& a_Text, const std:
 
 /** The text without leading and trailing bytes whose signed value is at most 32. */
 std::string TrimBlanks(const std::string& a_Text);
+
+/** As TrimBlanks, as a view into a_Text, without copying. */
+std::string_view TrimBlanksView(std::string_view a_Text);
 
 /** Zero when both texts are equal ignoring ASCII letter case, non-zero otherwise. */
 int CompareIgnoringCase(const std::string& a_Text1, const std::string& a_Text2);

@@ -1,21 +1,31 @@
 #pragma once
 
-#include <QSaveFile>
+#include <QFileDevice>
 
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
 /**
- * An output file that appears under its name only once it is complete. Everything is written to a
- * temporary file in the target's directory, which commit() renames onto the target; a file that
- * is not committed is removed, so a failed run neither leaves a partial file nor replaces a good one.
+ * An output file that appears under its name only once it is complete. A regular file, or a path
+ * with nothing there yet, is written to a temporary file in the target's directory, which commit()
+ * renames onto the target; a file that is not committed is removed, so a failed run neither leaves
+ * a partial file nor replaces a good one. A symbolic link is followed, and its target replaced.
+ *
+ * Anything else that exists is written into directly, since renaming over it would destroy it: a
+ * device such as /dev/null, a named pipe, a terminal, or a file this process has open, reached
+ * through /dev/stdout or /proc/self/fd (which is appended to, as the shell set it up). A directory
+ * is refused, and so is a symbolic link that the kernel's protected-symlinks rule would not
+ * follow: one in a world-writable sticky folder, such as /tmp, whose owner is neither the caller
+ * nor the folder's owner.
  */
 class AtomicOutputFile
 {
 public:
     /** Names the target; nothing is created yet. */
     explicit AtomicOutputFile(const std::string& a_Path);
+    ~AtomicOutputFile();
 
     AtomicOutputFile(const AtomicOutputFile&) = delete;
     AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
@@ -24,16 +34,18 @@ public:
      */
     bool wouldReplace(const std::string& a_Path) const;
 
-    /** Creates the temporary file; false, with the reason in a_Error, when the target cannot be written. */
+    /** Opens the temporary file, or the target itself when it is written into directly; false, with
+     * the reason in a_Error, when the target cannot be written. */
     bool open(std::string& a_Error);
 
-    /** The temporary file, for writers that take a device. */
-    QIODevice& device() { return m_File; }
+    /** The file opened by open(), for writers that take a device. */
+    QIODevice& device() { return *m_File; }
 
-    /** The temporary file as a stream. */
+    /** The file opened by open() as a stream. */
     std::ostream& stream() { return m_Stream; }
 
-    /** Renames the complete temporary file onto the target; false, with the reason, after any write error. */
+    /** Completes the output: renames the temporary file onto the target, or flushes the target that
+     * is written into directly; false, with the reason, after any write error. */
     bool commit(std::string& a_Error);
 
 private:
@@ -41,20 +53,24 @@ private:
     class DeviceBuffer : public std::streambuf
     {
     public:
-        explicit DeviceBuffer(QIODevice& a_Device) : m_Device(a_Device) {}
+        void setDevice(QIODevice* a_Device) { m_Device = a_Device; }
 
     protected:
         int_type overflow(int_type a_Char) override;
         std::streamsize xsputn(const char* a_Text, std::streamsize a_Count) override;
 
     private:
-        QIODevice& m_Device;
+        QIODevice* m_Device = nullptr;
     };
 
-    std::string failure(const QString& a_Reason) const;
+    /** Opens a_Path, which is not a regular file, for writing into it; O_APPEND added by a_Flags. */
+    bool openDirectly(const std::string& a_Path, int a_Flags, std::string& a_Error);
+
+    std::string failure(const std::string& a_Reason) const;
 
     std::string m_Path;
-    QSaveFile m_File;
+    std::unique_ptr<QFileDevice> m_File; ///< a QSaveFile, or a QFile written into directly
+    bool m_IsDirect = false;
     DeviceBuffer m_Buffer;
     std::ostream m_Stream;
 };

@@ -20,14 +20,14 @@ int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Statu
 int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
 {
     std::string error;
-    const auto world = WorldSettings::load(a_Options.m_WorldIni, error);
-    if (!world)
-    {
-        return fail(a_Streams, error);
-    }
     std::unique_ptr<cBiomeGen> generator;
     {
         WarningPrinter printer(a_Streams.m_Err);
+        const auto world = WorldSettings::load(a_Options.m_WorldIni, error, a_Streams.m_Err);
+        if (!world)
+        {
+            return fail(a_Streams, error);
+        }
         generator = world->createGenerator();
     }
 
@@ -64,9 +64,6 @@ int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
     {
         return file->commit(error) ? ExitSuccess : fail(a_Streams, error);
     }
-    if (!out.flush())
-    {
-        return fail(a_Streams, "cannot write to standard output");
-    }
-    return ExitSuccess;
+    // A failed write to standard output is reported once the command is done, as for every command.
+    return out ? ExitSuccess : ExitFailure;
 }

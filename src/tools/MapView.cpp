@@ -1,5 +1,6 @@
 #include "tools/MapView.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -19,11 +20,13 @@ std::string MapView::problem() const
         return "the picture must be at least 1 pixel wide and high, got " + std::to_string(m_Width) + "x" +
                std::to_string(m_Height);
     }
+    const std::string size = std::to_string(m_Width) + "x" + std::to_string(m_Height);
     if (std::int64_t{m_Width} * m_Height > MaxPixels)
     {
-        return "a picture of " + std::to_string(m_Width) + "x" + std::to_string(m_Height) +
-               " pixels is too large; at most " + std::to_string(MaxPixels) + " pixels are allowed";
+        return "a picture of " + size + " pixels is too large; at most " + std::to_string(MaxPixels) +
+               " pixels are allowed";
     }
+
     if (m_BlocksPerPixel < 1)
     {
         return "--blocks-per-pixel must be at least 1, got " + std::to_string(m_BlocksPerPixel);
@@ -38,6 +41,18 @@ std::string MapView::problem() const
                    std::to_string(std::numeric_limits<int>::max()) +
                    "; choose a smaller size, centre or --blocks-per-pixel";
         }
+    }
+    return {};
+}
+
+std::string MapView::pictureProblem() const
+{
+    static_assert(MaxSide <= MaxImageWidth, "a picture row must fit one image row");
+    if (std::max(m_Width, m_Height) > MaxSide)
+    {
+        return "a picture of " + std::to_string(m_Width) + "x" + std::to_string(m_Height) +
+               " pixels cannot be written: a PNG file written here is at most " + std::to_string(MaxSide) +
+               " pixels wide and high";
     }
     return {};
 }

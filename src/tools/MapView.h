@@ -16,6 +16,14 @@ struct MapView
     /** The largest picture accepted, in pixels (1 GiB of 32-bit pixels). */
     static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
+    /** The widest and the highest picture accepted: the PNG writer's limit on each side (libpng's
+     * default user limit, which QImageWriter keeps). The picture's memory alone would allow rows of
+     * up to MaxImageWidth pixels. */
+    static constexpr int MaxSide = 1000000;
+
+    /** The widest 32-bit QImage: its rows are counted in bits in an int, so width * 32 + 31 fits. */
+    static constexpr int MaxImageWidth = (0x7FFFFFFF - 31) / 32;
+
     int m_Width = 800;
     int m_Height = 600;
     int m_CentreX = 0;
@@ -30,6 +38,10 @@ struct MapView
 
     /** Empty when the view can be rendered; otherwise a sentence saying what is wrong with it. */
     std::string problem() const;
+
+    /** Empty when the view's picture, whose problem() is empty, can be held as one image and written
+     * as a PNG file; otherwise why not. */
+    std::string pictureProblem() const;
 
 private:
     std::int64_t blockAt(int a_Centre, std::int64_t a_Pixel, int a_Size) const

@@ -19,36 +19,34 @@ int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Statu
     return reportFailure(a_Streams, "render", a_Message, a_Status);
 }
 
-/** a_Count generators; only the first reports configuration warnings, which the others would repeat. */
-GeneratorList createGenerators(const WorldSettings& a_World, std::size_t a_Count, std::ostream& a_Warnings)
-{
-    GeneratorList generators;
-    generators.reserve(a_Count);
-    {
-        WarningPrinter printer(a_Warnings);
-        generators.push_back(a_World.createGenerator());
-    }
-    while (generators.size() < a_Count)
-    {
-        generators.push_back(a_World.createGenerator());
-    }
-    return generators;
-}
-
 } // namespace
 
 int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Streams)
 {
-    std::string error;
-    const auto world = WorldSettings::load(a_Options.m_WorldIni, error);
-    if (!world)
+    std::string error = a_Options.m_View.pictureProblem();
+    if (!error.empty())
     {
-        return fail(a_Streams, error);
+        return fail(a_Streams, error, ExitUsage);
     }
     const MapRenderer renderer(a_Options.m_View);
-    const std::size_t workers =
-        std::min<std::size_t>(static_cast<std::size_t>(a_Options.m_Threads), renderer.tileCount());
-    GeneratorList generators = createGenerators(*world, workers, a_Streams.m_Err);
+    const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(a_Options.m_Threads), 1,
+                                                        std::max<std::size_t>(renderer.tileCount(), 1));
+    std::optional<WorldSettings> world;
+    GeneratorList generators;
+    {
+        // Only the first generator reports configuration warnings, which the others would repeat.
+        WarningPrinter printer(a_Streams.m_Err);
+        world = WorldSettings::load(a_Options.m_WorldIni, error, a_Streams.m_Err);
+        if (!world)
+        {
+            return fail(a_Streams, error);
+        }
+        generators.push_back(world->createGenerator());
+    }
+    for (auto& generator : world->createGenerators(workers - 1))
+    {
+        generators.push_back(std::move(generator));
+    }
 
     // Opened before rendering, so that an unwritable target fails at once rather than after the work.
     AtomicOutputFile output(a_Options.m_Output);

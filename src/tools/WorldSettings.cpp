@@ -1,46 +1,38 @@
 #include "tools/WorldSettings.h"
 
 #include "generating/BiomeGenFactory.h"
+#include "tools/ParallelRunner.h"
 
-#include <filesystem>
-#include <fstream>
+#include <exception>
 
-namespace
-{
+#include <ostream>
 
-/** Why cIniFile::ReadFile gave up on a path, as a message for the user. */
-std::string readFailure(const std::string& a_Path)
-{
-    const std::string quotedPath = "'" + a_Path + "'";
-    std::error_code error;
-    const auto status = std::filesystem::status(a_Path, error);
-    if (!std::filesystem::exists(status))
-    {
-        return "cannot read " + quotedPath + ": no such file";
-    }
-    if (std::filesystem::is_directory(status))
-    {
-        return "cannot read " + quotedPath + ": it is a directory";
-    }
-    if (!std::ifstream(a_Path))
-    {
-        return "cannot read " + quotedPath + ": the file cannot be opened";
-    }
-    return quotedPath +
-           " holds no INI content: it has no [section], name=value or comment line, or a line starts with a "
-           "character that is not printable";
-}
-
-} // namespace
-
-std::optional<WorldSettings> WorldSettings::load(const std::string& a_Path, std::string& a_Error)
+std::optional<WorldSettings> WorldSettings::load(const std::string& a_Path, std::string& a_Error,
+                                                 std::ostream& a_Messages)
 {
     cIniFile settings;
+    settings.SetMessageSink([&a_Messages](const std::string& a_Line) { a_Messages << a_Line << std::flush; });
+    const std::string quotedPath = "'" + a_Path + "'";
     if (!settings.ReadFile(a_Path))
     {
-        a_Error = readFailure(a_Path);
+        const std::string& failure = settings.GetReadFailure();
+        if (failure.rfind(cIniFile::NO_INI_CONTENT, 0) == 0)
+        {
+            a_Error = quotedPath + " " + failure;
+        }
+        else
+        {
+            a_Error = "cannot read " + quotedPath + ": " + failure;
+        }
         return std::nullopt;
     }
+    if (!settings.GetExamplePathRead().empty())
+    {
+        a_Messages << "biomemap: " << quotedPath << " cannot be opened; its example file '"
+                   << settings.GetExamplePathRead() << "' was read instead\n"
+                   << std::flush;
+    }
+    settings.SetMessageSink({});
     return WorldSettings(std::move(settings));
 }
 
@@ -54,4 +46,32 @@ std::unique_ptr<cBiomeGen> WorldSettings::createGenerator() const
     cIniFile settings = m_Settings;
     bool seedIndependent = false;
     return BiomeGenFromIni(settings, m_Seed, seedIndependent);
+}
+
+std::vector<std::unique_ptr<cBiomeGen>> WorldSettings::createGenerators(std::size_t a_Count) const
+{
+    std::vector<std::unique_ptr<cBiomeGen>> generators(a_Count);
+    std::vector<std::exception_ptr> failures(a_Count);
+    runInParallel(
+        a_Count, a_Count,
+        [&](std::size_t a_Unit, std::size_t)
+        {
+            try
+            {
+                generators[a_Unit] = createGenerator();
+            }
+            catch (...)
+            {
+                failures[a_Unit] = std::current_exception();
+            }
+        },
+        nullptr);
+    for (const std::exception_ptr& failure : failures)
+    {
+        if (failure)
+        {
+            std::rethrow_exception(failure);
+        }
+    }
+    return generators;
 }

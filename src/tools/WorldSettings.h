@@ -3,9 +3,11 @@
 #include "generating/BiomeGen.h"
 #include "support/IniFile.h"
 
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 /**
  * The seed and generator settings of one world.ini, read once. Generation is a pure function of
@@ -16,8 +18,10 @@ class WorldSettings
 {
 public:
     /** Reads the file the way the viewer's Generate command does; on failure sets a_Error and returns
-     * nothing. */
-    static std::optional<WorldSettings> load(const std::string& a_Path, std::string& a_Error);
+     * nothing. The reader's messages, and a note when the example file was read in the file's place,
+     * go to a_Messages. */
+    static std::optional<WorldSettings> load(const std::string& a_Path, std::string& a_Error,
+                                             std::ostream& a_Messages = std::cerr);
 
     /** Takes settings that are already in memory and reads the seed from them, as load() does. */
     explicit WorldSettings(cIniFile a_Settings);
@@ -27,6 +31,11 @@ public:
 
     /** A new generator configured from a private copy of the settings; warnings go to the log. */
     std::unique_ptr<cBiomeGen> createGenerator() const;
+
+    /** a_Count such generators, built at the same time on as many threads, since building one can
+     * take a while (a long biome list is parsed for each). An exception that building throws, such
+     * as std::bad_alloc, is thrown here once all threads are done. */
+    std::vector<std::unique_ptr<cBiomeGen>> createGenerators(std::size_t a_Count) const;
 
 private:
     // The settings as they stand once the seed is read: each generator is configured from a copy in

@@ -2,18 +2,25 @@
 
 #include "tools/BiomeMapTool.h"
 #include "tools/ToolOptions.h"
+#include "tools/ToolProcess.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <thread>
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-    const int hardwareThreads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads);
-    const ToolStreams streams{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
-    return BiomeMapTool(streams, hardwareThreads).run(args);
+    return runToolProcess(
+        [argc, argv]()
+        {
+            const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+            const int hardwareThreads =
+                std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads);
+            const ToolStreams streams{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+            return BiomeMapTool(streams, hardwareThreads).run(args);
+        },
+        std::cout, stdout, std::cerr);
 }

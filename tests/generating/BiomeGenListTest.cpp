@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -144,5 +145,97 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Biome list is full at 65536 entries; skipping \"Foo\" and all entries after it."}},
         sCapCase{
             "Foo:99999999, Plains:65536", {{1, 65536}}, {"Cannot decode biome name: \"Foo\"; skipping"}}));
+
+/** a_Count copies of a_Piece joined by commas. */
+std::string Repeated(const std::string& a_Piece, int a_Count)
+{
+    std::string text;
+    for (int piece = 0; piece < a_Count; ++piece)
+    {
+        text += a_Piece + ",";
+    }
+    return text;
+}
+
+/** a_Count copies of a_Message. */
+std::vector<std::string> Copies(const std::string& a_Message, int a_Count)
+{
+    return std::vector<std::string>(static_cast<size_t>(a_Count), a_Message);
+}
+
+/** a_Count pairs of a_First and a_Second, alternating. */
+std::vector<std::string> Pairs(const std::string& a_First, const std::string& a_Second, int a_Count)
+{
+    std::vector<std::string> pairs;
+    for (int pair = 0; pair < a_Count; ++pair)
+    {
+        pairs.push_back(a_First);
+        pairs.push_back(a_Second);
+    }
+    return pairs;
+}
+
+/** The vectors one after the other. */
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> a_Parts)
+{
+    std::vector<std::string> joined;
+    for (const auto& part : a_Parts)
+    {
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    return joined;
+}
+
+TEST(RepeatedListWarningsTest, FirstTwentyOfEachKindThenOneLineWithTheRest)
+{
+    const std::string nameWarning = "Cannot decode biome name: \"Foo\"; skipping";
+    const std::string countWarning = "Cannot decode biome count: \"x\"; using 1.";
+    const struct
+    {
+        std::string m_Text;
+        std::vector<std::string> m_Warnings;
+    } cases[] = {
+        {Repeated("Foo", 20), Copies(nameWarning, 20)},
+        {Repeated("Foo", 21),
+         Joined({Copies(nameWarning, 20),
+                 {"Cannot decode biome name: 1 more warnings of this kind were not shown."}})},
+        // Each kind has its own limit; a hundred thousand bad entries still give few lines.
+        {Repeated("Foo", 100000) + Repeated("Ocean:x", 30),
+         Joined({Copies(nameWarning, 20),
+                 Copies(countWarning, 20),
+                 {"Cannot decode biome count: 10 more warnings of this kind were not shown.",
+                  "Cannot decode biome name: 99980 more warnings of this kind were not shown."}})},
+        // The count warning of an entry comes before its name warning.
+        {Repeated("Foo:x", 22),
+         Joined({Pairs("Cannot decode biome count: \"x\"; using 1.",
+                       "Cannot decode biome name: \"Foo\"; skipping", 20),
+                 {"Cannot decode biome count: 2 more warnings of this kind were not shown.",
+                  "Cannot decode biome name: 2 more warnings of this kind were not shown."}})},
+    };
+    for (const auto& testCase : cases)
+    {
+        const cLogCapture log;
+        cListProbe probe;
+        probe.ParseBiomeList(testCase.m_Text);
+        EXPECT_EQ(log.Messages(), testCase.m_Warnings) << testCase.m_Text.substr(0, 40);
+    }
+}
+
+TEST(HugeListTextTest, StopsAtTheCapAndSkipsTheRest)
+{
+    // Megabytes of commas and blanks, then more entries than the list can hold.
+    std::string text(4 << 20, ',');
+    text += std::string(4 << 20, ' ');
+    text += ",Ocean:65535, Plains, Desert:1000," + Repeated("Forest", 100000);
+    const cLogCapture log;
+    cListProbe probe;
+    probe.ParseBiomeList(text);
+    ASSERT_EQ(probe.Count(), cBiomeGenList::MaxListLength);
+    EXPECT_EQ(probe.List().back(), 1);
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{
+                  "Biome list is full at 65536 entries; skipping \"Desert:1000\" and all entries "
+                  "after it."}));
+}
 
 } // namespace

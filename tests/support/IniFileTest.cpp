@@ -1,5 +1,6 @@
 #include "support/IniFile.h"
 
+#include "support/LogCapture.h"
 #include "support/ScopedLocale.h"
 #include "support/TempDirectory.h"
 
@@ -10,11 +11,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -213,6 +220,75 @@ TEST_F(IniFileTest, MissingFileReadsExampleAndSavesCopyBeforeAnyLookup)
     EXPECT_EQ(m_Ini.GetOrSetInt("Generator", "Size", 1), 1);
     EXPECT_EQ(ReadBytes(m_WorldPath), "[Seed]\n;c\nSeed=7\n\n");
     EXPECT_EQ(ReadBytes(m_ExamplePath), "[Seed]\r\nSeed=7\r\n#c\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir.Path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(fs::status(m_WorldPath).permissions(), fs::status(m_ExamplePath).permissions());
+}
+
+/** Runs a_Work in a child process under a file size limit and returns what it wrote to its pipe. */
+std::string RunWithFileSizeLimit(rlim_t a_MaxFileSize, const std::function<std::string()>& a_Work)
+{
+    int report[2];
+    if (pipe(report) != 0)
+    {
+        return "no pipe";
+    }
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(report[0]);
+        // Past the limit a write fails with EFBIG instead of killing the process.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{a_MaxFileSize, a_MaxFileSize};
+        std::string text = (setrlimit(RLIMIT_FSIZE, &limit) == 0) ? a_Work() : "no limit";
+        const bool isReported =
+            write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(isReported ? 0 : 1);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t count; (count = read(report[0], buffer, sizeof(buffer))) > 0;)
+    {
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return (WIFEXITED(status) && (WEXITSTATUS(status) == 0)) ? text : "child failed: " + text;
+}
+
+TEST_F(IniFileTest, ExampleCopyThatCannotBeWrittenCompletelyIsNotSaved)
+{
+    // Larger than the limit, so that the copy can only be written in part.
+    std::string example = "[Seed]\nSeed=7\n[Generator]\n";
+    while (example.size() < 16384)
+    {
+        example += "Padding" + std::to_string(example.size()) + "=some text to make the file long\n";
+    }
+    WriteBytes(m_ExamplePath, example);
+    const std::string report =
+        RunWithFileSizeLimit(4096,
+                             [this]()
+                             {
+                                 const cLogCapture log;
+                                 cIniFile ini;
+                                 const bool isRead = ini.ReadFile(m_WorldPath);
+                                 std::string text = isRead ? "read" : "not read";
+                                 text += " seed " + std::to_string(ini.GetOrSetInt("Seed", "Seed", 0));
+                                 for (const std::string& message : log.Messages())
+                                 {
+                                     text += "\n" + message;
+                                 }
+                                 return text;
+                             });
+    EXPECT_EQ(report, "read seed 7\nCannot save a copy of the example file as \"" + m_WorldPath +
+                          "\": File too large");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_Dir.Path()))
+    {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(names, ElementsAre("world.example.ini"));
 }
 
 TEST_F(IniFileTest, ExistingFileIsReadInsteadOfExampleAndNotWritten)
@@ -289,6 +365,86 @@ TEST_F(IniFileTest, NamedPipeIsNotWaitedOnAndLeftAlone)
     EXPECT_TRUE(fs::is_fifo(m_WorldPath));
 }
 
+TEST_F(IniFileTest, ReadFailureSaysWhy)
+{
+    // Each case sets up its own folder holding world.ini and world.example.ini, or neither.
+    const auto file = [](const std::string& a_Bytes)
+    { return [a_Bytes](const std::string& a_Path) { WriteBytes(a_Path, a_Bytes); }; };
+    const auto folder = [](const std::string& a_Path) { fs::create_directory(a_Path); };
+    const auto pipe = [](const std::string& a_Path) { ASSERT_EQ(mkfifo(a_Path.c_str(), 0600), 0); };
+    const auto nothing = [](const std::string&) {};
+    const struct
+    {
+        std::string m_Name;
+        std::function<void(const std::string&)> m_World;
+        std::function<void(const std::string&)> m_Example;
+        std::string m_Failure; ///< "EXAMPLE" stands for the example's path
+    } cases[] = {
+        {"missing", nothing, nothing, "no such file"},
+        {"folder", folder, nothing, "it is a directory"},
+        {"pipe", pipe, nothing, "it is not a regular file"},
+        {"empty", file(""), file("[K]\n"),
+         "holds no INI content: it has no [section], name=value or comment line"},
+        {"binary", file("[K]\r\n\tx=1\n"), nothing,
+         "holds no INI content: line 2 starts with the unprintable byte 0x09"},
+        {"binary example", nothing, file("\xEF\xBB\xBF\xE9=1"),
+         "no such file, and its example file 'EXAMPLE' holds no INI content: line 1 starts with the "
+         "unprintable byte 0xE9"},
+        {"folder example", folder, folder,
+         "it is a directory, and its example file 'EXAMPLE' is a directory"},
+    };
+    for (const auto& testCase : cases)
+    {
+        const std::string directory = m_Dir.FilePath(testCase.m_Name);
+        fs::create_directory(directory);
+        const std::string world = directory + "/world.ini";
+        const std::string example = directory + "/world.example.ini";
+        testCase.m_World(world);
+        testCase.m_Example(example);
+        std::string failure = testCase.m_Failure;
+        const size_t placeholder = failure.find("EXAMPLE");
+        if (placeholder != std::string::npos)
+        {
+            failure.replace(placeholder, 7, example);
+        }
+        cIniFile ini;
+        ini.SetMessageSink([](const std::string&) {});
+        EXPECT_FALSE(ini.ReadFile(world)) << testCase.m_Name;
+        EXPECT_EQ(ini.GetReadFailure(), failure) << testCase.m_Name;
+        EXPECT_EQ(ini.GetExamplePathRead(), "") << testCase.m_Name;
+    }
+
+    // A device; a path through a file; a link to itself.
+    cIniFile ini;
+    EXPECT_FALSE(ini.ReadFile("/dev/zero"));
+    EXPECT_EQ(ini.GetReadFailure(), "it is not a regular file");
+    WriteBytes(m_WorldPath, "[K]\n");
+    EXPECT_FALSE(ini.ReadFile(m_WorldPath + "/world.ini"));
+    EXPECT_EQ(ini.GetReadFailure(), "no such file");
+    const std::string loop = m_Dir.FilePath("loop.ini");
+    fs::create_symlink(loop, loop);
+    EXPECT_FALSE(ini.ReadFile(loop));
+    EXPECT_EQ(ini.GetReadFailure(), "it cannot be opened: Too many levels of symbolic links");
+
+    // A successful read clears the failure and tells when the example was read in the file's place.
+    EXPECT_TRUE(ini.ReadFile(m_WorldPath));
+    EXPECT_EQ(ini.GetReadFailure(), "");
+    EXPECT_EQ(ini.GetExamplePathRead(), "");
+    WriteBytes(m_Dir.FilePath("missing/world.example.ini"), "[K]\n");
+    EXPECT_TRUE(ini.ReadFile(m_Dir.FilePath("missing/world.ini")));
+    EXPECT_EQ(ini.GetExamplePathRead(), m_Dir.FilePath("missing/world.example.ini"));
+}
+
+TEST_F(IniFileTest, MessagesGoToTheChosenSink)
+{
+    std::string received;
+    m_Ini.SetMessageSink([&received](const std::string& a_Line) { received += a_Line; });
+    std::string output;
+    EXPECT_FALSE(ReadContent("\x01", output));
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(received, "cIniFile::ReadFile: Binary-check failed on char 1\n");
+}
+
 /** Makes the directory current for its lifetime, so that short relative paths can be tested. */
 class cScopedCurrentPath
 {
@@ -336,6 +492,19 @@ TEST_F(IniFileTest, SavesLeadingCommentsThenKeysWithCommentsBeforeValues)
     ReadQuietly(";lead\n#hash\n[K]\nv=1\n#kc\n[L]\n");
     ASSERT_TRUE(m_Ini.SaveFile(m_WorldPath));
     EXPECT_EQ(ReadBytes(m_WorldPath), ";lead\n;hash\n\n[K]\n;kc\nv=1\n\n[L]\n\n");
+}
+
+TEST_F(IniFileTest, TextsEndingInCarriageReturnReadBackTheSame)
+{
+    ReadQuietly(";lead\r\r\n[K]\r\nv=b\r\r\nw=\r\r\r\n#c\r\r\nx=\r1\r\n");
+    EXPECT_THAT(Describe(m_Ini), ElementsAre("leading 'lead\r'", "key 'K'", "comment 'c\r'",
+                                             "value 'v' 'b\r'", "value 'w' '\r\r'", "value 'x' '\r1'"));
+    ASSERT_TRUE(m_Ini.SaveFile(m_WorldPath));
+    // Only the lines whose text ends in a carriage return get one more; the others keep their bytes.
+    EXPECT_EQ(ReadBytes(m_WorldPath), ";lead\r\r\n\n[K]\n;c\r\r\nv=b\r\r\nw=\r\r\r\nx=\r1\n\n");
+    cIniFile reread;
+    ASSERT_TRUE(reread.ReadFile(m_WorldPath));
+    EXPECT_EQ(Describe(reread), Describe(m_Ini));
 }
 
 TEST_F(IniFileTest, SavesDuplicateKeyAsEmptySection)
