@@ -138,6 +138,17 @@ TEST(ViewerProcessTest, RunsOnALiveXServer)
     environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOWCLOSER_PLUGIN_ROOT));
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("windowcloser:exit"));
+    // Under AddressSanitizer, the X11 platform's system libraries trip two checks that are not
+    // about this program: the keyboard-map library calls strndup on a buffer with no final NUL
+    // (allowed, but the strict string checks abort on it), and the message-bus client keeps
+    // buffers to the end, some from plugins already unloaded, out of reach of suppressions. The
+    // program's own leaks are checked by every other test, on the headless platform.
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+    {
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":strict_string_checks=0:detect_leaks=0"));
+    }
     const ViewerRun run = RunViewer(environment, {});
     server.terminate();
     server.waitForFinished(10000);
