@@ -17,13 +17,13 @@ struct ChunkReport
 
 /**
  * Carries the reports of finished chunks from the workers to the GUI thread in batches. Waking the
- * GUI thread costs both threads far more than a fast chunk takes to generate, so while chunks keep
- * coming quickly, a report waits until BatchInterval has passed since the last wake-up; the last
- * report of a burst, and any report after a slower chunk, wakes the receiver at once, so a report
- * waits at most about BatchInterval plus one chunk's generation. At most one wake-up call is
- * pending at a time. The receiver detaches before it is destroyed; afterwards
- * reports are dropped and nothing more is posted to it. Shared by the cache and every task that may
- * still report, so it outlives whichever of them ends last.
+ * GUI thread costs both threads several microseconds, as much as a fast chunk takes to generate, so
+ * while chunks keep coming quickly, a report waits until BatchInterval has passed since the last
+ * wake-up. The last report of a burst, and any report after a slower chunk, wakes the receiver at
+ * once, so a report waits at most about BatchInterval plus one chunk's generation. At most one
+ * wake-up call is pending at a time. The receiver detaches before it is destroyed; afterwards
+ * reports are dropped and nothing more is posted to it. Shared by the cache and every task that
+ * may still report, so it outlives whichever of them ends last.
  */
 class ChunkReportQueue
 {
