@@ -24,16 +24,22 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
     cRepeatedWarning countWarnings("Cannot decode biome count");
     cRepeatedWarning nameWarnings("Cannot decode biome name");
     const std::string_view text(a_BiomeList);
+    long writtenEntries = 0;
     // Entries end at a comma; a comma at the very end adds no empty entry.
     for (size_t start = 0; start < text.size();)
     {
+        // Commas and blanks at the start of an entry make only empty entries, which are skipped.
+        while ((start < text.size()) && ((text[start] == ',') || IsBlank(text[start])))
+        {
+            ++start;
+        }
+        if (start == text.size())
+        {
+            break;
+        }
         const size_t comma = std::min(text.find(',', start), text.size());
         const std::string_view entry = TrimBlanksView(text.substr(start, comma - start));
         start = comma + 1;
-        if (entry.empty())
-        {
-            continue;
-        }
         const long room = MaxListLength - static_cast<long>(m_BiomeList.size());
         if (room == 0)
         {
@@ -41,6 +47,15 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
                        MaxListLength, PrintLength(entry), entry.data());
             break;
         }
+        // No list can use more written entries than it may hold, so a longer text is cut, which
+        // bounds the time spent on a text of many bad entries.
+        if (writtenEntries == MaxListLength)
+        {
+            LogWarning("Biome list has more than %d entries; skipping \"%.*s\" and all entries after it.",
+                       MaxListLength, PrintLength(entry), entry.data());
+            break;
+        }
+        ++writtenEntries;
 
         // The count is decoded (and reported) before the name, so a fully bad entry warns twice.
         long count = DecodeRepeatCount(entry, countWarnings);

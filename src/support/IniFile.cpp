@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <new>
 #include <random>
 #include <string_view>
@@ -258,10 +257,12 @@ int CreateTempFileBeside(const std::string& a_Path, std::string& a_TempPath)
     return -1;
 }
 
-/** Moves a complete file to a_Path only if nothing exists there; false, with errno set, otherwise. */
-bool MoveIntoPlaceIfFree(const std::string& a_TempPath, const std::string& a_Path)
+/** Gives a complete file the name a_Path only if nothing exists there; false, with errno set,
+otherwise. a_IsRenamed tells whether the temporary name is gone; if not, the caller removes it. */
+bool MoveIntoPlaceIfFree(const std::string& a_TempPath, const std::string& a_Path, bool& a_IsRenamed)
 {
-    if (renameat2(AT_FDCWD, a_TempPath.c_str(), AT_FDCWD, a_Path.c_str(), RENAME_NOREPLACE) == 0)
+    a_IsRenamed = renameat2(AT_FDCWD, a_TempPath.c_str(), AT_FDCWD, a_Path.c_str(), RENAME_NOREPLACE) == 0;
+    if (a_IsRenamed)
     {
         return true;
     }
@@ -270,7 +271,7 @@ bool MoveIntoPlaceIfFree(const std::string& a_TempPath, const std::string& a_Pat
         return false;
     }
     // The file system cannot rename without replacing; a hard link fails just as surely on an
-    // existing entry. The caller removes the temporary name in either case.
+    // existing entry.
     return link(a_TempPath.c_str(), a_Path.c_str()) == 0;
 }
 
@@ -410,7 +411,15 @@ bool cIniFile::ReadFileOrExample(const std::string& a_Path)
     const cOpenedFile file = OpenRegularFile(a_Path);
     if (file.m_File.IsOpen())
     {
-        return ReadLines(file.m_File.Get());
+        if (ReadLines(file.m_File.Get()))
+        {
+            return true;
+        }
+        if (m_ReadFailure.rfind(NO_INI_CONTENT, 0) != 0)
+        {
+            m_ReadFailure = "it " + m_ReadFailure;
+        }
+        return false;
     }
 
     const std::string pathFailure = file.m_IsMissing ? "no such file" : "it " + file.m_Failure;
@@ -461,7 +470,7 @@ bool cIniFile::ReadLines(int a_FileDescriptor)
         const ssize_t count = ReadSome(a_FileDescriptor, buffer.data(), buffer.size());
         if (count < 0)
         {
-            m_ReadFailure = "it cannot be read: " + ErrorText(errno);
+            m_ReadFailure = "cannot be read: " + ErrorText(errno);
             return false;
         }
         if (count == 0)
@@ -563,6 +572,16 @@ void cIniFile::SaveExampleCopy(const std::string& a_Path) const
     // The copy appears complete or not at all: it is written under a temporary name, checked, and
     // only then given its name, so that a full disk or a file size limit leaves no truncated copy
     // that a later read would take for the user's settings.
+    std::string content;
+    try
+    {
+        content = FormatContent();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogWarning("Cannot save a copy of the example file as \"%s\": out of memory", a_Path.c_str());
+        return;
+    }
     std::string tempPath;
     cFileDescriptor file(CreateTempFileBeside(a_Path, tempPath));
     if (!file.IsOpen())
@@ -571,10 +590,14 @@ void cIniFile::SaveExampleCopy(const std::string& a_Path) const
                    ErrorText(errno).c_str());
         return;
     }
-    const bool isSaved = WriteAll(file.Get(), FormatContent()) && (fsync(file.Get()) == 0) && file.Close() &&
-                         MoveIntoPlaceIfFree(tempPath, a_Path);
+    bool isRenamed = false;
+    const bool isSaved = WriteAll(file.Get(), content) && (fsync(file.Get()) == 0) && file.Close() &&
+                         MoveIntoPlaceIfFree(tempPath, a_Path, isRenamed);
     const int error = errno;
-    unlink(tempPath.c_str());
+    if (!isRenamed)
+    {
+        unlink(tempPath.c_str());
+    }
     // An entry that appeared at a_Path meanwhile is kept; that is no failure of the copy.
     if (!isSaved && (error != EEXIST))
     {

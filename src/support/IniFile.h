@@ -102,7 +102,8 @@ private:
     /** ReadFile without its handling of memory exhaustion. */
     bool ReadFileOrExample(const std::string& a_Path);
 
-    /** Reads the lines of an opened file into the object; false, with m_ReadFailure set, on failure. */
+    /** Reads the lines of an opened file into the object; false, with m_ReadFailure set to a phrase
+    without its subject, on failure. */
     bool ReadLines(int a_FileDescriptor);
 
     /** Hands a message line to the sink. */

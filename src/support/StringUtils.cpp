@@ -20,13 +20,6 @@ locale_t CLocale()
     return s_CLocale;
 }
 
-/** True for the bytes that TrimBlanks removes: those whose signed 8-bit value is at most 32. */
-bool IsBlank(char a_Byte)
-{
-    const auto byte = static_cast<unsigned char>(a_Byte);
-    return (byte <= 32) || (byte >= 128);
-}
-
 /** ASCII-only lower-casing; every other byte stays as it is. */
 unsigned char AsciiToLower(char a_Byte)
 {

@@ -22,6 +22,13 @@ std::vector<std::string> SplitOnAny(const std::string& a_Text, const std::string
 /** As SplitOnAny, with every piece passed through TrimBlanks. */
 std::vector<std::string> SplitOnAnyTrimmed(const std::string& a_Text, const std::string& a_Separators);
 
+/** Whether TrimBlanks removes the byte: whether its signed value is at most 32. */
+inline bool IsBlank(char a_Byte)
+{
+    const auto byte = static_cast<unsigned char>(a_Byte);
+    return (byte <= 32) || (byte >= 128);
+}
+
 /** The text without leading and trailing bytes whose signed value is at most 32. */
 std::string TrimBlanks(const std::string& a_Text);
 

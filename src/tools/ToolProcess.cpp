@@ -2,6 +2,8 @@
 
 #include "tools/ToolStreams.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <exception>
 #include <new>
@@ -11,30 +13,82 @@
 namespace
 {
 
-/** Flushes both streams and says whether everything written to them got through; a_Reason tells
-why not when the final flush is what failed (an earlier failure left no reason behind). */
-bool isOutputWritten(std::ostream& a_Out, std::FILE* a_OutFile, std::string& a_Reason)
-{
-    const bool wasStreamGood = a_Out.good();
-    const bool wasFileGood = std::ferror(a_OutFile) == 0;
-    errno = 0;
-    const bool isFlushed = static_cast<bool>(a_Out.flush()) && (std::fflush(a_OutFile) == 0);
-    if (!isFlushed && wasStreamGood && wasFileGood && (errno != 0))
-    {
-        a_Reason = std::error_code(errno, std::generic_category()).message();
-    }
-    return isFlushed && wasStreamGood && (std::ferror(a_OutFile) == 0);
-}
+constexpr std::size_t OutputBufferSize = 64 * 1024;
 
 } // namespace
 
-int runToolProcess(const std::function<int()>& a_Command, std::ostream& a_Out, std::FILE* a_OutFile,
+DescriptorOutputBuffer::DescriptorOutputBuffer(int a_Descriptor)
+    : m_Descriptor(a_Descriptor), m_Buffer(OutputBufferSize)
+{
+    setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
+}
+
+DescriptorOutputBuffer::int_type DescriptorOutputBuffer::overflow(int_type a_Char)
+{
+    if (!writeBuffered())
+    {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(a_Char, traits_type::eof()))
+    {
+        *pptr() = traits_type::to_char_type(a_Char);
+        pbump(1);
+    }
+    return traits_type::not_eof(a_Char);
+}
+
+std::streamsize DescriptorOutputBuffer::xsputn(const char* a_Text, std::streamsize a_Count)
+{
+    const auto count = static_cast<std::size_t>(a_Count);
+    if (count <= static_cast<std::size_t>(epptr() - pptr()))
+    {
+        traits_type::copy(pptr(), a_Text, count);
+        pbump(static_cast<int>(count));
+        return a_Count;
+    }
+    // Larger pieces go out directly, after what is buffered.
+    return (writeBuffered() && writeAll(a_Text, count)) ? a_Count : 0;
+}
+
+int DescriptorOutputBuffer::sync()
+{
+    return writeBuffered() ? 0 : -1;
+}
+
+bool DescriptorOutputBuffer::writeBuffered()
+{
+    const bool isWritten = writeAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
+    return isWritten;
+}
+
+bool DescriptorOutputBuffer::writeAll(const char* a_Bytes, std::size_t a_Count)
+{
+    while ((m_Failure == 0) && (a_Count > 0))
+    {
+        const ssize_t written = ::write(m_Descriptor, a_Bytes, a_Count);
+        if (written >= 0)
+        {
+            a_Bytes += written;
+            a_Count -= static_cast<std::size_t>(written);
+        }
+        else if (errno != EINTR)
+        {
+            m_Failure = errno;
+        }
+    }
+    return m_Failure == 0;
+}
+
+int runToolProcess(const std::function<int(std::ostream& a_Out)>& a_Command, int a_OutDescriptor,
                    std::ostream& a_Err)
 {
+    DescriptorOutputBuffer outBuffer(a_OutDescriptor);
+    std::ostream out(&outBuffer);
     int status = ExitFailure;
     try
     {
-        status = a_Command();
+        status = a_Command(out);
     }
     catch (const std::bad_alloc&)
     {
@@ -48,10 +102,11 @@ int runToolProcess(const std::function<int()>& a_Command, std::ostream& a_Out, s
     {
         a_Err << "biomemap: internal error\n";
     }
-    std::string reason;
-    if (!isOutputWritten(a_Out, a_OutFile, reason))
+    out.flush();
+    if (outBuffer.failure() != 0)
     {
-        a_Err << "biomemap: cannot write to standard output" << (reason.empty() ? "" : ": " + reason) << '\n';
+        a_Err << "biomemap: cannot write to standard output: "
+              << std::error_code(outBuffer.failure(), std::generic_category()).message() << '\n';
         if (status == ExitSuccess)
         {
             status = ExitFailure;

@@ -32,8 +32,9 @@ public:
     /** A new generator configured from a private copy of the settings; warnings go to the log. */
     std::unique_ptr<cBiomeGen> createGenerator() const;
 
-    /** a_Count such generators, built at the same time on as many threads, since building one can
-     * take a while (a long biome list is parsed for each). An exception that building throws, such
+    /** a_Count such generators, built at the same time on up to as many threads, since building one
+     * can take a while (a long biome list is parsed for each); fewer threads when the settings are
+     * so large that their copies would take much memory. An exception that building throws, such
      * as std::bad_alloc, is thrown here once all threads are done. */
     std::vector<std::unique_ptr<cBiomeGen>> createGenerators(std::size_t a_Count) const;
 
@@ -42,4 +43,5 @@ private:
     // exactly this state, as the viewer's generator is configured from its one cIniFile.
     cIniFile m_Settings;
     int m_Seed;
+    std::size_t m_TextBytes; ///< the size of the settings' texts, which every build copies
 };

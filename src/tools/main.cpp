@@ -7,20 +7,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <thread>
 
 int main(int argc, char** argv)
 {
     return runToolProcess(
-        [argc, argv]()
+        [argc, argv](std::ostream& a_Out)
         {
             const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
             const int hardwareThreads =
                 std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads);
-            const ToolStreams streams{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+            const ToolStreams streams{a_Out, std::cerr, isatty(STDERR_FILENO) == 1};
             return BiomeMapTool(streams, hardwareThreads).run(args);
         },
-        std::cout, stdout, std::cerr);
+        STDOUT_FILENO, std::cerr);
 }

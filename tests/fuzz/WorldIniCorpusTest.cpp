@@ -19,7 +19,6 @@ TEST(WorldIniCorpus, EveryInputConfiguresAndGenerates)
 {
     const std::filesystem::path corpus = BIOMEVIEWER_SOURCE_DIR "/tests/fuzz/corpus";
     cTempDirectory scratch;
-    const std::string scratchPath = (scratch.Path() / "world.ini").string();
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus))
     {
@@ -27,7 +26,8 @@ TEST(WorldIniCorpus, EveryInputConfiguresAndGenerates)
         const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
                                       std::istreambuf_iterator<char>());
         SCOPED_TRACE(entry.path().filename().string());
-        RunWorldIniInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchPath);
+        RunWorldIniInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                         scratch.Path().string());
         ++inputs;
     }
     EXPECT_GT(inputs, 0) << "the corpus folder is empty";

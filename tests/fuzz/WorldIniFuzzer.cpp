@@ -2,12 +2,20 @@
 
 #include "WorldIniInput.h"
 
+#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_Data, std::size_t a_Size)
 {
-    static const std::string scratchPath = "/tmp/biomeviewer-fuzz-" + std::to_string(getpid()) + ".ini";
-    RunWorldIniInput(a_Data, a_Size, scratchPath);
+    static const std::string scratchDirectory = []()
+    {
+        char pattern[] = "/tmp/biomeviewer-fuzz-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+        {
+            std::abort();
+        }
+        return std::string(pattern);
+    }();
+    RunWorldIniInput(a_Data, a_Size, scratchDirectory);
     return 0;
 }

@@ -199,12 +199,12 @@ TEST(RepeatedListWarningsTest, FirstTwentyOfEachKindThenOneLineWithTheRest)
         {Repeated("Foo", 21),
          Joined({Copies(nameWarning, 20),
                  {"Cannot decode biome name: 1 more warnings of this kind were not shown."}})},
-        // Each kind has its own limit; a hundred thousand bad entries still give few lines.
-        {Repeated("Foo", 100000) + Repeated("Ocean:x", 30),
+        // Each kind has its own limit; tens of thousands of bad entries still give few lines.
+        {Repeated("Foo", 60000) + Repeated("Ocean:x", 30),
          Joined({Copies(nameWarning, 20),
                  Copies(countWarning, 20),
                  {"Cannot decode biome count: 10 more warnings of this kind were not shown.",
-                  "Cannot decode biome name: 99980 more warnings of this kind were not shown."}})},
+                  "Cannot decode biome name: 59980 more warnings of this kind were not shown."}})},
         // The count warning of an entry comes before its name warning.
         {Repeated("Foo:x", 22),
          Joined({Pairs("Cannot decode biome count: \"x\"; using 1.",
@@ -218,6 +218,42 @@ TEST(RepeatedListWarningsTest, FirstTwentyOfEachKindThenOneLineWithTheRest)
         cListProbe probe;
         probe.ParseBiomeList(testCase.m_Text);
         EXPECT_EQ(log.Messages(), testCase.m_Warnings) << testCase.m_Text.substr(0, 40);
+    }
+}
+
+TEST(HugeListTextTest, TextIsCutAfterAsManyEntriesAsTheListHolds)
+{
+    const std::vector<std::string> names = Copies("Cannot decode biome name: \"Foo\"; skipping", 20);
+    const std::string cut =
+        "Biome list has more than 65536 entries; skipping \"Ocean\" and all entries after it.";
+    const auto more = [](int a_Count)
+    {
+        return "Cannot decode biome name: " + std::to_string(a_Count) +
+               " more warnings of this kind were not shown.";
+    };
+    const struct
+    {
+        std::string m_Text;
+        std::vector<int> m_List;
+        std::vector<std::string> m_Warnings;
+    } cases[] = {
+        {Repeated("Foo", 65536) + "Ocean", DefaultList(), Joined({names, {cut, more(65516)}})},
+        {Repeated("Foo", 65535) + "Ocean", {0}, Joined({names, {more(65515)}})},
+        {Repeated("Foo", 65535) + "Plains,Ocean", {1}, Joined({names, {cut, more(65515)}})},
+        // Empty entries do not count.
+        {Repeated("Foo", 65535) + "Plains:9," + std::string(1000, ',') + " , Ocean", std::vector<int>(9, 1),
+         Joined({names, {cut, more(65515)}})},
+        {Repeated("Plains", 65536) + "Ocean",
+         std::vector<int>(65536, 1),
+         {"Biome list is full at 65536 entries; skipping \"Ocean\" and all entries after it."}},
+    };
+    for (const auto& testCase : cases)
+    {
+        const cLogCapture log;
+        cListProbe probe;
+        probe.ParseBiomeList(testCase.m_Text);
+        EXPECT_EQ(probe.List(), testCase.m_List);
+        EXPECT_EQ(log.Messages(), testCase.m_Warnings);
     }
 }
 

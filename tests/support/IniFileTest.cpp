@@ -531,6 +531,12 @@ TEST_F(IniFileTest, SaveFailsWhenFileCannotBeOpened)
     EXPECT_TRUE(fs::is_empty(m_Dir.Path()));
 }
 
+TEST_F(IniFileTest, SaveFailsWhenFileCannotBeWritten)
+{
+    ReadQuietly("[K]\nv=1\n");
+    EXPECT_FALSE(m_Ini.SaveFile("/dev/full"));
+}
+
 TEST_F(IniFileTest, RoundTripKeepsKeysValuesAndCommentsInOrder)
 {
     const std::string fixtureDir = BIOMEVIEWER_SOURCE_DIR "/tests/support/data/";

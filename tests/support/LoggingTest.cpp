@@ -180,4 +180,30 @@ TEST(LogCaptureTest, StripsOnlyARealTimeStamp)
     EXPECT_THAT(capture.Messages(), IsEmpty());
 }
 
+TEST(RepeatedWarningTest, LogsUpToTheLimitThenSummarisesOnce)
+{
+    const struct
+    {
+        int m_Warnings;
+        std::vector<std::string> m_Messages;
+    } cases[] = {
+        {0, {}},
+        {2, {"bad 0", "bad 1"}},
+        {3, {"bad 0", "bad 1", "Bad thing: 1 more warnings of this kind were not shown."}},
+        {1000, {"bad 0", "bad 1", "Bad thing: 998 more warnings of this kind were not shown."}},
+    };
+    for (const auto& testCase : cases)
+    {
+        const cLogCapture capture;
+        cRepeatedWarning warning("Bad thing", 2);
+        for (int index = 0; index < testCase.m_Warnings; ++index)
+        {
+            warning.Log("bad %d", index);
+        }
+        warning.LogSummary();
+        warning.LogSummary();
+        EXPECT_EQ(capture.Messages(), testCase.m_Messages) << testCase.m_Warnings;
+    }
+}
+
 } // namespace

@@ -231,20 +231,29 @@ TEST_F(FileHandlingTest, ExampleFileReadInsteadIsAnnounced)
 
 TEST_F(FileHandlingTest, FailedWritesToStandardOutputFailTheRun)
 {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"biomes"},
-          {"--help"},
-          {"render", "--help"},
-          {"--version"},
-          {"dump", m_World, "--chunks", "0,0:0,0"},
-          {"dump", m_World, "--chunks", "0,0:0,0", "-o", "/dev/stdout"},
-          {"render", m_World, "--size", "64x64", "-o", "/dev/stdout"}})
+    const std::string noSpace = "biomemap: cannot write to standard output: No space left on device\n";
+    const struct
     {
-        ToolRun run{args};
+        std::vector<std::string> m_Args;
+        std::string m_Err;
+    } cases[] = {
+        {{"biomes"}, noSpace},
+        {{"--help"}, noSpace},
+        {{"render", "--help"}, noSpace},
+        {{"--version"}, noSpace},
+        {{"dump", m_World, "--chunks", "0,0:0,0"}, noSpace},
+        {{"dump", m_World, "--chunks", "0,0:0,0", "-o", "/dev/stdout"},
+         "biomemap dump: cannot write '/dev/stdout': No space left on device\n"},
+        {{"render", m_World, "--size", "64x64", "-o", "/dev/stdout"},
+         "biomemap render: cannot write '/dev/stdout': No space left on device\n"},
+    };
+    for (const auto& testCase : cases)
+    {
+        ToolRun run{testCase.m_Args};
         run.m_StdoutFile = "/dev/full";
         const ToolResult result = runTool(run);
-        EXPECT_EQ(result.m_Status, 1) << args[0];
-        EXPECT_NE(result.m_Err.find("cannot write"), std::string::npos) << args[0] << ": " << result.m_Err;
+        EXPECT_EQ(result.m_Status, 1) << testCase.m_Args[0];
+        EXPECT_EQ(result.m_Err, testCase.m_Err) << testCase.m_Args[0];
     }
 }
 
