@@ -9,3 +9,6 @@
  * source; empty when the file (or its example file) cannot be read.
  */
 ChunkSourcePtr BiomeSourceFromIni(const std::string& a_IniPath);
+
+/** The same; when there is no source, a_Failure says why in one sentence that names the file. */
+ChunkSourcePtr BiomeSourceFromIni(const std::string& a_IniPath, std::string& a_Failure);

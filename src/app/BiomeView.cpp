@@ -72,8 +72,13 @@ void BiomeView::redraw()
 
 void BiomeView::chunkAvailable(int a_ChunkX, int a_ChunkZ)
 {
-    drawChunk(a_ChunkX, a_ChunkZ);
-    update();
+    // Only the chunk's square changed; repainting just that keeps a stream of arriving chunks from
+    // repainting the whole picture over and over. The requests pile up until the next paint.
+    const QRect changed = drawChunk(a_ChunkX, a_ChunkZ);
+    if (!changed.isEmpty())
+    {
+        update(changed);
+    }
 }
 
 void BiomeView::paintEvent(QPaintEvent* a_Event)
@@ -97,23 +102,23 @@ void BiomeView::resizeEvent(QResizeEvent* a_Event)
     redraw();
 }
 
-void BiomeView::drawChunk(int a_ChunkX, int a_ChunkZ)
+QRect BiomeView::drawChunk(int a_ChunkX, int a_ChunkZ)
 {
     if (!m_Cache.hasSource())
     {
-        return;
+        return {};
     }
     // Requested whether or not it is visible, so that chunks around the image load too.
     const ChunkPtr chunk = m_Cache.getChunk(a_ChunkX, a_ChunkZ);
     if (m_Image.isNull())
     {
-        return;
+        return {};
     }
     const ChunkPlacement layout = placement();
     const ChunkPlacement::Clip clip = layout.clip(a_ChunkX, a_ChunkZ);
     if (clip.isEmpty())
     {
-        return;
+        return {};
     }
 
     const std::uint8_t* source = chunk ? chunk->getImage().data() : m_EmptyChunkImage.data();
@@ -138,6 +143,8 @@ void BiomeView::drawChunk(int a_ChunkX, int a_ChunkZ)
             }
         }
     }
+    return QRect(clip.m_DestX, clip.m_DestZ, clip.m_SourceX1 - clip.m_SourceX0,
+                 clip.m_SourceZ1 - clip.m_SourceZ0);
 }
 
 ChunkPlacement BiomeView::placement() const

@@ -6,6 +6,7 @@
 #include "chunks/ChunkSource.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 /**
@@ -39,7 +40,7 @@ public slots:
     /** Draws every chunk in range into the image (requesting each from the cache) and schedules a repaint. */
     void redraw();
 
-    /** Draws the reported chunk into the image and schedules a repaint. */
+    /** Draws the reported chunk into the image and schedules a repaint of its square. */
     void chunkAvailable(int a_ChunkX, int a_ChunkZ);
 
 protected:
@@ -50,8 +51,9 @@ protected:
     void resizeEvent(QResizeEvent* a_Event) override;
 
 private:
-    /** Copies one chunk's pixels, or the placeholder, into the image; schedules nothing. */
-    void drawChunk(int a_ChunkX, int a_ChunkZ);
+    /** Copies one chunk's pixels, or the placeholder, into the image; schedules nothing. Returns the
+     * pixels it changed (empty when the chunk lies outside the image). */
+    QRect drawChunk(int a_ChunkX, int a_ChunkZ);
 
     /** Where chunks lie in the current image. */
     ChunkPlacement placement() const;

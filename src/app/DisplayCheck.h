@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+
 /**
- * Whether the GUI has somewhere to go: false on Linux when no platform is named (QT_QPA_PLATFORM or
- * a -platform argument) and neither DISPLAY nor WAYLAND_DISPLAY is set; always true elsewhere.
+ * Why the GUI would have nowhere to go, or empty when it has somewhere. On Linux, when the X11
+ * platform is the one to be used (named by QT_QPA_PLATFORM or a -platform argument, or the default
+ * when no WAYLAND_DISPLAY is set): "DISPLAY is not set", or that no X server answers at DISPLAY.
+ * Any other platform is left to the framework. Always empty elsewhere.
  */
-bool DisplayAvailable(int a_Argc, const char* const* a_Argv);
+std::string DisplayProblem(int a_Argc, const char* const* a_Argv);

@@ -9,7 +9,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 
+#include <string>
 #include <utility>
 
 MainWindow::MainWindow()
@@ -30,9 +32,12 @@ void MainWindow::generate()
     {
         return;
     }
-    ChunkSourcePtr source = BiomeSourceFromIni(fileName.toUtf8().toStdString());
+    std::string failure;
+    ChunkSourcePtr source = BiomeSourceFromIni(fileName.toUtf8().toStdString(), failure);
     if (!source)
     {
+        // The view keeps its map; without a word the old map would pass for the new one.
+        showGenerateFailure(QString::fromStdString(failure));
         return;
     }
     m_BiomeView->setSource(std::move(source));
@@ -41,6 +46,15 @@ void MainWindow::generate()
 }
 
 void MainWindow::open() {}
+
+void MainWindow::showGenerateFailure(const QString& a_Failure)
+{
+    // Window-modal and not waited for: the event loop, and with it the view, runs on meanwhile.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Generate"), a_Failure, QMessageBox::Ok, this);
+    box->setInformativeText(tr("The map shown has not changed."));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
 
 void MainWindow::createActions()
 {

@@ -22,6 +22,9 @@ private slots:
     void open();
 
 private:
+    /** Tells that Generate failed and why, without waiting for the answer. */
+    void showGenerateFailure(const QString& a_Failure);
+
     void createActions();
     void createMenus();
 

@@ -4,14 +4,18 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char* argv[])
 {
     // Without a display the framework would abort with a message about platform plugins; say
     // plainly what is missing instead.
-    if (!DisplayAvailable(argc, argv))
+    const std::string displayProblem = DisplayProblem(argc, argv);
+    if (!displayProblem.empty())
     {
-        std::fprintf(stderr, "biomeviewer: no display available; set DISPLAY, or run it under xvfb-run\n");
+        std::fprintf(stderr,
+                     "biomeviewer: no display available (%s); set DISPLAY, or run it under xvfb-run\n",
+                     displayProblem.c_str());
         return 1;
     }
     QApplication application(argc, argv);

@@ -1,5 +1,6 @@
 #include "chunks/ChunkCache.h"
 
+#include "chunks/ChunkLoadQueue.h"
 #include "chunks/ChunkLoader.h"
 
 #include <QMutexLocker>
@@ -8,9 +9,21 @@
 #include <cstdint>
 #include <utility>
 
-ChunkCache::ChunkCache(int a_MaxCost)
+ChunkCache::ChunkCache(int a_MaxCost) : m_Reports(std::make_shared<ChunkReportQueue>())
 {
     m_Cache.setMaxCost(a_MaxCost);
+    m_Reports->attach(this, "deliverReports");
+}
+
+ChunkCache::~ChunkCache()
+{
+    // First stop the reports, so that no worker addresses this object once its destruction goes
+    // on; then stop the loaders. A worker still filling a chunk keeps what it needs on its own.
+    m_Reports->detach();
+    if (m_Loads)
+    {
+        m_Loads->cancel();
+    }
 }
 
 int ChunkCache::chunkKey(int a_ChunkX, int a_ChunkZ)
@@ -49,7 +62,15 @@ ChunkPtr ChunkCache::getChunk(int a_ChunkX, int a_ChunkZ)
 
 void ChunkCache::setSource(ChunkSourcePtr a_Source)
 {
+    if (m_Loads)
+    {
+        m_Loads->cancel();
+    }
     m_ChunkSource = std::move(a_Source);
+    ++m_Generation;
+    m_Loads = m_ChunkSource ? std::make_shared<ChunkLoadQueue>(m_ChunkSource, m_Reports, m_Generation,
+                                                               *QThreadPool::globalInstance())
+                            : nullptr;
     QMutexLocker lock(&m_Mutex);
     m_Cache.clear();
 }
@@ -61,8 +82,22 @@ void ChunkCache::gotChunk(int a_ChunkX, int a_ChunkZ)
 
 void ChunkCache::queueChunkLoad(int a_ChunkX, int a_ChunkZ, ChunkPtr a_Chunk)
 {
-    // The pool owns the loader (auto-delete) and deletes it on the worker thread after run().
-    auto* loader = new ChunkLoader(a_ChunkX, a_ChunkZ, std::move(a_Chunk), m_ChunkSource);
-    connect(loader, &ChunkLoader::loaded, this, &ChunkCache::gotChunk);
-    QThreadPool::globalInstance()->start(loader);
+    m_Loads->enqueue(ChunkLoader(a_ChunkX, a_ChunkZ, std::move(a_Chunk)));
+}
+
+void ChunkCache::deliverReports()
+{
+    // A receiver may run a nested event loop and so come back here; each call works on its own batch.
+    std::vector<ChunkReport> batch;
+    batch.swap(m_SpareReports);
+    m_Reports->takeAll(batch);
+    for (const ChunkReport& report : batch)
+    {
+        if (report.m_Generation == m_Generation)
+        {
+            gotChunk(report.m_ChunkX, report.m_ChunkZ);
+        }
+    }
+    batch.clear();
+    m_SpareReports.swap(batch);
 }

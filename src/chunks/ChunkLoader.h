@@ -3,31 +3,24 @@
 #include "chunks/Chunk.h"
 #include "chunks/ChunkSource.h"
 
-#include <QObject>
-#include <QRunnable>
-
 /**
- * One background task of the thread pool: fills one chunk from the source that was current when
- * the task was created, then reports the chunk's coordinates. The pool deletes it after run().
+ * The production of one chunk that the cache has missed: its coordinates and the chunk that waits
+ * in the cache for its pixels. Exactly one loader exists per miss; a ChunkLoadQueue runs it.
  */
-class ChunkLoader : public QObject, public QRunnable
+class ChunkLoader
 {
-    Q_OBJECT
-
 public:
-    /** Keeps the coordinates, the chunk to fill and the source to fill it from. */
-    ChunkLoader(int a_ChunkX, int a_ChunkZ, ChunkPtr a_Chunk, ChunkSourcePtr a_ChunkSource);
+    /** Keeps the coordinates and the chunk to fill. */
+    ChunkLoader(int a_ChunkX, int a_ChunkZ, ChunkPtr a_Chunk);
 
-    /** Fills the chunk on the calling worker thread and emits loaded(). */
-    void run() override;
+    /** Fills the chunk from a_Source on the calling thread. */
+    void run(ChunkSource& a_Source) const;
 
-signals:
-    /** The chunk at these coordinates has been filled. */
-    void loaded(int a_ChunkX, int a_ChunkZ);
+    int chunkX() const { return m_ChunkX; }
+    int chunkZ() const { return m_ChunkZ; }
 
 private:
     int m_ChunkX;
     int m_ChunkZ;
     ChunkPtr m_Chunk;
-    ChunkSourcePtr m_ChunkSource;
 };

@@ -183,12 +183,16 @@ TEST_F(BiomeViewTest, ChunksOfAReplacedSourceNeverReappear)
     ASSERT_TRUE(oldSource->waitForRequests(1, SourceWait));
     view.setSource(newSource);
     oldSource->release();
-    // Every old loader reports; each report finds the new source's unfinished entry.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.count() == ChunksInRange(size); }, WaitMs));
+    // The old loader that was running finishes, the others never start, and the old source is let
+    // go; none of them is reported, and the view keeps the new source's placeholders.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oldSource.use_count() == 1; }, WaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(oldSource->requestCount(), 1);
+    EXPECT_EQ(arrived.count(), 0);
     EXPECT_EQ(FirstMismatch(view.image(), Placeholder(size)), QString());
 
     newSource->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.count() == 2 * ChunksInRange(size); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.count() == ChunksInRange(size); }, WaitMs));
     EXPECT_EQ(FirstMismatch(view.image(), ScriptedPicture(2, size)), QString());
 }
 

@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -132,6 +138,19 @@ protected:
         return QTest::qWaitFor([&] { return arrived.count() >= chunks; }, WaitMs);
     }
 
+    /** Closes the message box of a failed Generate; true once it has gone. */
+    bool closeFailureBox()
+    {
+        QPointer<QMessageBox> box = m_Window.findChild<QMessageBox*>();
+        if (box == nullptr)
+        {
+            return false;
+        }
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return box == nullptr;
+    }
+
     QString mismatchWith(const QString& a_IniPath)
     {
         const QImage expected = ExpectedPicture(a_IniPath, m_View->image().size());
@@ -210,10 +229,61 @@ TEST_F(GenerateTest, FailedRunKeepsThePictureAndTheNextRunReplacesIt)
     ASSERT_TRUE(generateWith(broken));
     DrainThreadPool();
     EXPECT_EQ(m_View->image(), before);
+    ASSERT_TRUE(closeFailureBox());
 
     ASSERT_TRUE(generateAndWait(ocean));
     EXPECT_EQ(mismatchWith(ocean), QString());
     EXPECT_EQ(PixelWord(m_View->image(), 0, 0), BiomeColour(biOcean));
+    EXPECT_EQ(m_Window.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(GenerateTest, FailedRunSaysWhichFileAndWhyAndKeepsTheMap)
+{
+    const QString desert = WriteWorldIni(m_Folder, QStringLiteral("desert"),
+                                         "[Generator]\nBiomeGen=Constant\nConstantBiome=Desert\n");
+    ASSERT_TRUE(generateAndWait(desert));
+    const QImage before = m_View->image().copy();
+
+    QDir(m_Folder.path()).mkpath(QStringLiteral("pipe"));
+    const QString pipe = m_Folder.filePath(QStringLiteral("pipe/world.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case
+    {
+        QString m_Path;
+        const char* m_Reason;
+    };
+    std::vector<Case> cases = {
+        {WriteWorldIni(m_Folder, QStringLiteral("binary"),
+                       QByteArray("\x7F"
+                                  "ELF\x02\x01\x01\0\0",
+                                  9)),
+         "holds no INI content: line 1 starts with the unprintable byte 0x7F"},
+        {WriteWorldIni(m_Folder, QStringLiteral("blank"), "\n   \n\n"), "holds no INI content"},
+        {pipe, "is not a regular file"},
+    };
+    if (geteuid() != 0) // root reads files whatever their permissions
+    {
+        const QString locked = WriteWorldIni(m_Folder, QStringLiteral("locked"), "[Seed]\nSeed=1\n");
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        cases.push_back({locked, "cannot be opened: Permission denied"});
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Path.toStdString());
+        ASSERT_FALSE(c.m_Path.isEmpty());
+        ASSERT_TRUE(generateWith(c.m_Path));
+        const QMessageBox* box = m_Window.findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_TRUE(box->text().contains(QLatin1Char('\'') + c.m_Path + QLatin1Char('\'')))
+            << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains(QLatin1String(c.m_Reason))) << box->text().toStdString();
+        DrainThreadPool();
+        EXPECT_EQ(m_View->image(), before);
+        ASSERT_TRUE(closeFailureBox());
+    }
+    EXPECT_EQ(mismatchWith(desert), QString());
 }
 
 } // namespace

@@ -11,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -152,7 +156,7 @@ TEST_F(ChunkCacheTest, RequestedChunkBecomesMostRecentlyUsed)
     EXPECT_EQ(b->getImage(), ScriptedSource::imageFor(1, 1, 0));
 }
 
-TEST_F(ChunkCacheTest, SetSourceWhileLoadersRunKeepsTheirReportsButNotTheirChunks)
+TEST_F(ChunkCacheTest, SetSourceStopsTheOldLoadersAndRelaysOnlyTheNewSource)
 {
     ChunkCache cache;
     auto oldSource = std::make_shared<ScriptedSource>(1);
@@ -165,30 +169,141 @@ TEST_F(ChunkCacheTest, SetSourceWhileLoadersRunKeepsTheirReportsButNotTheirChunk
     oldSource->hold();
     EXPECT_EQ(cache.getChunk(0, 0), nullptr);
     EXPECT_EQ(cache.getChunk(1, 0), nullptr);
-    ASSERT_TRUE(oldSource->waitForRequests(2, SourceWait)); // (5, 5) and at least one of the two
+    ASSERT_TRUE(oldSource->waitForRequests(2, SourceWait)); // (5, 5), then (0, 0) is being filled
     QSignalSpy available(&cache, &ChunkCache::chunkAvailable);
     cache.setSource(newSource);
     oldSource->release();
+    DrainThreadPool();
 
-    // The old loaders finish with the old source and are still reported.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return available.count() == 2; }, WaitMs));
-    EXPECT_EQ(ReportedCoords(available), (std::set<ChunkCoords>{{0, 0}, {1, 0}}));
+    // The running loader finished with the old source; the waiting one never started. Neither is
+    // relayed: a report would only make the view ask the new source's cache again.
+    EXPECT_EQ(oldSource->requests(), (std::vector<ChunkCoords>{{5, 5}, {0, 0}}));
+    EXPECT_EQ(available.count(), 0);
+    EXPECT_EQ(oldSource.use_count(), 1);
 
-    // Their chunks are gone: the next request misses and uses the new source.
+    // Their chunks are gone: the next requests miss and use the new source, in request order.
     EXPECT_EQ(cache.getChunk(0, 0), nullptr);
     EXPECT_EQ(cache.getChunk(5, 5), nullptr);
     const ChunkPtr replaced = loadChunk(cache, 0, 0);
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->getImage(), ScriptedSource::imageFor(2, 0, 0));
     DrainThreadPool();
-    EXPECT_EQ(oldSource->requestCount(), 3);
-    const auto newRequests = newSource->requests(); // two loaders, in either order
-    EXPECT_EQ(std::set<ChunkCoords>(newRequests.begin(), newRequests.end()),
-              (std::set<ChunkCoords>{{0, 0}, {5, 5}}));
-    EXPECT_EQ(newRequests.size(), 2u);
+    EXPECT_EQ(newSource->requests(), (std::vector<ChunkCoords>{{0, 0}, {5, 5}}));
+    EXPECT_EQ(ReportedCoords(available), (std::set<ChunkCoords>{{0, 0}, {5, 5}}));
+    EXPECT_EQ(available.count(), 2);
 
     EXPECT_TRUE(earlier->isLoaded());
     EXPECT_EQ(earlier->getImage(), ScriptedSource::imageFor(1, 5, 5));
+}
+
+TEST_F(ChunkCacheTest, LoadersOfOneSourceRunInRequestOrderWhateverThePoolSize)
+{
+    ChunkCache cache;
+    auto source = std::make_shared<ScriptedSource>();
+    QSignalSpy available(&cache, &ChunkCache::chunkAvailable);
+    cache.setSource(source);
+    std::vector<ChunkCoords> requested;
+    for (int z = -3; z <= 3; ++z)
+    {
+        for (int x = -20; x <= 20; ++x)
+        {
+            EXPECT_EQ(cache.getChunk(x, z), nullptr);
+            requested.emplace_back(x, z);
+        }
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return available.count() == static_cast<int>(requested.size()); }, WaitMs));
+    DrainThreadPool();
+    EXPECT_EQ(source->requests(), requested);
+    std::vector<ChunkCoords> reported;
+    for (const auto& arguments : available)
+    {
+        reported.emplace_back(arguments.at(0).toInt(), arguments.at(1).toInt());
+    }
+    EXPECT_EQ(reported, requested);
+}
+
+/** Counts its fills into a slot that outlives it, and lets each fill through only once the gate opens. */
+class GatedSource : public ChunkSource
+{
+public:
+    struct Gate
+    {
+        std::mutex m_Mutex;
+        std::condition_variable m_Opened;
+        bool m_Open = false;
+    };
+
+    GatedSource(Gate& a_Gate, std::atomic<int>& a_Fills) : m_Gate(a_Gate), m_Fills(a_Fills) {}
+
+    void fillChunk(int a_ChunkX, int a_ChunkZ, ChunkPtr a_DestChunk) override
+    {
+        ++m_Fills;
+        {
+            std::unique_lock<std::mutex> lock(m_Gate.m_Mutex);
+            m_Gate.m_Opened.wait_for(lock, SourceWait, [this] { return m_Gate.m_Open; });
+        }
+        a_DestChunk->setImage(ScriptedSource::imageFor(9, a_ChunkX, a_ChunkZ));
+    }
+
+    static void Open(Gate& a_Gate)
+    {
+        std::lock_guard<std::mutex> lock(a_Gate.m_Mutex);
+        a_Gate.m_Open = true;
+        a_Gate.m_Opened.notify_all();
+    }
+
+private:
+    Gate& m_Gate;
+    std::atomic<int>& m_Fills;
+};
+
+TEST_F(ChunkCacheTest, QuickSwapsLeaveNoReplacedSourceAtWork)
+{
+    constexpr int Swaps = 200;
+    constexpr int ChunksPerSource = 40;
+    GatedSource::Gate gate;
+    std::vector<std::atomic<int>> fills(Swaps);
+    std::vector<std::weak_ptr<ChunkSource>> sources;
+    ChunkCache cache;
+    QSignalSpy available(&cache, &ChunkCache::chunkAvailable);
+    for (int swap = 0; swap < Swaps; ++swap)
+    {
+        auto source = std::make_shared<GatedSource>(gate, fills[swap]);
+        sources.push_back(source);
+        cache.setSource(std::move(source));
+        for (int i = 0; i < ChunksPerSource; ++i)
+        {
+            EXPECT_EQ(cache.getChunk(i, swap), nullptr);
+        }
+    }
+    GatedSource::Open(gate);
+
+    // Each replaced source finishes at most the one chunk it was filling and is then let go,
+    // without waiting for the pool: nothing is left queued for it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return std::all_of(sources.begin(), sources.end() - 1,
+                               [](const auto& a_Source) { return a_Source.expired(); });
+        },
+        WaitMs));
+    for (int swap = 0; swap + 1 < Swaps; ++swap)
+    {
+        EXPECT_LE(fills[swap].load(), 1) << "source " << swap;
+    }
+
+    // The current source gets all of its chunks, and only its chunks are reported.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return available.count() >= ChunksPerSource; }, WaitMs));
+    DrainThreadPool();
+    EXPECT_EQ(fills[Swaps - 1].load(), ChunksPerSource);
+    std::set<ChunkCoords> expected;
+    for (int i = 0; i < ChunksPerSource; ++i)
+    {
+        expected.emplace(i, Swaps - 1);
+    }
+    EXPECT_EQ(ReportedCoords(available), expected);
+    EXPECT_EQ(available.count(), ChunksPerSource);
 }
 
 TEST_F(ChunkCacheTest, ReplacedSourceIsFreedWithItsLastLoader)
@@ -207,8 +322,8 @@ TEST_F(ChunkCacheTest, ReplacedSourceIsFreedWithItsLastLoader)
     EXPECT_EQ(oldSource.use_count(), 1);
 }
 
-// Destroying the cache cancels nothing: loaders finish on their own, nobody hears of them, and
-// every chunk and the source are freed once the last loader is gone.
+// Destroying the cache drops the loaders that have not started; the one being run finishes on its
+// own, nobody hears of it, and every chunk and the source are freed once it is done.
 class ChunkCacheDestructionTest : public ChunkCacheTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -244,7 +359,7 @@ TEST_P(ChunkCacheDestructionTest, LoadersOutliveTheCacheSilently)
     DrainThreadPool();
 
     EXPECT_EQ(available.count(), 0);
-    EXPECT_EQ(source->requestCount(), chunkCount);
+    EXPECT_EQ(source->requestCount(), reportsPending ? chunkCount : 1);
     for (const auto& chunk : source->filledChunks())
     {
         EXPECT_TRUE(chunk.expired());

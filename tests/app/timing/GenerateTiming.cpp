@@ -7,23 +7,30 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <utility>
 
 namespace
 {
 
-/** Processes events until a_Done holds or the deadline passes. */
+/**
+ * Processes events until a_Done holds or the deadline passes. The thread sleeps while no event
+ * waits, as the application's own event loop does, so that it does not compete with the workers
+ * for a core; a timer wakes it now and then to look at the deadline.
+ */
 template <typename Predicate>
 bool ProcessEventsUntil(const QDeadlineTimer& a_Deadline, Predicate a_Done)
 {
+    QTimer wakeUp;
+    wakeUp.start(10);
     while (!a_Done())
     {
         if (a_Deadline.hasExpired())
         {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -32,6 +39,12 @@ bool ProcessEventsUntil(const QDeadlineTimer& a_Deadline, Predicate a_Done)
 
 std::optional<GenerateTiming> TimeGenerate(const std::string& a_IniPath, QSize a_ViewSize,
                                            std::chrono::milliseconds a_Timeout)
+{
+    return TimeFill([&a_IniPath] { return BiomeSourceFromIni(a_IniPath); }, a_ViewSize, a_Timeout);
+}
+
+std::optional<GenerateTiming> TimeFill(const std::function<ChunkSourcePtr()>& a_MakeSource, QSize a_ViewSize,
+                                       std::chrono::milliseconds a_Timeout)
 {
     const QDeadlineTimer deadline(a_Timeout.count());
     BiomeView view;
@@ -48,7 +61,7 @@ std::optional<GenerateTiming> TimeGenerate(const std::string& a_IniPath, QSize a
 
     QElapsedTimer clock;
     clock.start();
-    ChunkSourcePtr source = BiomeSourceFromIni(a_IniPath);
+    ChunkSourcePtr source = a_MakeSource();
     if (!source)
     {
         return std::nullopt;

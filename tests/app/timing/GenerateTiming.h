@@ -1,8 +1,11 @@
 #pragma once
 
+#include "chunks/ChunkSource.h"
+
 #include <QSize>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,3 +26,7 @@ struct GenerateTiming
  */
 std::optional<GenerateTiming> TimeGenerate(const std::string& a_IniPath, QSize a_ViewSize,
                                            std::chrono::milliseconds a_Timeout);
+
+/** The same for any source: a_MakeSource runs inside the measured time, as reading the file does. */
+std::optional<GenerateTiming> TimeFill(const std::function<ChunkSourcePtr()>& a_MakeSource, QSize a_ViewSize,
+                                       std::chrono::milliseconds a_Timeout);
