@@ -14,6 +14,9 @@ public:
     /** Fills the map with the biome of the cell nearest to each column's displaced position. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
 
+    /** Each column's displaced position from the distortion nodes around it, then one look-up. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
     /** Reads "DistortedVoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "DistortedVoronoiBiomes".
      */
     void ReadSettings(cIniFile& a_IniFile) override;

@@ -346,3 +346,23 @@ void cBioGenMultiStepMap::DistortCoords(int a_X, int a_Z, int a_Scale, int& a_Di
     a_DistortedX = WrapSub(a_X, TruncToInt(shiftX * amplitude));
     a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * amplitude));
 }
+
+BiomeType cBioGenMultiStepMap::ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity)
+{
+    // Freezing touches only water and filling only undecided land, so their order does not matter here.
+    const int temperature = ClimateLevel(a_Temperature);
+    if (a_Biome == NoBiome)
+    {
+        const int row = ClimateLevel(a_Humidity) / ClimateLevelsPerTableStep;
+        return LandBiomeTable[LandBiomeTableWidth * row + temperature / ClimateLevelsPerTableStep];
+    }
+    if (temperature > FreezingTemperature)
+    {
+        return a_Biome;
+    }
+    if (a_Biome == biOcean)
+    {
+        return biFrozenOcean;
+    }
+    return (a_Biome == biRiver) ? biFrozenRiver : a_Biome;
+}

@@ -16,6 +16,9 @@ public:
     /** Builds the map in five steps, each refining the previous; keeps no state between calls. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
 
+    /** The five steps for single columns, each with the ocean cells and grids of its own chunk. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
@@ -60,6 +63,15 @@ private:
 
     /** The kind of the inner cell whose point is nearest to (a_X, a_Z); mushroom cells by distance. */
     static BiomeType NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z);
+
+    /** Whether the river noise at block (a_X, a_Z) lies inside the river band (step 2 for one column). */
+    bool IsRiverAt(int a_X, int a_Z) const;
+
+    /** The temperature and humidity noise sums at block (a_X, a_Z), as a climate node there holds them. */
+    void ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const;
+
+    /** Steps 4 and 5 for one column whose biome after step 2 is a_Biome, from its interpolated climate. */
+    static BiomeType ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity);
 
     cValueNoise m_Noise1;
     cValueNoise m_Noise2;

@@ -15,12 +15,18 @@ public:
     /** Fills the map from the two cell patterns on noise-distorted coordinates. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
 
+    /** Each column's displaced position from the distortion nodes around it, then two look-ups. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
     /** Reads nothing: sets the fixed cell sizes of the two grids. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
 private:
     /** The displaced position of block (a_X, a_Z). */
     void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
+
+    /** The biome of the column whose displaced position is (a_DistortedX, a_DistortedZ). */
+    BiomeType BiomeAtDistorted(int a_DistortedX, int a_DistortedZ);
 
     cVoronoiCellGrid m_LargeCells;
     cVoronoiCellGrid m_SmallCells;
