@@ -366,3 +366,22 @@ BiomeType cBioGenMultiStepMap::ClimateColumnBiome(BiomeType a_Biome, double a_Te
     }
     return (a_Biome == biRiver) ? biFrozenRiver : a_Biome;
 }
+
+void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ,
+                                           BiomeType& a_Kind) const
+{
+    // One cell of ComputeOceanCells, for callers that gather the cells of many windows.
+    const int cellSize = m_OceanCellSize;
+    const int seedX = WrapMul(m_Noise2.GetSeed(), CellHashSeedFactor);
+    const int seedZ = WrapMul(m_Noise4.GetSeed(), CellHashSeedFactor);
+    const int seedKind = WrapAdd(WrapMul(m_Noise6.GetSeed(), CellHashSeedFactor), LandHashOffset);
+    const int hashX =
+        cValueNoise::HashInt(WrapAdd(WrapAdd(seedX, WrapMul(a_CellZ, 5073)), WrapMul(a_CellX, 913)));
+    const int hashZ =
+        cValueNoise::HashInt(WrapAdd(WrapAdd(seedZ, WrapMul(a_CellZ, 2337)), WrapMul(a_CellX, 1825)));
+    const int hashKind =
+        cValueNoise::HashInt(WrapAdd(WrapAdd(seedKind, WrapMul(a_CellZ, 3192)), WrapMul(a_CellX, 58)));
+    a_PointX = WrapAdd(WrapMul(a_CellX, cellSize), (hashX >> 3) % cellSize);
+    a_PointZ = WrapAdd(WrapMul(a_CellZ, cellSize), (hashZ >> 3) % cellSize);
+    a_Kind = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
+}

@@ -64,6 +64,12 @@ private:
     /** The kind of the inner cell whose point is nearest to (a_X, a_Z); mushroom cells by distance. */
     static BiomeType NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z);
 
+    /** The ocean cells of the chunks of single columns, built from a cache of single cells. */
+    class cColumnOceanCells;
+
+    /** The point and the kind, before mushroom marking, of ocean cell (a_CellX, a_CellZ). */
+    void ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ, BiomeType& a_Kind) const;
+
     /** Whether the river noise at block (a_X, a_Z) lies inside the river band (step 2 for one column). */
     bool IsRiverAt(int a_X, int a_Z) const;
 

@@ -118,6 +118,135 @@ cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
 
 } // namespace
 
+/**
+ * The ocean cells of a column's chunk, exactly as the chunk computes them in its own 9 x 9 window
+ * and marks mushroom islands in it in place. The windows of neighbouring chunks share most of
+ * their cells, so single cells are kept in a cache, and the marking runs on rows of bits.
+ */
+class cBioGenMultiStepMap::cColumnOceanCells
+{
+public:
+    explicit cColumnOceanCells(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator)
+    {
+        for (sCell& cell : m_Cache)
+        {
+            cell.m_Used = false;
+        }
+    }
+
+    /** The window of the chunk whose first block is (a_OriginX, a_OriginZ). */
+    const sOceanCells& ForChunk(int a_OriginX, int a_OriginZ)
+    {
+        const int cellX = a_OriginX / m_Generator.m_OceanCellSize;
+        const int cellZ = a_OriginZ / m_Generator.m_OceanCellSize;
+        if (m_HaveWindow && (cellX == m_WindowX) && (cellZ == m_WindowZ))
+        {
+            return m_Cells;
+        }
+        if (!m_HaveWindow)
+        {
+            // The first window, with the thresholds that every window shares, the chunk's own way.
+            m_Generator.ComputeOceanCells(cellX, cellZ, m_Cells);
+            MarkMushroomIslands(m_Cells);
+        }
+        else
+        {
+            GatherWindow(cellX, cellZ);
+        }
+        m_HaveWindow = true;
+        m_WindowX = cellX;
+        m_WindowZ = cellZ;
+        return m_Cells;
+    }
+
+private:
+    static constexpr int Span = sOceanCells::Span;
+    static constexpr int CacheBits = 10;
+
+    struct sCell
+    {
+        int m_CellX;
+        int m_CellZ;
+        int m_PointX;
+        int m_PointZ;
+        BiomeType m_Kind;
+        bool m_Used;
+    };
+
+    /** Fills the window around cell (a_CellX, a_CellZ) from single cells and marks its islands. */
+    void GatherWindow(int a_CellX, int a_CellZ)
+    {
+        // Bit j of row i: cell (i, j) is ocean.
+        std::array<std::uint32_t, Span> ocean{};
+        for (int i = 0; i < Span; i++)
+        {
+            for (int j = 0; j < Span; j++)
+            {
+                const sCell& cell = Cell(WrapAdd(a_CellX, i - Span / 2), WrapAdd(a_CellZ, j - Span / 2));
+                const int index = Span * i + j;
+                m_Cells.m_PointX[index] = cell.m_PointX;
+                m_Cells.m_PointZ[index] = cell.m_PointZ;
+                m_Cells.m_Kind[index] = cell.m_Kind;
+                ocean[i] |= (cell.m_Kind == biOcean) ? (1u << j) : 0u;
+            }
+        }
+        MarkIslandBits(ocean);
+    }
+
+    /**
+     * Marks the islands as the chunk's scan does: in row order, an inner cell whose 3 x 3 cells
+     * were all ocean becomes an island unless a neighbour scanned before it, (i - 1, j - 1 .. j + 1)
+     * or (i, j - 1), has just become one; the other neighbours are still ocean when it is examined.
+     */
+    void MarkIslandBits(const std::array<std::uint32_t, Span>& a_Ocean)
+    {
+        constexpr std::uint32_t InnerColumns = ((1u << (Span - 1)) - 1) & ~1u;
+        std::array<std::uint32_t, Span> marked{};
+        for (int i = 1; i < Span - 1; i++)
+        {
+            const std::uint32_t wide = a_Ocean[i - 1] & a_Ocean[i] & a_Ocean[i + 1];
+            const std::uint32_t candidates = wide & (wide << 1) & (wide >> 1) & InnerColumns;
+            for (int j = 1; j < Span - 1; j++)
+            {
+                if ((candidates & (1u << j)) == 0)
+                {
+                    continue;
+                }
+                const bool markedBefore =
+                    ((marked[i - 1] & (7u << (j - 1))) != 0) || ((marked[i] & (1u << (j - 1))) != 0);
+                if (!markedBefore)
+                {
+                    marked[i] |= 1u << j;
+                    m_Cells.m_Kind[Span * i + j] = biMushroomIsland;
+                }
+            }
+        }
+    }
+
+    /** Cell (a_CellX, a_CellZ), from the cache or computed into it. */
+    const sCell& Cell(int a_CellX, int a_CellZ)
+    {
+        const std::uint32_t key = static_cast<std::uint32_t>(a_CellX) * 0x9E3779B1u +
+                                  static_cast<std::uint32_t>(a_CellZ) * 0x85EBCA77u;
+        sCell& cell = m_Cache[key >> (32 - CacheBits)];
+        if (!cell.m_Used || (cell.m_CellX != a_CellX) || (cell.m_CellZ != a_CellZ))
+        {
+            cell.m_CellX = a_CellX;
+            cell.m_CellZ = a_CellZ;
+            cell.m_Used = true;
+            m_Generator.ComputeOceanCell(a_CellX, a_CellZ, cell.m_PointX, cell.m_PointZ, cell.m_Kind);
+        }
+        return cell;
+    }
+
+    const cBioGenMultiStepMap& m_Generator;
+    sOceanCells m_Cells;
+    bool m_HaveWindow = false;
+    int m_WindowX = 0;
+    int m_WindowZ = 0;
+    std::array<sCell, std::size_t{1} << CacheBits> m_Cache;
+};
+
 void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
                                           BiomeType* a_Biomes)
 {
@@ -128,27 +257,12 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
     auto climate = MakeColumnClimate([this](int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
                                      { ClimateNoiseAt(a_X, a_Z, a_Temperature, a_Humidity); });
 
-    // The ocean cells of a chunk, marked for mushroom islands in the chunk's own window; chunks
-    // whose first block lies in the same cell share them.
-    sOceanCells cells;
-    bool haveCells = false;
-    int cellsX = 0;
-    int cellsZ = 0;
-
+    cColumnOceanCells oceanCells(*this);
     for (std::size_t k = 0; k < a_Count; k++)
     {
         const int blockX = a_Columns[k].m_X;
         const int blockZ = a_Columns[k].m_Z;
-        const int cellX = ChunkOrigin(blockX) / m_OceanCellSize;
-        const int cellZ = ChunkOrigin(blockZ) / m_OceanCellSize;
-        if (!haveCells || (cellX != cellsX) || (cellZ != cellsZ))
-        {
-            ComputeOceanCells(cellX, cellZ, cells);
-            MarkMushroomIslands(cells);
-            haveCells = true;
-            cellsX = cellX;
-            cellsZ = cellZ;
-        }
+        const sOceanCells& cells = oceanCells.ForChunk(ChunkOrigin(blockX), ChunkOrigin(blockZ));
 
         int distortedX = 0;
         int distortedZ = 0;

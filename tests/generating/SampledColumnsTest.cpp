@@ -302,6 +302,32 @@ TEST(SampledColumnsTest, MultiStepMapMatchesFullChunks)
     }
 }
 
+TEST(SampledColumnsTest, MultiStepMapMarksIslandsInEachChunksOwnWindow)
+{
+    // With cells of a few blocks every chunk has a window of its own, and most of its inner cells
+    // are nearest to some column, so each chunk shows how its window's islands were marked.
+    std::mt19937 random(15);
+    for (const char* cellSize : {"2", "3", "5"})
+    {
+        const sWorld world{"MultiStepMap", MultiStepSettings(cellSize, "3000", "64", "0.1", "64"),
+                           RandomSeed(random)};
+        std::vector<sSample> samples;
+        for (int chunk = 0; chunk < 48; chunk++)
+        {
+            const int chunkX = RandomChunkCoord(random);
+            const int chunkZ = RandomChunkCoord(random);
+            for (int z = 0; z < 16; z++)
+            {
+                for (int x = 0; x < 16; x++)
+                {
+                    samples.push_back(SampleOfChunk(chunkX, chunkZ, x, z));
+                }
+            }
+        }
+        ExpectSameAsChunks(world, samples, "whole chunks in a row");
+    }
+}
+
 /** Records the chunks it generates; column (x, z) of chunk (cx, cz) gets a value made of all four. */
 class cRecordingGen : public cBiomeGen
 {
