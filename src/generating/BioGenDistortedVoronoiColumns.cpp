@@ -1,5 +1,6 @@
 #include "generating/BioGenDistortedVoronoi.h"
 
+#include "generating/CellGridColumns.h"
 #include "generating/DistortionColumns.h"
 
 void cBioGenDistortedVoronoi::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
@@ -7,11 +8,12 @@ void cBioGenDistortedVoronoi::GenerateColumns(const sBlockColumn* a_Columns, std
 {
     auto distortion = MakeColumnDistortion([this](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
                                            { DistortCoords(a_X, a_Z, a_DistX, a_DistZ); });
+    cColumnCellGrid cells(m_CellGrid);
     for (std::size_t k = 0; k < a_Count; k++)
     {
         int distortedX = 0;
         int distortedZ = 0;
         distortion.Distort(a_Columns[k].m_X, a_Columns[k].m_Z, distortedX, distortedZ);
-        a_Biomes[k] = BiomeForCellValue(m_CellGrid.GetValueAt(distortedX, distortedZ));
+        a_Biomes[k] = BiomeForCellValue(cells.GetValueAt(distortedX, distortedZ));
     }
 }

@@ -181,13 +181,9 @@ void cBioGenTwoLevel::DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_
     a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * DistortionAmplitude));
 }
 
-BiomeType cBioGenTwoLevel::BiomeAtDistorted(int a_DistortedX, int a_DistortedZ)
+BiomeType cBioGenTwoLevel::BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2)
 {
-    const int largeValue = m_LargeCells.GetValueAt(a_DistortedX, a_DistortedZ);
-    int minDist1 = 0;
-    int minDist2 = 0;
-    const int smallValue = m_SmallCells.GetValueAt(a_DistortedX, a_DistortedZ, minDist1, minDist2);
-    const sBiomeGroup& group = BiomeGroupTable[(largeValue / GroupValueDivisor) % GroupCount];
-    const sBiomeEntry& entry = group.m_Entries[(smallValue / EntryValueDivisor) % group.m_Count];
-    return (minDist1 >= minDist2 / 4) ? entry.m_Outer : entry.m_Inner;
+    const sBiomeGroup& group = BiomeGroupTable[(a_LargeValue / GroupValueDivisor) % GroupCount];
+    const sBiomeEntry& entry = group.m_Entries[(a_SmallValue / EntryValueDivisor) % group.m_Count];
+    return (a_MinDist1 >= a_MinDist2 / 4) ? entry.m_Outer : entry.m_Inner;
 }

@@ -25,8 +25,8 @@ private:
     /** The displaced position of block (a_X, a_Z). */
     void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
 
-    /** The biome of the column whose displaced position is (a_DistortedX, a_DistortedZ). */
-    BiomeType BiomeAtDistorted(int a_DistortedX, int a_DistortedZ);
+    /** The biome of a column from the values of its large and small cells and its small-cell distances. */
+    static BiomeType BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2);
 
     cVoronoiCellGrid m_LargeCells;
     cVoronoiCellGrid m_SmallCells;

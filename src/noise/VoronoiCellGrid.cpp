@@ -96,3 +96,12 @@ void cVoronoiCellGrid::UpdateCell(int a_CellX, int a_CellZ)
     m_CurrentCellZ = a_CellZ;
     m_HoldsNeighbourhood = true;
 }
+
+void cVoronoiCellGrid::GetCellPoint(int a_CellX, int a_CellZ, int& a_X, int& a_Z) const
+{
+    // The same point that UpdateCell holds for the cell.
+    a_X = WrapAdd(WrapMul(a_CellX, m_CellSize),
+                  (m_JitterNoiseX.HashInt2D(a_CellX, a_CellZ) / kJitterDivisor) % m_CellSize);
+    a_Z = WrapAdd(WrapMul(a_CellZ, m_CellSize),
+                  (m_JitterNoiseZ.HashInt2D(a_CellX, a_CellZ) / kJitterDivisor) % m_CellSize);
+}

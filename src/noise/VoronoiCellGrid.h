@@ -23,6 +23,12 @@ public:
     /** As above, without the distances. */
     int GetValueAt(int a_X, int a_Z);
 
+    /** The jittered point of cell (a_CellX, a_CellZ), in block coordinates. */
+    void GetCellPoint(int a_CellX, int a_CellZ, int& a_X, int& a_Z) const;
+
+    /** The value of cell (a_CellX, a_CellZ), 0 .. 2147483647. */
+    int GetCellValue(int a_CellX, int a_CellZ) const { return m_CellValueNoise.HashInt2D(a_CellX, a_CellZ); }
+
 private:
     /** Makes the 5 x 5 cells around the given cell the held neighbourhood. */
     void UpdateCell(int a_CellX, int a_CellZ);

@@ -14,8 +14,8 @@ constexpr int BytesPerPixel = 4;
 constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
 
 // A tile of sampled columns covers about this many pixels along X and along Z.
-constexpr int ColumnTileWidth = 64;
-constexpr int ColumnTileHeight = 16;
+constexpr int ColumnTileWidth = 32;
+constexpr int ColumnTileHeight = 32;
 
 /** The sampled columns of a chunk along one axis at this zoom, rounded up. */
 int pixelsPerSpan(int a_BlocksPerPixel)
