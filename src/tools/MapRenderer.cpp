@@ -84,15 +84,25 @@ void MapRenderer::renderTile(std::size_t a_Tile, cBiomeGen& a_Generator, ColumnB
     const int endColumnSpan = std::min(firstColumnSpan + m_TileColumnSpans, m_Layout.columnSpanCount());
     const int step = m_Layout.blocksPerPixel();
 
+    // The spans are computed once per tile: far out, every pixel is a span of its own.
+    a_Batch.m_Rows.clear();
+    for (int rowSpan = firstRowSpan; rowSpan < endRowSpan; ++rowSpan)
+    {
+        a_Batch.m_Rows.push_back(m_Layout.rowSpan(rowSpan));
+    }
+    a_Batch.m_ColumnSpans.clear();
+    for (int columnSpan = firstColumnSpan; columnSpan < endColumnSpan; ++columnSpan)
+    {
+        a_Batch.m_ColumnSpans.push_back(m_Layout.columnSpan(columnSpan));
+    }
+
     // Dense chunks are drawn at once; the columns of the others are listed chunk by chunk, so
     // that generators keep the chunk's cells and nodes at hand, and computed in one call.
     a_Batch.m_Columns.clear();
-    for (int rowSpan = firstRowSpan; rowSpan < endRowSpan; ++rowSpan)
+    for (const AxisSpan& rows : a_Batch.m_Rows)
     {
-        const AxisSpan rows = m_Layout.rowSpan(rowSpan);
-        for (int columnSpan = firstColumnSpan; columnSpan < endColumnSpan; ++columnSpan)
+        for (const AxisSpan& columns : a_Batch.m_ColumnSpans)
         {
-            const AxisSpan columns = m_Layout.columnSpan(columnSpan);
             if ((rows.m_PixelCount == 0) || (columns.m_PixelCount == 0))
             {
                 continue;
@@ -124,12 +134,10 @@ void MapRenderer::renderTile(std::size_t a_Tile, cBiomeGen& a_Generator, ColumnB
 
     // The same walk again, now writing the biomes in the order they were listed.
     const BiomeType* biome = a_Batch.m_Biomes.data();
-    for (int rowSpan = firstRowSpan; rowSpan < endRowSpan; ++rowSpan)
+    for (const AxisSpan& rows : a_Batch.m_Rows)
     {
-        const AxisSpan rows = m_Layout.rowSpan(rowSpan);
-        for (int columnSpan = firstColumnSpan; columnSpan < endColumnSpan; ++columnSpan)
+        for (const AxisSpan& columns : a_Batch.m_ColumnSpans)
         {
-            const AxisSpan columns = m_Layout.columnSpan(columnSpan);
             if ((rows.m_PixelCount == 0) || (columns.m_PixelCount == 0) || !samplesColumns(columns, rows))
             {
                 continue;

@@ -50,9 +50,11 @@ public:
     QImage render(GeneratorList& a_Generators, ProgressListener* a_Progress = nullptr) const;
 
 private:
-    /** A worker's buffers for the sampled columns of one tile, reused from tile to tile. */
+    /** A worker's buffers for the spans and sampled columns of one tile, reused from tile to tile. */
     struct ColumnBatch
     {
+        std::vector<AxisSpan> m_Rows;
+        std::vector<AxisSpan> m_ColumnSpans;
         std::vector<sBlockColumn> m_Columns;
         std::vector<BiomeType> m_Biomes;
     };
