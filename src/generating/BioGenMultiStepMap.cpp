@@ -1,7 +1,6 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "generating/BoundedSetting.h"
-#include "generating/DistortionGrid.h"
 #include "support/IniFile.h"
 
 #include <algorithm>
@@ -26,6 +25,9 @@ constexpr int MaxLandBucket = 90;
 // Mushroom island thresholds are this fraction of m_MushroomIslandSize * cs * cs.
 constexpr int IslandRadiusDivisor = 1024;
 constexpr int ShoreRadiusDivisor = 2048;
+
+// With fewer land columns than this, the river noise is evaluated per column instead of as grids.
+constexpr int MinLandColumnsForRiverGrid = 12;
 
 // Temperature at or below which ocean and rivers freeze.
 constexpr int FreezingTemperature = 64;
@@ -123,9 +125,11 @@ void cBioGenMultiStepMap::MarkOceanLandAndMushroom(int a_ChunkX, int a_ChunkZ, B
     const int distortionScale = m_OceanCellSize / 2;
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
-    FillDistortionGrids(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                        [this, distortionScale](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                        { DistortCoords(a_X, a_Z, distortionScale, a_DistX, a_DistZ); });
+    FillDistortionGridsFromNodes(
+        a_ChunkX, a_ChunkZ, distortedX, distortedZ,
+        [this, distortionScale](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                DistortionNodeValues<int>& a_DistX, DistortionNodeValues<int>& a_DistZ)
+        { DistortNodes(a_Xs, a_Zs, distortionScale, a_DistX, a_DistZ); });
 
     sOceanCells cells;
     ComputeOceanCells(BlockCoord(a_ChunkX, 0) / m_OceanCellSize, BlockCoord(a_ChunkZ, 0) / m_OceanCellSize,
@@ -235,28 +239,69 @@ void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCell
 
 void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const
 {
-    const double cellSize = m_RiverCellSize;
-    for (int z = 0; z < ChunkWidth; z++)
+    const int landColumns = static_cast<int>(std::count(a_BiomeMap.begin(), a_BiomeMap.end(), NoBiome));
+    if (landColumns == 0)
     {
-        const float b = ScaledCoord(BlockCoord(a_ChunkZ, z), cellSize);
-        for (int x = 0; x < ChunkWidth; x++)
+        return;
+    }
+    const double cellSize = m_RiverCellSize;
+    float a[ChunkWidth];
+    float b[ChunkWidth];
+    for (int k = 0; k < ChunkWidth; k++)
+    {
+        a[k] = ScaledCoord(BlockCoord(a_ChunkX, k), cellSize);
+        b[k] = ScaledCoord(BlockCoord(a_ChunkZ, k), cellSize);
+    }
+    if (landColumns < MinLandColumnsForRiverGrid)
+    {
+        for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
         {
-            BiomeType& biome = a_BiomeMap[x + ChunkWidth * z];
-            if (biome != NoBiome)
+            if (a_BiomeMap[column] != NoBiome)
             {
                 continue;
             }
-            const float a = ScaledCoord(BlockCoord(a_ChunkX, x), cellSize);
-            const double noise = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
-                                 0.5 * m_Noise3.CubicNoise2D(2 * a, 2 * b) +
-                                 0.1 * m_Noise5.CubicNoise2D(8 * a, 8 * b);
-            // Both comparisons are false for a NaN width, which then carves nothing.
-            if ((noise > 0) && (noise < m_RiverWidth))
+            const float x = a[column % ChunkWidth];
+            const float z = b[column / ChunkWidth];
+            const double noise = static_cast<double>(m_Noise1.CubicNoise2D(x, z)) +
+                                 0.5 * m_Noise3.CubicNoise2D(2 * x, 2 * z) +
+                                 0.1 * m_Noise5.CubicNoise2D(8 * x, 8 * z);
+            if (IsRiver(noise))
             {
-                biome = biRiver;
+                a_BiomeMap[column] = biRiver;
             }
         }
+        return;
     }
+
+    // The grids give each column exactly the per-column noise; ocean columns just do not use theirs.
+    float a2[ChunkWidth], a8[ChunkWidth], b2[ChunkWidth], b8[ChunkWidth];
+    for (int k = 0; k < ChunkWidth; k++)
+    {
+        a2[k] = 2 * a[k];
+        a8[k] = 8 * a[k];
+        b2[k] = 2 * b[k];
+        b8[k] = 8 * b[k];
+    }
+    float main[ChunkWidth * ChunkWidth];
+    float middle[ChunkWidth * ChunkWidth];
+    float fine[ChunkWidth * ChunkWidth];
+    m_Noise1.CubicNoise2DGrid(a, ChunkWidth, b, ChunkWidth, main);
+    m_Noise3.CubicNoise2DGrid(a2, ChunkWidth, b2, ChunkWidth, middle);
+    m_Noise5.CubicNoise2DGrid(a8, ChunkWidth, b8, ChunkWidth, fine);
+    for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
+    {
+        const double noise = static_cast<double>(main[column]) + 0.5 * middle[column] + 0.1 * fine[column];
+        if ((a_BiomeMap[column] == NoBiome) && IsRiver(noise))
+        {
+            a_BiomeMap[column] = biRiver;
+        }
+    }
+}
+
+bool cBioGenMultiStepMap::IsRiver(double a_Noise) const
+{
+    // Both comparisons are false for a NaN width, which then carves nothing.
+    return (a_Noise > 0) && (a_Noise < m_RiverWidth);
 }
 
 void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& a_Temperature,
@@ -265,19 +310,35 @@ void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& 
     const double scale = m_LandBiomeSize;
     DoubleGrid17 temperature{};
     DoubleGrid17 humidity{};
-    for (int i = 0; i < ClimateGridWidth; i += ClimateNodeSpacing)
+    constexpr int Nodes = ClimateGridWidth / ClimateNodeSpacing + 1;
+    float a[Nodes], a2[Nodes], a8[Nodes];
+    float b[Nodes], b2[Nodes], b8[Nodes];
+    for (int k = 0; k < Nodes; k++)
     {
-        const float b = ScaledCoord(BlockCoord(a_ChunkZ, i), scale);
-        for (int j = 0; j < ClimateGridWidth; j += ClimateNodeSpacing)
+        a[k] = ScaledCoord(BlockCoord(a_ChunkX, ClimateNodeSpacing * k), scale);
+        b[k] = ScaledCoord(BlockCoord(a_ChunkZ, ClimateNodeSpacing * k), scale);
+        a2[k] = 2 * a[k];
+        a8[k] = 8 * a[k];
+        b2[k] = 2 * b[k];
+        b8[k] = 8 * b[k];
+    }
+    // Node (j, i), j along X, at j + Nodes * i.
+    float t1[Nodes * Nodes], t2[Nodes * Nodes], t3[Nodes * Nodes];
+    float h1[Nodes * Nodes], h2[Nodes * Nodes], h3[Nodes * Nodes];
+    m_Noise1.CubicNoise2DGrid(a, Nodes, b, Nodes, t1);
+    m_Noise2.CubicNoise2DGrid(a2, Nodes, b2, Nodes, t2);
+    m_Noise3.CubicNoise2DGrid(a8, Nodes, b8, Nodes, t3);
+    m_Noise4.CubicNoise2DGrid(a, Nodes, b, Nodes, h1);
+    m_Noise5.CubicNoise2DGrid(a2, Nodes, b2, Nodes, h2);
+    m_Noise6.CubicNoise2DGrid(a8, Nodes, b8, Nodes, h3);
+    for (int i = 0; i < Nodes; i++)
+    {
+        for (int j = 0; j < Nodes; j++)
         {
-            const float a = ScaledCoord(BlockCoord(a_ChunkX, j), scale);
-            const int node = ClimateIndex(j, i);
-            temperature[node] = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
-                                0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) +
-                                0.1 * m_Noise3.CubicNoise2D(8 * a, 8 * b);
-            humidity[node] = static_cast<double>(m_Noise4.CubicNoise2D(a, b)) +
-                             0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) +
-                             0.1 * m_Noise6.CubicNoise2D(8 * a, 8 * b);
+            const int sample = j + Nodes * i;
+            const int node = ClimateIndex(ClimateNodeSpacing * j, ClimateNodeSpacing * i);
+            temperature[node] = static_cast<double>(t1[sample]) + 0.5 * t2[sample] + 0.1 * t3[sample];
+            humidity[node] = static_cast<double>(h1[sample]) + 0.5 * h2[sample] + 0.1 * h3[sample];
         }
     }
     InterpolateGridDouble(temperature);
@@ -345,4 +406,42 @@ void cBioGenMultiStepMap::DistortCoords(int a_X, int a_Z, int a_Scale, int& a_Di
     const double amplitude = -0.5 * a_Scale;
     a_DistortedX = WrapSub(a_X, TruncToInt(shiftX * amplitude));
     a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * amplitude));
+}
+
+void cBioGenMultiStepMap::DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                       int a_Scale, DistortionNodeValues<int>& a_DistortedX,
+                                       DistortionNodeValues<int>& a_DistortedZ) const
+{
+    // The noise arguments of each axis, rounded as DistortCoords rounds them.
+    constexpr int Nodes = DistortionNodesPerSide;
+    float a[Nodes], a2[Nodes], a16[Nodes];
+    float b[Nodes], b2[Nodes], b16[Nodes];
+    for (int k = 0; k < Nodes; k++)
+    {
+        a[k] = ScaledCoord(a_Xs[k], a_Scale);
+        b[k] = ScaledCoord(a_Zs[k], a_Scale);
+        a2[k] = 2 * a[k];
+        a16[k] = 16 * a[k];
+        b2[k] = 2 * b[k];
+        b16[k] = 16 * b[k];
+    }
+    DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
+    m_Noise3.CubicNoise2DGrid(a, Nodes, b, Nodes, x1.data());
+    m_Noise2.CubicNoise2DGrid(a2, Nodes, b2, Nodes, x2.data());
+    m_Noise1.CubicNoise2DGrid(a16, Nodes, b16, Nodes, x3.data());
+    m_Noise6.CubicNoise2DGrid(a, Nodes, b, Nodes, z1.data());
+    m_Noise5.CubicNoise2DGrid(a2, Nodes, b2, Nodes, z2.data());
+    m_Noise4.CubicNoise2DGrid(a16, Nodes, b16, Nodes, z3.data());
+    const double amplitude = -0.5 * a_Scale;
+    for (int j = 0; j < Nodes; j++)
+    {
+        for (int i = 0; i < Nodes; i++)
+        {
+            const int node = i + Nodes * j;
+            const double shiftX = static_cast<double>(x1[node]) + 0.5 * x2[node] + 0.1 * x3[node];
+            const double shiftZ = static_cast<double>(z1[node]) + 0.5 * z2[node] + 0.1 * z3[node];
+            a_DistortedX[node] = WrapSub(a_Xs[i], TruncToInt(shiftX * amplitude));
+            a_DistortedZ[node] = WrapSub(a_Zs[j], TruncToInt(shiftZ * amplitude));
+        }
+    }
 }

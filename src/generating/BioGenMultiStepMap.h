@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/DistortionGrid.h"
 #include "noise/GridInterpolation.h"
 #include "noise/ValueNoise.h"
 
@@ -51,6 +52,13 @@ private:
 
     /** The displaced position of block (a_X, a_Z) for the ocean cells, at distortion scale a_Scale. */
     void DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX, int& a_DistortedZ) const;
+
+    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
+    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs, int a_Scale,
+                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
+
+    /** Whether the river noise sum a_Noise lies inside the river band. */
+    bool IsRiver(double a_Noise) const;
 
     /** The jittered points and land/ocean kinds of the cells around cell (a_CellX, a_CellZ). */
     void ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const;

@@ -1,7 +1,5 @@
 #include "generating/BioGenTwoLevel.h"
 
-#include "generating/DistortionGrid.h"
-
 #include <array>
 
 namespace
@@ -131,9 +129,11 @@ void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
 {
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
-    FillDistortionGrids(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                        [this](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                        { DistortCoords(a_X, a_Z, a_DistX, a_DistZ); });
+    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
+                                 [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                        DistortionNodeValues<int>& a_DistX,
+                                        DistortionNodeValues<int>& a_DistZ)
+                                 { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); });
     for (int z = 0; z < ChunkWidth; z++)
     {
         for (int x = 0; x < ChunkWidth; x++)
@@ -179,4 +179,41 @@ void cBioGenTwoLevel::DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_
                           0.08 * m_DistortZ3.CubicNoise2D(fineX, fineZ);
     a_DistortedX = WrapSub(a_X, TruncToInt(shiftX * DistortionAmplitude));
     a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * DistortionAmplitude));
+}
+
+void cBioGenTwoLevel::DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                   DistortionNodeValues<int>& a_DistortedX,
+                                   DistortionNodeValues<int>& a_DistortedZ) const
+{
+    // The noise arguments of each axis, rounded as DistortCoords rounds them.
+    constexpr int Nodes = DistortionNodesPerSide;
+    float fineX[Nodes], middleX[Nodes], coarseX[Nodes];
+    float fineZ[Nodes], middleZ[Nodes], coarseZ[Nodes];
+    for (int k = 0; k < Nodes; k++)
+    {
+        fineX[k] = static_cast<float>(a_Xs[k]) * FineScale;
+        middleX[k] = fineX[k] * MiddleFromFine;
+        coarseX[k] = fineX[k] * CoarseFromFine;
+        fineZ[k] = static_cast<float>(a_Zs[k]) * FineScale;
+        middleZ[k] = fineZ[k] * MiddleFromFine;
+        coarseZ[k] = fineZ[k] * CoarseFromFine;
+    }
+    DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
+    m_DistortX1.CubicNoise2DGrid(coarseX, Nodes, coarseZ, Nodes, x1.data());
+    m_DistortX2.CubicNoise2DGrid(middleX, Nodes, middleZ, Nodes, x2.data());
+    m_DistortX3.CubicNoise2DGrid(fineX, Nodes, fineZ, Nodes, x3.data());
+    m_DistortZ1.CubicNoise2DGrid(coarseX, Nodes, coarseZ, Nodes, z1.data());
+    m_DistortZ2.CubicNoise2DGrid(middleX, Nodes, middleZ, Nodes, z2.data());
+    m_DistortZ3.CubicNoise2DGrid(fineX, Nodes, fineZ, Nodes, z3.data());
+    for (int j = 0; j < Nodes; j++)
+    {
+        for (int i = 0; i < Nodes; i++)
+        {
+            const int node = i + Nodes * j;
+            const double shiftX = static_cast<double>(x1[node]) + 0.5 * x2[node] + 0.08 * x3[node];
+            const double shiftZ = static_cast<double>(z1[node]) + 0.5 * z2[node] + 0.08 * z3[node];
+            a_DistortedX[node] = WrapSub(a_Xs[i], TruncToInt(shiftX * DistortionAmplitude));
+            a_DistortedZ[node] = WrapSub(a_Zs[j], TruncToInt(shiftZ * DistortionAmplitude));
+        }
+    }
 }
