@@ -30,14 +30,20 @@ void cBioGenDistortedVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMa
                                         DistortionNodeValues<int>& a_DistX,
                                         DistortionNodeValues<int>& a_DistZ)
                                  { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); });
-    for (int z = 0; z < ChunkWidth; z++)
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int blockX[Columns];
+    int blockZ[Columns];
+    for (int column = 0; column < Columns; column++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
-        {
-            const int index = DistortionGridIndex(x, z);
-            a_BiomeMap[x + ChunkWidth * z] =
-                BiomeForCellValue(m_CellGrid.GetValueAt(distortedX[index], distortedZ[index]));
-        }
+        const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
+        blockX[column] = distortedX[index];
+        blockZ[column] = distortedZ[index];
+    }
+    int values[Columns];
+    m_CellGrid.GetValuesAt(blockX, blockZ, Columns, values);
+    for (int column = 0; column < Columns; column++)
+    {
+        a_BiomeMap[column] = BiomeForCellValue(values[column]);
     }
 }
 

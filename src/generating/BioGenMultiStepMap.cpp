@@ -1,6 +1,7 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "generating/BoundedSetting.h"
+#include "noise/NearestPointSearch.h"
 #include "support/IniFile.h"
 
 #include <algorithm>
@@ -83,6 +84,22 @@ float ScaledCoord(int a_Coord, double a_Scale)
     return static_cast<float>(a_Coord / a_Scale);
 }
 
+/** The kind a column takes from its nearest cell at squared distance a_Distance: mushroom cells
+give island, shore or ocean by distance. */
+BiomeType KindAtDistance(BiomeType a_Kind, std::uint64_t a_Distance, std::uint64_t a_IslandLimit,
+                         std::uint64_t a_ShoreLimit)
+{
+    if (a_Kind != biMushroomIsland)
+    {
+        return a_Kind;
+    }
+    if (a_Distance > a_IslandLimit)
+    {
+        return biOcean;
+    }
+    return (a_Distance > a_ShoreLimit) ? biMushroomShore : biMushroomIsland;
+}
+
 } // namespace
 
 cBioGenMultiStepMap::cBioGenMultiStepMap(int a_Seed)
@@ -135,14 +152,7 @@ void cBioGenMultiStepMap::MarkOceanLandAndMushroom(int a_ChunkX, int a_ChunkZ, B
     ComputeOceanCells(BlockCoord(a_ChunkX, 0) / m_OceanCellSize, BlockCoord(a_ChunkZ, 0) / m_OceanCellSize,
                       cells);
     MarkMushroomIslands(cells);
-    for (int z = 0; z < ChunkWidth; z++)
-    {
-        for (int x = 0; x < ChunkWidth; x++)
-        {
-            const int index = DistortionGridIndex(x, z);
-            a_BiomeMap[x + ChunkWidth * z] = NearestCellBiome(cells, distortedX[index], distortedZ[index]);
-        }
-    }
+    NearestCellBiomes(cells, distortedX, distortedZ, a_BiomeMap);
 }
 
 void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
@@ -170,36 +180,88 @@ void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
 
 BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z)
 {
+    // Exact distances: at the largest cell sizes the squares sum beyond the int range.
     // On equal distances the cell met first wins; no point nearer than the start leaves Plains.
-    int best = a_Cells.m_SearchStart;
+    std::uint64_t best = a_Cells.m_SearchStart;
     BiomeType result = biPlains;
     for (int i = 1; i < sOceanCells::Span - 1; i++)
     {
         for (int j = 1; j < sOceanCells::Span - 1; j++)
         {
             const int cell = OceanCellIndex(i, j);
-            const int distance =
-                WrapSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
-            if (distance >= best)
+            const std::uint64_t distance =
+                ExactSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
+            if (distance < best)
             {
-                continue;
-            }
-            best = distance;
-            result = a_Cells.m_Kind[cell];
-            if (result == biMushroomIsland)
-            {
-                if (distance > a_Cells.m_IslandLimit)
-                {
-                    result = biOcean;
-                }
-                else if (distance > a_Cells.m_ShoreLimit)
-                {
-                    result = biMushroomShore;
-                }
+                best = distance;
+                result = KindAtDistance(a_Cells.m_Kind[cell], distance, a_Cells.m_IslandLimit,
+                                        a_Cells.m_ShoreLimit);
             }
         }
     }
     return result;
+}
+
+void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
+                                            const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap)
+{
+    // The inner cells in search order, narrowed to those that can be nearest somewhere in the chunk.
+    constexpr int Inner = sOceanCells::Span - 2;
+    constexpr int CandidateCount = Inner * Inner;
+    int pointsX[CandidateCount];
+    int pointsZ[CandidateCount];
+    for (int i = 0; i < Inner; i++)
+    {
+        for (int j = 0; j < Inner; j++)
+        {
+            pointsX[Inner * i + j] = a_Cells.m_PointX[OceanCellIndex(i + 1, j + 1)];
+            pointsZ[Inner * i + j] = a_Cells.m_PointZ[OceanCellIndex(i + 1, j + 1)];
+        }
+    }
+    cPositionBox box(a_DistortedX[0], a_DistortedZ[0]);
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            box.Add(a_DistortedX[DistortionGridIndex(x, z)], a_DistortedZ[DistortionGridIndex(x, z)]);
+        }
+    }
+    int kept[CandidateCount];
+    const int keptCount =
+        SelectCandidates(box, pointsX, pointsZ, CandidateCount, 1, a_Cells.m_SearchStart, kept);
+    int keptX[CandidateCount];
+    int keptZ[CandidateCount];
+    BiomeType keptKind[CandidateCount];
+    for (int c = 0; c < keptCount; c++)
+    {
+        keptX[c] = pointsX[kept[c]];
+        keptZ[c] = pointsZ[kept[c]];
+        keptKind[c] = a_Cells.m_Kind[OceanCellIndex(kept[c] / Inner + 1, kept[c] % Inner + 1)];
+    }
+
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            const int px = a_DistortedX[DistortionGridIndex(x, z)];
+            const int pz = a_DistortedZ[DistortionGridIndex(x, z)];
+            std::uint64_t best = a_Cells.m_SearchStart;
+            int nearest = -1;
+            for (int c = 0; c < keptCount; c++)
+            {
+                const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], px, pz);
+                if (distance < best)
+                {
+                    best = distance;
+                    nearest = c;
+                }
+            }
+            a_BiomeMap[x + ChunkWidth * z] =
+                (nearest < 0)
+                    ? biPlains
+                    : KindAtDistance(keptKind[nearest], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
+        }
+    }
 }
 
 void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
@@ -210,9 +272,9 @@ void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCell
     const int seedKind = WrapAdd(WrapMul(m_Noise6.GetSeed(), CellHashSeedFactor), LandHashOffset);
     // The settings are clamped so that these products fit; they wrap as all cell arithmetic does.
     const int islandArea = WrapMul(WrapMul(m_MushroomIslandSize, cellSize), cellSize);
-    a_Cells.m_IslandLimit = islandArea / IslandRadiusDivisor;
-    a_Cells.m_ShoreLimit = islandArea / ShoreRadiusDivisor;
-    a_Cells.m_SearchStart = WrapMul(WrapMul(16, cellSize), cellSize);
+    a_Cells.m_IslandLimit = static_cast<std::uint64_t>(islandArea / IslandRadiusDivisor);
+    a_Cells.m_ShoreLimit = static_cast<std::uint64_t>(islandArea / ShoreRadiusDivisor);
+    a_Cells.m_SearchStart = static_cast<std::uint64_t>(WrapMul(WrapMul(16, cellSize), cellSize));
 
     // The coefficients spread neighbouring cells over unrelated hash inputs.
     constexpr int Reach = sOceanCells::Span / 2;

@@ -6,6 +6,7 @@
 #include "noise/ValueNoise.h"
 
 #include <array>
+#include <cstdint>
 
 /** The default generator: ocean and land cells, mushroom islands, rivers, frozen water and climate biomes. */
 class cBioGenMultiStepMap : public cBiomeGen
@@ -29,9 +30,9 @@ private:
         std::array<int, Span * Span> m_PointX;
         std::array<int, Span * Span> m_PointZ;
         std::array<BiomeType, Span * Span> m_Kind;
-        int m_IslandLimit;
-        int m_ShoreLimit;
-        int m_SearchStart;
+        std::uint64_t m_IslandLimit;
+        std::uint64_t m_ShoreLimit;
+        std::uint64_t m_SearchStart;
     };
 
     /** Step 1: every column becomes ocean, mushroom island or shore, or NoBiome for undecided land. */
@@ -68,6 +69,11 @@ private:
 
     /** The kind of the inner cell whose point is nearest to (a_X, a_Z); mushroom cells by distance. */
     static BiomeType NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z);
+
+    /** NearestCellBiome for every column of a chunk at its distorted position, skipping the cells that
+    cannot be nearest anywhere in the chunk. */
+    static void NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
+                                  const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap);
 
     cValueNoise m_Noise1;
     cValueNoise m_Noise2;

@@ -134,23 +134,28 @@ void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
                                         DistortionNodeValues<int>& a_DistX,
                                         DistortionNodeValues<int>& a_DistZ)
                                  { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); });
-    for (int z = 0; z < ChunkWidth; z++)
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int blockX[Columns];
+    int blockZ[Columns];
+    for (int column = 0; column < Columns; column++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
-        {
-            const int blockX = distortedX[DistortionGridIndex(x, z)];
-            const int blockZ = distortedZ[DistortionGridIndex(x, z)];
-            const int largeValue = m_LargeCells.GetValueAt(blockX, blockZ);
-            int minDist1 = 0;
-            int minDist2 = 0;
-            const int smallValue = m_SmallCells.GetValueAt(blockX, blockZ, minDist1, minDist2);
-
-            const sBiomeGroup& group = BiomeGroupTable[(largeValue / GroupValueDivisor) % GroupCount];
-            const sBiomeEntry& entry = group.m_Entries[(smallValue / EntryValueDivisor) % group.m_Count];
-            // The distances are squared: the inner biome covers the part of the cell less than
-            // about half as far from its own point as from the nearest other one.
-            a_BiomeMap[x + ChunkWidth * z] = (minDist1 >= minDist2 / 4) ? entry.m_Outer : entry.m_Inner;
-        }
+        const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
+        blockX[column] = distortedX[index];
+        blockZ[column] = distortedZ[index];
+    }
+    int largeValues[Columns];
+    int smallValues[Columns];
+    int minDist1[Columns];
+    int minDist2[Columns];
+    m_LargeCells.GetValuesAt(blockX, blockZ, Columns, largeValues);
+    m_SmallCells.GetValuesAt(blockX, blockZ, Columns, smallValues, minDist1, minDist2);
+    for (int column = 0; column < Columns; column++)
+    {
+        const sBiomeGroup& group = BiomeGroupTable[(largeValues[column] / GroupValueDivisor) % GroupCount];
+        const sBiomeEntry& entry = group.m_Entries[(smallValues[column] / EntryValueDivisor) % group.m_Count];
+        // The distances are squared: the inner biome covers the part of the cell less than
+        // about half as far from its own point as from the nearest other one.
+        a_BiomeMap[column] = (minDist1[column] >= minDist2[column] / 4) ? entry.m_Outer : entry.m_Inner;
     }
 }
 
