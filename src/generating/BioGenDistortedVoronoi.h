@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGenList.h"
+#include "generating/DistortionGrid.h"
 #include "noise/ValueNoise.h"
 #include "noise/VoronoiCellGrid.h"
 
@@ -24,6 +25,10 @@ public:
 private:
     /** The displaced position of block (a_X, a_Z): three octaves of noise scaled by the cell size. */
     void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
+
+    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
+    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
 
     cValueNoise m_DistortNoise;
     cVoronoiCellGrid m_CellGrid;

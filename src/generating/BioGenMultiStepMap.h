@@ -1,10 +1,12 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/DistortionGrid.h"
 #include "noise/GridInterpolation.h"
 #include "noise/ValueNoise.h"
 
 #include <array>
+#include <cstdint>
 
 /** The default generator: ocean and land cells, mushroom islands, rivers, frozen water and climate biomes. */
 class cBioGenMultiStepMap : public cBiomeGen
@@ -31,9 +33,9 @@ private:
         std::array<int, Span * Span> m_PointX;
         std::array<int, Span * Span> m_PointZ;
         std::array<BiomeType, Span * Span> m_Kind;
-        int m_IslandLimit;
-        int m_ShoreLimit;
-        int m_SearchStart;
+        std::uint64_t m_IslandLimit;
+        std::uint64_t m_ShoreLimit;
+        std::uint64_t m_SearchStart;
     };
 
     /** Step 1: every column becomes ocean, mushroom island or shore, or NoBiome for undecided land. */
@@ -54,6 +56,13 @@ private:
 
     /** The displaced position of block (a_X, a_Z) for the ocean cells, at distortion scale a_Scale. */
     void DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX, int& a_DistortedZ) const;
+
+    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
+    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs, int a_Scale,
+                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
+
+    /** Whether the river noise sum a_Noise lies inside the river band. */
+    bool IsRiver(double a_Noise) const;
 
     /** The jittered points and land/ocean kinds of the cells around cell (a_CellX, a_CellZ). */
     void ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const;
@@ -78,6 +87,11 @@ private:
 
     /** Steps 4 and 5 for one column whose biome after step 2 is a_Biome, from its interpolated climate. */
     static BiomeType ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity);
+
+    /** NearestCellBiome for every column of a chunk at its distorted position, skipping the cells that
+    cannot be nearest anywhere in the chunk. */
+    static void NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
+                                  const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap);
 
     cValueNoise m_Noise1;
     cValueNoise m_Noise2;

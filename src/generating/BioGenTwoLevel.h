@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/DistortionGrid.h"
 #include "noise/ValueNoise.h"
 #include "noise/VoronoiCellGrid.h"
 
@@ -27,6 +28,10 @@ private:
 
     /** The biome of a column from the values of its large and small cells and its small-cell distances. */
     static BiomeType BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2);
+
+    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
+    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
 
     cVoronoiCellGrid m_LargeCells;
     cVoronoiCellGrid m_SmallCells;

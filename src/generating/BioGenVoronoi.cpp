@@ -16,14 +16,19 @@ cBioGenVoronoi::cBioGenVoronoi(int a_Seed)
 
 void cBioGenVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap)
 {
-    for (int z = 0; z < ChunkWidth; z++)
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int blockX[Columns];
+    int blockZ[Columns];
+    for (int column = 0; column < Columns; column++)
     {
-        const int blockZ = BlockCoord(a_ChunkZ, z);
-        for (int x = 0; x < ChunkWidth; x++)
-        {
-            a_BiomeMap[x + ChunkWidth * z] =
-                BiomeForCellValue(m_CellGrid.GetValueAt(BlockCoord(a_ChunkX, x), blockZ));
-        }
+        blockX[column] = BlockCoord(a_ChunkX, column % ChunkWidth);
+        blockZ[column] = BlockCoord(a_ChunkZ, column / ChunkWidth);
+    }
+    int values[Columns];
+    m_CellGrid.GetValuesAt(blockX, blockZ, Columns, values);
+    for (int column = 0; column < Columns; column++)
+    {
+        a_BiomeMap[column] = BiomeForCellValue(values[column]);
     }
 }
 

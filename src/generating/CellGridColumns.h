@@ -32,14 +32,16 @@ public:
         const int cellZ = a_Z / m_CellSize;
         HoldNeighbourhood(cellX, cellZ);
 
-        int best = WrapMul(WrapMul(16, m_CellSize), m_CellSize);
-        int second = best;
+        // Exact distances from the grid's search start, as the grid measures them.
+        std::uint64_t best = std::uint64_t{16} * static_cast<std::uint64_t>(m_CellSize) *
+                             static_cast<std::uint64_t>(m_CellSize);
+        std::uint64_t second = best;
         int winner = -1;
         for (int i = 0; i < Size; i++)
         {
             for (int j = 0; j < Size; j++)
             {
-                const int dist = WrapSquaredDistance(m_PointX[i][j], m_PointZ[i][j], a_X, a_Z);
+                const std::uint64_t dist = ExactSquaredDistance(m_PointX[i][j], m_PointZ[i][j], a_X, a_Z);
                 // Strict comparisons: of equidistant points the first in i-then-j order wins.
                 if (dist < best)
                 {
@@ -53,8 +55,8 @@ public:
                 }
             }
         }
-        a_MinDist1 = best;
-        a_MinDist2 = second;
+        a_MinDist1 = static_cast<int>(best);
+        a_MinDist2 = static_cast<int>(second);
         if (winner < 0)
         {
             return 0;

@@ -2,7 +2,7 @@
 
 #include "support/WrappingMath.h"
 
-#include <cstdint>
+#include <cassert>
 #include <limits>
 
 // Narrowing a finite double beyond the float range is only defined when float has infinities,
@@ -18,7 +18,15 @@ constexpr int kLayerStride = 57 * 57;
 constexpr int kSeedStride2D = kLayerStride;
 constexpr int kSeedStride3D = 57 * 57 * 57;
 
+// The four lattice offsets -1 .. +2 of a cubic segment.
+constexpr int kTaps = 4;
+
 constexpr double kHashToUnit = 1.0 / 1073741824.0; // 2^-30: hash 2^31 - 1 maps to just above -1.
+
+constexpr int kMaxSide = cValueNoise::MaxGridSide;
+constexpr int kMaxSamples = kMaxSide * kMaxSide;
+
+using sCubic = cValueNoise::sCubic;
 
 /** Where a coordinate falls on the lattice: the cell's lower corner and the offset from it. */
 struct sLatticeSplit
@@ -28,35 +36,51 @@ struct sLatticeSplit
 };
 
 /** Truncates toward zero and steps one lower for negative coordinates; wraps instead of overflowing. */
-sLatticeSplit SplitCoordinate(float a_Coord)
+inline sLatticeSplit SplitCoordinate(float a_Coord)
 {
-    int base = TruncToInt(a_Coord);
-    if (a_Coord < 0.0f)
+    int base = 0;
+    // Inside (-2^31, 2^31) the plain conversion is defined and one lower stays in range; NaN,
+    // infinities and huge values take the saturating conversion.
+    if ((a_Coord > -2147483648.0f) && (a_Coord < 2147483648.0f))
     {
-        base = WrapSub(base, 1);
+        base = static_cast<int>(a_Coord) - ((a_Coord < 0.0f) ? 1 : 0);
+    }
+    else
+    {
+        base = TruncToInt(a_Coord);
+        if (a_Coord < 0.0f)
+        {
+            base = WrapSub(base, 1);
+        }
     }
     const double fraction = static_cast<double>(a_Coord) - static_cast<double>(base);
     return {base, static_cast<float>(fraction)};
 }
 
 /** Maps a hash to -1 .. 1; exact in double, rounded once to float. */
-float HashToLatticeValue(int a_Hash)
+inline float HashToLatticeValue(int a_Hash)
 {
     return static_cast<float>(1.0 - static_cast<double>(a_Hash) * kHashToUnit);
 }
 
 /** The lattice value for an already combined hash input. */
-float LatticeValueOfInput(int a_Input)
+inline float LatticeValueOfInput(int a_Input)
 {
     return HashToLatticeValue(cValueNoise::HashInt(a_Input));
 }
 
-/** Interpolates along X the four lattice points around the one whose hash input is given. */
-float InterpolateRow(int a_Input, float a_FractionX)
+/** The cubic segment along X through the four lattice points around the one whose hash input is given. */
+inline sCubic RowSegment(int a_Input)
 {
-    return cValueNoise::CubicInterpolate(
-        LatticeValueOfInput(WrapSub(a_Input, 1)), LatticeValueOfInput(a_Input),
-        LatticeValueOfInput(WrapAdd(a_Input, 1)), LatticeValueOfInput(WrapAdd(a_Input, 2)), a_FractionX);
+    return sCubic::Through(LatticeValueOfInput(WrapSub(a_Input, 1)), LatticeValueOfInput(a_Input),
+                           LatticeValueOfInput(WrapAdd(a_Input, 1)),
+                           LatticeValueOfInput(WrapAdd(a_Input, 2)));
+}
+
+/** Interpolates along X the four lattice points around the one whose hash input is given. */
+inline float InterpolateRow(int a_Input, float a_FractionX)
+{
+    return RowSegment(a_Input).At(a_FractionX);
 }
 
 /** Interpolates along Y the four rows around the point whose hash input is given, each along X first. */
@@ -68,20 +92,89 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
+/** The samples of one grid axis split onto the lattice; samples with the same base form a group. */
+struct sAxisSplit
+{
+    int m_Count = 0;
+    int m_GroupCount = 0;
+    int m_GroupBase[kMaxSide];
+    int m_Group[kMaxSide];
+    float m_Fraction[kMaxSide];
+};
+
+void SplitAxis(const float* a_Coords, int a_Count, sAxisSplit& a_Split)
+{
+    assert((a_Count >= 1) && (a_Count <= kMaxSide));
+    a_Split.m_Count = a_Count;
+    a_Split.m_GroupCount = 0;
+    for (int i = 0; i < a_Count; i++)
+    {
+        const sLatticeSplit split = SplitCoordinate(a_Coords[i]);
+        a_Split.m_Fraction[i] = split.m_Fraction;
+        // Samples along an axis are usually ordered, so the latest group is the likely match.
+        int group = a_Split.m_GroupCount - 1;
+        while ((group >= 0) && (a_Split.m_GroupBase[group] != split.m_Base))
+        {
+            group--;
+        }
+        if (group < 0)
+        {
+            group = a_Split.m_GroupCount++;
+            a_Split.m_GroupBase[group] = split.m_Base;
+        }
+        a_Split.m_Group[i] = group;
+    }
+}
+
+/** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
+void InterpolateRows(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+{
+    sCubic segments[kMaxSide];
+    for (int group = 0; group < a_Xs.m_GroupCount; group++)
+    {
+        segments[group] = RowSegment(WrapAdd(a_Xs.m_GroupBase[group], a_RowInput));
+    }
+    for (int i = 0; i < a_Xs.m_Count; i++)
+    {
+        a_Out[i] = segments[a_Xs.m_Group[i]].At(a_Xs.m_Fraction[i]);
+    }
+}
+
+/** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
+layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
+void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+{
+    const int countX = a_Xs.m_Count;
+    for (int group = 0; group < a_Ys.m_GroupCount; group++)
+    {
+        const int firstRow = WrapSub(a_Ys.m_GroupBase[group], 1);
+        float rows[kTaps][kMaxSide];
+        for (int tap = 0; tap < kTaps; tap++)
+        {
+            InterpolateRows(a_Xs, WrapAdd(WrapMul(kRowStride, WrapAdd(firstRow, tap)), a_Offset), rows[tap]);
+        }
+        sCubic columns[kMaxSide];
+        for (int i = 0; i < countX; i++)
+        {
+            columns[i] = sCubic::Through(rows[0][i], rows[1][i], rows[2][i], rows[3][i]);
+        }
+        for (int j = 0; j < a_Ys.m_Count; j++)
+        {
+            if (a_Ys.m_Group[j] != group)
+            {
+                continue;
+            }
+            const float fraction = a_Ys.m_Fraction[j];
+            float* out = a_Out + countX * j;
+            for (int i = 0; i < countX; i++)
+            {
+                out[i] = columns[i].At(fraction);
+            }
+        }
+    }
+}
+
 } // namespace
-
-int cValueNoise::HashInt(int a_N)
-{
-    std::uint32_t k = static_cast<std::uint32_t>(a_N);
-    k ^= k << 13;
-    const std::uint32_t h = k * (k * k * 15731u + 789221u) - 771171059u;
-    return static_cast<int>(h & 0x7FFFFFFFu);
-}
-
-int cValueNoise::HashInt2D(int a_X, int a_Y) const
-{
-    return HashInt(WrapAdd(WrapAdd(a_X, WrapMul(kRowStride, a_Y)), WrapMul(kSeedStride2D, m_Seed)));
-}
 
 int cValueNoise::HashInt3D(int a_X, int a_Y, int a_Z) const
 {
@@ -122,13 +215,35 @@ float cValueNoise::CubicNoise3D(float a_X, float a_Y, float a_Z) const
                             z.m_Fraction);
 }
 
-float cValueNoise::CubicInterpolate(float a_A, float a_B, float a_C, float a_D, float a_T)
+void cValueNoise::CubicNoise2DGrid(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY,
+                                   float* a_Out) const
 {
-    // The coefficients are rounded to float one by one; Q deliberately uses the unrounded a - b.
-    const double aMinusB = static_cast<double>(a_A) - static_cast<double>(a_B);
-    const float p = static_cast<float>((static_cast<double>(a_D) - static_cast<double>(a_C)) - aMinusB);
-    const float q = static_cast<float>(aMinusB - static_cast<double>(p));
-    const float r = a_C - a_A;
-    const double t = a_T;
-    return static_cast<float>(((p * t + q) * t + r) * t + a_B);
+    sAxisSplit xs;
+    sAxisSplit ys;
+    SplitAxis(a_Xs, a_CountX, xs);
+    SplitAxis(a_Ys, a_CountY, ys);
+    InterpolateLayerGrid(xs, ys, WrapMul(kSeedStride2D, m_Seed), a_Out);
+}
+
+void cValueNoise::CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY,
+                                   float a_Z, float* a_Out) const
+{
+    sAxisSplit xs;
+    sAxisSplit ys;
+    SplitAxis(a_Xs, a_CountX, xs);
+    SplitAxis(a_Ys, a_CountY, ys);
+    const sLatticeSplit z = SplitCoordinate(a_Z);
+    const int seedTerm = WrapMul(kSeedStride3D, m_Seed);
+    const int firstLayer = WrapSub(z.m_Base, 1);
+    float layers[kTaps][kMaxSamples];
+    for (int tap = 0; tap < kTaps; tap++)
+    {
+        InterpolateLayerGrid(xs, ys, WrapAdd(WrapMul(kLayerStride, WrapAdd(firstLayer, tap)), seedTerm),
+                             layers[tap]);
+    }
+    const int count = a_CountX * a_CountY;
+    for (int k = 0; k < count; k++)
+    {
+        a_Out[k] = CubicInterpolate(layers[0][k], layers[1][k], layers[2][k], layers[3][k], z.m_Fraction);
+    }
 }

@@ -1,8 +1,10 @@
 #include "noise/VoronoiCellGrid.h"
 
+#include "noise/NearestPointSearch.h"
 #include "support/WrappingMath.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace
 {
@@ -15,6 +17,36 @@ constexpr int kInitialDistanceFactor = 16;
 
 // The low bits of the jitter hashes are dropped before taking the offset inside the cell.
 constexpr int kJitterDivisor = 8;
+
+/** The truncating quotient coordinate / cell size; divides only when the coordinate leaves the cell of
+the previous one, as neighbouring positions seldom do. */
+class cCellOfCoord
+{
+public:
+    explicit cCellOfCoord(int a_CellSize) : m_CellSize(a_CellSize) {}
+
+    int operator()(int a_Coord)
+    {
+        if ((a_Coord < m_Lowest) || (a_Coord > m_Highest))
+        {
+            m_Cell = a_Coord / m_CellSize;
+            // Truncation toward zero: cell 0 spans both signs, negative cells end at their origin.
+            const std::int64_t origin = std::int64_t{m_Cell} * m_CellSize;
+            const std::int64_t lowest = (m_Cell > 0) ? origin : origin - (m_CellSize - 1);
+            const std::int64_t highest = (m_Cell < 0) ? origin : origin + (m_CellSize - 1);
+            m_Lowest = static_cast<int>(std::max<std::int64_t>(lowest, INT32_MIN));
+            m_Highest = static_cast<int>(std::min<std::int64_t>(highest, INT32_MAX));
+        }
+        return m_Cell;
+    }
+
+private:
+    int m_CellSize;
+    int m_Cell = 0;
+    // An empty range until the first division.
+    int m_Lowest = 1;
+    int m_Highest = 0;
+};
 
 } // namespace
 
@@ -37,15 +69,15 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z, int& a_MinDist1, int& a_MinDi
     const int cellZ = a_Z / m_CellSize;
     UpdateCell(cellX, cellZ);
 
-    int best = kInitialDistanceFactor * m_CellSize * m_CellSize;
-    int second = best;
+    // The distances are exact; with cell sizes up to MaxCellSize none exceeds the int range anyway.
+    std::uint64_t best = SearchStart();
+    std::uint64_t second = best;
     int result = 0;
     for (int i = 0; i < kNeighbourhoodSize; i++)
     {
         for (int j = 0; j < kNeighbourhoodSize; j++)
         {
-            // Wrapping arithmetic keeps coordinates near the int limits defined.
-            const int dist = WrapSquaredDistance(m_SeedX[i][j], m_SeedZ[i][j], a_X, a_Z);
+            const std::uint64_t dist = ExactSquaredDistance(m_SeedX[i][j], m_SeedZ[i][j], a_X, a_Z);
             // Strict comparisons: of equidistant points the first in i-then-j order wins.
             if (dist < best)
             {
@@ -60,8 +92,8 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z, int& a_MinDist1, int& a_MinDi
             }
         }
     }
-    a_MinDist1 = best;
-    a_MinDist2 = second;
+    a_MinDist1 = static_cast<int>(best);
+    a_MinDist2 = static_cast<int>(second);
     return result;
 }
 
@@ -70,6 +102,113 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z)
     int minDist1 = 0;
     int minDist2 = 0;
     return GetValueAt(a_X, a_Z, minDist1, minDist2);
+}
+
+void cVoronoiCellGrid::GetValuesAt(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values)
+{
+    LookUpBatch(a_Xs, a_Zs, a_Count, a_Values, nullptr, nullptr);
+}
+
+void cVoronoiCellGrid::GetValuesAt(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values,
+                                   int* a_MinDist1, int* a_MinDist2)
+{
+    LookUpBatch(a_Xs, a_Zs, a_Count, a_Values, a_MinDist1, a_MinDist2);
+}
+
+std::uint64_t cVoronoiCellGrid::SearchStart() const
+{
+    return std::uint64_t{kInitialDistanceFactor} * static_cast<std::uint64_t>(m_CellSize) *
+           static_cast<std::uint64_t>(m_CellSize);
+}
+
+void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values,
+                                   int* a_MinDist1, int* a_MinDist2)
+{
+    assert((a_Count >= 0) && (a_Count <= MaxBatch));
+    // Each position searches the neighbourhood of its own cell, so the batch is searched cell by cell.
+    int cellsX[MaxBatch];
+    int cellsZ[MaxBatch];
+    bool done[MaxBatch];
+    cCellOfCoord cellOfX(m_CellSize);
+    cCellOfCoord cellOfZ(m_CellSize);
+    for (int k = 0; k < a_Count; k++)
+    {
+        cellsX[k] = cellOfX(a_Xs[k]);
+        cellsZ[k] = cellOfZ(a_Zs[k]);
+        done[k] = false;
+    }
+
+    const bool wantDistances = (a_MinDist1 != nullptr);
+    const std::uint64_t start = SearchStart();
+    constexpr int CandidateCount = kNeighbourhoodSize * kNeighbourhoodSize;
+    for (int first = 0; first < a_Count; first++)
+    {
+        if (done[first])
+        {
+            continue;
+        }
+        const int cellX = cellsX[first];
+        const int cellZ = cellsZ[first];
+        cPositionBox box(a_Xs[first], a_Zs[first]);
+        for (int k = first + 1; k < a_Count; k++)
+        {
+            if ((cellsX[k] == cellX) && (cellsZ[k] == cellZ))
+            {
+                box.Add(a_Xs[k], a_Zs[k]);
+            }
+        }
+        UpdateCell(cellX, cellZ);
+
+        int kept[CandidateCount];
+        const int keptCount = SelectCandidates(box, &m_SeedX[0][0], &m_SeedZ[0][0], CandidateCount,
+                                               wantDistances ? 2 : 1, start, kept);
+        int pointsX[CandidateCount];
+        int pointsZ[CandidateCount];
+        int values[CandidateCount];
+        for (int c = 0; c < keptCount; c++)
+        {
+            const int i = kept[c] / kNeighbourhoodSize;
+            const int j = kept[c] % kNeighbourhoodSize;
+            pointsX[c] = m_SeedX[i][j];
+            pointsZ[c] = m_SeedZ[i][j];
+            values[c] = m_CellValueNoise.HashInt2D(WrapAdd(cellX, i - kNeighbourhoodRadius),
+                                                   WrapAdd(cellZ, j - kNeighbourhoodRadius));
+        }
+
+        for (int k = first; k < a_Count; k++)
+        {
+            if (done[k] || (cellsX[k] != cellX) || (cellsZ[k] != cellZ))
+            {
+                continue;
+            }
+            done[k] = true;
+            const int x = a_Xs[k];
+            const int z = a_Zs[k];
+            std::uint64_t best = start;
+            std::uint64_t second = start;
+            int result = 0;
+            for (int c = 0; c < keptCount; c++)
+            {
+                const std::uint64_t dist = ExactSquaredDistance(pointsX[c], pointsZ[c], x, z);
+                if (dist < best)
+                {
+                    second = best;
+                    best = dist;
+                    result = values[c];
+                }
+                else if (dist < second)
+                {
+                    second = dist;
+                }
+            }
+            a_Values[k] = result;
+            if (wantDistances)
+            {
+                a_MinDist1[k] = static_cast<int>(best);
+                a_MinDist2[k] = static_cast<int>(second);
+            }
+        }
+    }
 }
 
 void cVoronoiCellGrid::UpdateCell(int a_CellX, int a_CellZ)
