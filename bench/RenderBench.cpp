@@ -1,6 +1,7 @@
 // biomemap render throughput in blocks per second, for several worker counts, next to the
 // throughput of the same number of threads generating chunks with nothing shared at all: the
-// ceiling that the machine itself puts on the scaling.
+// ceiling that the machine itself puts on the scaling. Zoomed-out pictures of every example, in
+// pixels per second, with sampled columns and, side by side, with a whole chunk per sampled column.
 
 #include "tools/MapRenderer.h"
 #include "tools/WorldSettings.h"
