@@ -254,6 +254,11 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
     auto distortion =
         MakeColumnDistortion([this, distortionScale](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
                              { DistortCoords(a_X, a_Z, distortionScale, a_DistX, a_DistZ); });
+    distortion.Prefetch(
+        a_Columns, a_Count,
+        [this, distortionScale](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                DistortionNodeValues<int>& a_DistXs, DistortionNodeValues<int>& a_DistZs)
+        { DistortNodes(a_Xs, a_Zs, distortionScale, a_DistXs, a_DistZs); });
     auto climate = MakeColumnClimate([this](int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
                                      { ClimateNoiseAt(a_X, a_Z, a_Temperature, a_Humidity); });
 
