@@ -186,12 +186,18 @@ void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_
     }
     for (int group = 0; group < a_Ys.m_GroupCount; group++)
     {
+        // The segments along Y of every X sample, coefficient by coefficient so that the
+        // evaluation below runs over contiguous arrays.
         const int* lines = a_Ys.m_GroupLines[group];
-        sCubic columns[kMaxSide];
+        float p[kMaxSide], q[kMaxSide], r[kMaxSide], b[kMaxSide];
         for (int i = 0; i < countX; i++)
         {
-            columns[i] =
+            const sCubic column =
                 sCubic::Through(rows[lines[0]][i], rows[lines[1]][i], rows[lines[2]][i], rows[lines[3]][i]);
+            p[i] = column.m_P;
+            q[i] = column.m_Q;
+            r[i] = column.m_R;
+            b[i] = column.m_B;
         }
         for (int j = 0; j < a_Ys.m_Count; j++)
         {
@@ -199,11 +205,12 @@ void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_
             {
                 continue;
             }
-            const float fraction = a_Ys.m_Fraction[j];
+            const double t = a_Ys.m_Fraction[j];
             float* out = a_Out + countX * j;
             for (int i = 0; i < countX; i++)
             {
-                out[i] = columns[i].At(fraction);
+                // sCubic::At, spelled out over the arrays.
+                out[i] = static_cast<float>(((p[i] * t + q[i]) * t + r[i]) * t + b[i]);
             }
         }
     }
