@@ -116,9 +116,11 @@ TEST(SelectCandidates, KeepsThePointsThatCanWinInTheirOrder)
         // The limit drops the points at or beyond it everywhere.
         {{-100, 5, 5, 12, 40}, 1, 1, {1, 2}},
         {{-100, 5, 5, 12, 40}, 1, 0, {}},
-        // The point at 30 is never nearest, but may be second as far as the bounds can tell.
-        {{0, 20, 30, 50}, 1, UINT64_MAX, {0, 1}},
-        {{0, 20, 30, 50}, 2, UINT64_MAX, {0, 1, 2}},
+        // The point at 15 is never nearest, but second at X = 10, where the point at 4 is farther.
+        {{4, 6, 15}, 1, UINT64_MAX, {0, 1}},
+        {{4, 6, 15}, 2, UINT64_MAX, {0, 1, 2}},
+        // 30 is farther than 0 and 20 everywhere: neither nearest nor second.
+        {{0, 20, 30}, 2, UINT64_MAX, {0, 1}},
     };
     for (const sCase& c : cases)
     {
