@@ -114,6 +114,13 @@ constexpr std::array<sBiomeGroup, GroupCount> BiomeGroupTable = {
     Group(DesertEntries),    Group(DesertEntries),    Group(MesaEntries),  Group(JungleEntries),
 };
 
+/** The entry that a large cell's value and a small cell's value choose. */
+const sBiomeEntry& EntryOf(int a_LargeValue, int a_SmallValue)
+{
+    const sBiomeGroup& group = BiomeGroupTable[(a_LargeValue / GroupValueDivisor) % GroupCount];
+    return group.m_Entries[(a_SmallValue / EntryValueDivisor) % group.m_Count];
+}
+
 } // namespace
 
 cBioGenTwoLevel::cBioGenTwoLevel(int a_Seed)
@@ -149,13 +156,21 @@ void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
     int minDist2[Columns];
     m_LargeCells.GetValuesAt(blockX, blockZ, Columns, largeValues);
     m_SmallCells.GetValuesAt(blockX, blockZ, Columns, smallValues, minDist1, minDist2);
+    // Neighbouring columns mostly share both cells, and the entry of a cell pair costs a division.
+    int lastLarge = largeValues[0];
+    int lastSmall = smallValues[0];
+    const sBiomeEntry* entry = &EntryOf(lastLarge, lastSmall);
     for (int column = 0; column < Columns; column++)
     {
-        const sBiomeGroup& group = BiomeGroupTable[(largeValues[column] / GroupValueDivisor) % GroupCount];
-        const sBiomeEntry& entry = group.m_Entries[(smallValues[column] / EntryValueDivisor) % group.m_Count];
+        if ((largeValues[column] != lastLarge) || (smallValues[column] != lastSmall))
+        {
+            lastLarge = largeValues[column];
+            lastSmall = smallValues[column];
+            entry = &EntryOf(lastLarge, lastSmall);
+        }
         // The distances are squared: the inner biome covers the part of the cell less than
         // about half as far from its own point as from the nearest other one.
-        a_BiomeMap[column] = (minDist1[column] >= minDist2[column] / 4) ? entry.m_Outer : entry.m_Inner;
+        a_BiomeMap[column] = (minDist1[column] >= minDist2[column] / 4) ? entry->m_Outer : entry->m_Inner;
     }
 }
 

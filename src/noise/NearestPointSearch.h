@@ -6,6 +6,7 @@
 #include "support/WrappingMath.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 /** The bounding box of a batch of positions, kept as offsets from the first so that a batch across
 the int limits, where the coordinates wrap, is still one small box. */
@@ -41,6 +42,30 @@ public:
         }
         a_Min = minX + minZ;
         a_Max = maxX + maxZ;
+    }
+
+    /** ExactSquaredDistance from the point to the four corners of the box; false where the wrapped
+    differences would not follow the offsets. */
+    bool CornerDistances(int a_X, int a_Z, std::uint64_t (&a_Corners)[4]) const
+    {
+        const std::int64_t pointX = WrapSub(a_X, m_RefX);
+        const std::int64_t pointZ = WrapSub(a_Z, m_RefZ);
+        const std::int64_t dx[2] = {pointX - m_MinX, pointX - m_MaxX};
+        const std::int64_t dz[2] = {pointZ - m_MinZ, pointZ - m_MaxZ};
+        for (const std::int64_t d : {dx[0], dx[1], dz[0], dz[1]})
+        {
+            if ((d < INT32_MIN) || (d > INT32_MAX))
+            {
+                return false;
+            }
+        }
+        for (int corner = 0; corner < 4; corner++)
+        {
+            const std::int64_t x = dx[corner % 2];
+            const std::int64_t z = dz[corner / 2];
+            a_Corners[corner] = static_cast<std::uint64_t>(x * x) + static_cast<std::uint64_t>(z * z);
+        }
+        return true;
     }
 
 private:
@@ -81,6 +106,8 @@ a_Rivals 2, the two smallest distances. */
 inline int SelectCandidates(const cPositionBox& a_Box, const int* a_PointsX, const int* a_PointsZ,
                             int a_Count, int a_Rivals, std::uint64_t a_Limit, int* a_Kept)
 {
+    // First by distance bounds: a point whose least distance exceeds the greatest distance of
+    // a_Rivals others is beaten everywhere.
     std::uint64_t nearest[MaxSearchCandidates];
     std::uint64_t farthest1 = UINT64_MAX;
     std::uint64_t farthest2 = UINT64_MAX;
@@ -99,12 +126,39 @@ inline int SelectCandidates(const cPositionBox& a_Box, const int* a_PointsX, con
         }
     }
     const std::uint64_t beaten = (a_Rivals == 1) ? farthest1 : farthest2;
-    int kept = 0;
+    int bounded[MaxSearchCandidates];
+    int boundedCount = 0;
     for (int k = 0; k < a_Count; k++)
     {
         if ((nearest[k] < a_Limit) && (nearest[k] <= beaten))
         {
-            a_Kept[kept++] = k;
+            bounded[boundedCount++] = k;
+        }
+    }
+
+    // Then point against point: the difference of two squared distances is linear in the
+    // position, so a point nearer at all four corners of the box is nearer everywhere in it.
+    std::uint64_t corners[MaxSearchCandidates][4];
+    bool hasCorners[MaxSearchCandidates];
+    for (int c = 0; c < boundedCount; c++)
+    {
+        hasCorners[c] = a_Box.CornerDistances(a_PointsX[bounded[c]], a_PointsZ[bounded[c]], corners[c]);
+    }
+    int kept = 0;
+    for (int c = 0; c < boundedCount; c++)
+    {
+        int rivals = 0;
+        for (int other = 0; hasCorners[c] && (other < boundedCount) && (rivals < a_Rivals); other++)
+        {
+            const bool nearerEverywhere =
+                (other != c) && hasCorners[other] && (corners[other][0] < corners[c][0]) &&
+                (corners[other][1] < corners[c][1]) && (corners[other][2] < corners[c][2]) &&
+                (corners[other][3] < corners[c][3]);
+            rivals += nearerEverywhere ? 1 : 0;
+        }
+        if (rivals < a_Rivals)
+        {
+            a_Kept[kept++] = bounded[c];
         }
     }
     return kept;

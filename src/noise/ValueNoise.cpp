@@ -92,21 +92,44 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
-/** The samples of one grid axis split onto the lattice; samples with the same base form a group. */
+// Lattice lines an axis of a grid can touch: four for every sample.
+constexpr int kMaxLines = kTaps * kMaxSide;
+
+/** The samples of one grid axis split onto the lattice. Samples with the same base form a group;
+the lattice lines (coordinates) the groups' segments run through are listed once each. */
 struct sAxisSplit
 {
     int m_Count = 0;
     int m_GroupCount = 0;
-    int m_GroupBase[kMaxSide];
-    int m_Group[kMaxSide];
-    float m_Fraction[kMaxSide];
+    int m_LineCount = 0;
+    int m_Group[kMaxSide];             // per sample
+    float m_Fraction[kMaxSide];        // per sample
+    int m_GroupBase[kMaxSide];         // per group
+    int m_GroupLines[kMaxSide][kTaps]; // per group: the lines at offsets -1 .. +2
+    int m_Line[kMaxLines];             // the lattice coordinate of each line
 };
+
+/** The index of the line at lattice coordinate a_Coord, added if it is new. */
+int LineIndex(sAxisSplit& a_Split, int a_Coord)
+{
+    // Neighbouring groups share lines, mostly the latest ones.
+    for (int line = a_Split.m_LineCount - 1; line >= 0; line--)
+    {
+        if (a_Split.m_Line[line] == a_Coord)
+        {
+            return line;
+        }
+    }
+    a_Split.m_Line[a_Split.m_LineCount] = a_Coord;
+    return a_Split.m_LineCount++;
+}
 
 void SplitAxis(const float* a_Coords, int a_Count, sAxisSplit& a_Split)
 {
     assert((a_Count >= 1) && (a_Count <= kMaxSide));
     a_Split.m_Count = a_Count;
     a_Split.m_GroupCount = 0;
+    a_Split.m_LineCount = 0;
     for (int i = 0; i < a_Count; i++)
     {
         const sLatticeSplit split = SplitCoordinate(a_Coords[i]);
@@ -121,18 +144,29 @@ void SplitAxis(const float* a_Coords, int a_Count, sAxisSplit& a_Split)
         {
             group = a_Split.m_GroupCount++;
             a_Split.m_GroupBase[group] = split.m_Base;
+            for (int tap = 0; tap < kTaps; tap++)
+            {
+                a_Split.m_GroupLines[group][tap] = LineIndex(a_Split, WrapAdd(split.m_Base, tap - 1));
+            }
         }
         a_Split.m_Group[i] = group;
     }
 }
 
 /** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
-void InterpolateRows(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
+    float lattice[kMaxLines];
+    for (int line = 0; line < a_Xs.m_LineCount; line++)
+    {
+        lattice[line] = LatticeValueOfInput(WrapAdd(a_Xs.m_Line[line], a_RowInput));
+    }
     sCubic segments[kMaxSide];
     for (int group = 0; group < a_Xs.m_GroupCount; group++)
     {
-        segments[group] = RowSegment(WrapAdd(a_Xs.m_GroupBase[group], a_RowInput));
+        const int* lines = a_Xs.m_GroupLines[group];
+        segments[group] =
+            sCubic::Through(lattice[lines[0]], lattice[lines[1]], lattice[lines[2]], lattice[lines[3]]);
     }
     for (int i = 0; i < a_Xs.m_Count; i++)
     {
@@ -145,18 +179,25 @@ layer term. The same roundings in the same order as the per-sample evaluation gi
 void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
 {
     const int countX = a_Xs.m_Count;
+    float rows[kMaxLines][kMaxSide];
+    for (int line = 0; line < a_Ys.m_LineCount; line++)
+    {
+        InterpolateRowGrid(a_Xs, WrapAdd(WrapMul(kRowStride, a_Ys.m_Line[line]), a_Offset), rows[line]);
+    }
     for (int group = 0; group < a_Ys.m_GroupCount; group++)
     {
-        const int firstRow = WrapSub(a_Ys.m_GroupBase[group], 1);
-        float rows[kTaps][kMaxSide];
-        for (int tap = 0; tap < kTaps; tap++)
-        {
-            InterpolateRows(a_Xs, WrapAdd(WrapMul(kRowStride, WrapAdd(firstRow, tap)), a_Offset), rows[tap]);
-        }
-        sCubic columns[kMaxSide];
+        // The segments along Y of every X sample, coefficient by coefficient so that the
+        // evaluation below runs over contiguous arrays.
+        const int* lines = a_Ys.m_GroupLines[group];
+        float p[kMaxSide], q[kMaxSide], r[kMaxSide], b[kMaxSide];
         for (int i = 0; i < countX; i++)
         {
-            columns[i] = sCubic::Through(rows[0][i], rows[1][i], rows[2][i], rows[3][i]);
+            const sCubic column =
+                sCubic::Through(rows[lines[0]][i], rows[lines[1]][i], rows[lines[2]][i], rows[lines[3]][i]);
+            p[i] = column.m_P;
+            q[i] = column.m_Q;
+            r[i] = column.m_R;
+            b[i] = column.m_B;
         }
         for (int j = 0; j < a_Ys.m_Count; j++)
         {
@@ -164,11 +205,12 @@ void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_
             {
                 continue;
             }
-            const float fraction = a_Ys.m_Fraction[j];
+            const double t = a_Ys.m_Fraction[j];
             float* out = a_Out + countX * j;
             for (int i = 0; i < countX; i++)
             {
-                out[i] = columns[i].At(fraction);
+                // sCubic::At, spelled out over the arrays.
+                out[i] = static_cast<float>(((p[i] * t + q[i]) * t + r[i]) * t + b[i]);
             }
         }
     }

@@ -147,13 +147,18 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
         {
             continue;
         }
+        // The positions that share the cell of the first one not done yet.
         const int cellX = cellsX[first];
         const int cellZ = cellsZ[first];
+        int members[MaxBatch];
+        int memberCount = 0;
         cPositionBox box(a_Xs[first], a_Zs[first]);
-        for (int k = first + 1; k < a_Count; k++)
+        for (int k = first; k < a_Count; k++)
         {
-            if ((cellsX[k] == cellX) && (cellsZ[k] == cellZ))
+            if (!done[k] && (cellsX[k] == cellX) && (cellsZ[k] == cellZ))
             {
+                done[k] = true;
+                members[memberCount++] = k;
                 box.Add(a_Xs[k], a_Zs[k]);
             }
         }
@@ -175,13 +180,25 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
                                                    WrapAdd(cellZ, j - kNeighbourhoodRadius));
         }
 
-        for (int k = first; k < a_Count; k++)
+        // A single point nearer than the start everywhere is every position's nearest.
+        if (!wantDistances && (keptCount == 1))
         {
-            if (done[k] || (cellsX[k] != cellX) || (cellsZ[k] != cellZ))
+            std::uint64_t nearest = 0;
+            std::uint64_t farthest = 0;
+            box.DistanceBounds(pointsX[0], pointsZ[0], nearest, farthest);
+            if (farthest < start)
             {
+                for (int m = 0; m < memberCount; m++)
+                {
+                    a_Values[members[m]] = values[0];
+                }
                 continue;
             }
-            done[k] = true;
+        }
+
+        for (int m = 0; m < memberCount; m++)
+        {
+            const int k = members[m];
             const int x = a_Xs[k];
             const int z = a_Zs[k];
             std::uint64_t best = start;
@@ -189,17 +206,12 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
             int result = 0;
             for (int c = 0; c < keptCount; c++)
             {
+                // The strict comparisons of GetValueAt, written without branches: a nearer point
+                // pushes the best distance down to second, a farther one may replace second.
                 const std::uint64_t dist = ExactSquaredDistance(pointsX[c], pointsZ[c], x, z);
-                if (dist < best)
-                {
-                    second = best;
-                    best = dist;
-                    result = values[c];
-                }
-                else if (dist < second)
-                {
-                    second = dist;
-                }
+                result = (dist < best) ? values[c] : result;
+                second = std::min(second, std::max(dist, best));
+                best = std::min(best, dist);
             }
             a_Values[k] = result;
             if (wantDistances)
