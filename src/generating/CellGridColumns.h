@@ -93,7 +93,23 @@ private:
         {
             return;
         }
-        for (int i = 0; i < Size; i++)
+        // Along a row of columns the neighbourhood moves on by a few cells: the columns of points it
+        // keeps move down, only the new ones are fetched.
+        const int shift = WrapSub(a_CellX, m_CellX);
+        int firstNew = 0;
+        if (m_Holds && (a_CellZ == m_CellZ) && (shift > 0) && (shift < Size))
+        {
+            firstNew = Size - shift;
+            for (int i = 0; i < firstNew; i++)
+            {
+                for (int j = 0; j < Size; j++)
+                {
+                    m_PointX[i][j] = m_PointX[i + shift][j];
+                    m_PointZ[i][j] = m_PointZ[i + shift][j];
+                }
+            }
+        }
+        for (int i = firstNew; i < Size; i++)
         {
             for (int j = 0; j < Size; j++)
             {

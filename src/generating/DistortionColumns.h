@@ -87,7 +87,8 @@ public:
         SortUnique(m_LatticeXs);
         SortUnique(m_LatticeZs);
         const std::size_t nodes = m_LatticeXs.size() * m_LatticeZs.size();
-        if (nodes > 2 * a_Count + DistortionNodesPerSide * DistortionNodesPerSide)
+        if ((nodes > 2 * a_Count + DistortionNodesPerSide * DistortionNodesPerSide) ||
+            !IsDense(m_LatticeXs) || !IsDense(m_LatticeZs))
         {
             m_LatticeXs.clear();
             m_LatticeZs.clear();
@@ -150,6 +151,16 @@ private:
         int m_X;
         int m_Z;
     };
+
+    /** Nodes farther apart than this share no noise work; single evaluations are cheaper for them. */
+    static constexpr std::int64_t MaxSharingSpacing = 64;
+
+    /** Whether the sorted coordinates lie close enough on average for the nodes to share noise work. */
+    static bool IsDense(const std::vector<int>& a_Coords)
+    {
+        const std::int64_t span = std::int64_t{a_Coords.back()} - a_Coords.front();
+        return span <= MaxSharingSpacing * static_cast<std::int64_t>(a_Coords.size() - 1);
+    }
 
     /** Adds the node coordinates that a column at block coordinate a_Block needs along one axis. */
     static void AddNodeCoords(int a_Block, std::vector<int>& a_Coords)
