@@ -23,8 +23,8 @@ constexpr int InterpolateDistortionNodes(int a_First, int a_Last, int a_Step)
 
 /**
  * Distorts block columns one at a time with a_Distort(X, Z, dX, dZ), the function a chunk
- * evaluates at its grid nodes. Holds a small cache of nodes, so one object serves one run of
- * columns on one thread.
+ * evaluates at its grid nodes. Holds a small cache of nodes and the prefetched ones, so one object
+ * serves one run of columns on one thread.
  */
 template <typename tDistortFunction>
 class cColumnDistortion

@@ -150,19 +150,20 @@ std::vector<sSample> ScatteredSamples(std::mt19937& a_Random)
     return samples;
 }
 
-/** Every column of two random chunks, row by row: every offset against the chunk's grids. */
+/** Every column of a random chunk and of its neighbour along X, row by row: every offset against
+the chunks' grids, and the nodes the two chunks share. */
 std::vector<sSample> WholeChunkSamples(std::mt19937& a_Random)
 {
     std::vector<sSample> samples;
-    for (int chunk = 0; chunk < 2; chunk++)
+    const int chunkX = RandomChunkCoord(a_Random);
+    const int chunkZ = RandomChunkCoord(a_Random);
+    for (const int neighbourX : {chunkX, WrapAdd(chunkX, 1)})
     {
-        const int chunkX = RandomChunkCoord(a_Random);
-        const int chunkZ = RandomChunkCoord(a_Random);
         for (int z = 0; z < 16; z++)
         {
             for (int x = 0; x < 16; x++)
             {
-                samples.push_back(SampleOfChunk(chunkX, chunkZ, x, z));
+                samples.push_back(SampleOfChunk(neighbourX, chunkZ, x, z));
             }
         }
     }
