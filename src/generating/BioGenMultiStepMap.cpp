@@ -387,12 +387,15 @@ void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& 
     // Node (j, i), j along X, at j + Nodes * i.
     float t1[Nodes * Nodes], t2[Nodes * Nodes], t3[Nodes * Nodes];
     float h1[Nodes * Nodes], h2[Nodes * Nodes], h3[Nodes * Nodes];
-    m_Noise1.CubicNoise2DGrid(a, Nodes, b, Nodes, t1);
-    m_Noise2.CubicNoise2DGrid(a2, Nodes, b2, Nodes, t2);
-    m_Noise3.CubicNoise2DGrid(a8, Nodes, b8, Nodes, t3);
-    m_Noise4.CubicNoise2DGrid(a, Nodes, b, Nodes, h1);
-    m_Noise5.CubicNoise2DGrid(a2, Nodes, b2, Nodes, h2);
-    m_Noise6.CubicNoise2DGrid(a8, Nodes, b8, Nodes, h3);
+    const cNoiseGridAxes main(a, Nodes, b, Nodes);
+    const cNoiseGridAxes middle(a2, Nodes, b2, Nodes);
+    const cNoiseGridAxes fine(a8, Nodes, b8, Nodes);
+    m_Noise1.CubicNoise2DGrid(main, t1);
+    m_Noise2.CubicNoise2DGrid(middle, t2);
+    m_Noise3.CubicNoise2DGrid(fine, t3);
+    m_Noise4.CubicNoise2DGrid(main, h1);
+    m_Noise5.CubicNoise2DGrid(middle, h2);
+    m_Noise6.CubicNoise2DGrid(fine, h3);
     for (int i = 0; i < Nodes; i++)
     {
         for (int j = 0; j < Nodes; j++)
@@ -487,13 +490,16 @@ void cBioGenMultiStepMap::DistortNodes(const DistortionNodeBlocks& a_Xs, const D
         b2[k] = 2 * b[k];
         b16[k] = 16 * b[k];
     }
+    const cNoiseGridAxes main(a, Nodes, b, Nodes);
+    const cNoiseGridAxes middle(a2, Nodes, b2, Nodes);
+    const cNoiseGridAxes fine(a16, Nodes, b16, Nodes);
     DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
-    m_Noise3.CubicNoise2DGrid(a, Nodes, b, Nodes, x1.data());
-    m_Noise2.CubicNoise2DGrid(a2, Nodes, b2, Nodes, x2.data());
-    m_Noise1.CubicNoise2DGrid(a16, Nodes, b16, Nodes, x3.data());
-    m_Noise6.CubicNoise2DGrid(a, Nodes, b, Nodes, z1.data());
-    m_Noise5.CubicNoise2DGrid(a2, Nodes, b2, Nodes, z2.data());
-    m_Noise4.CubicNoise2DGrid(a16, Nodes, b16, Nodes, z3.data());
+    m_Noise3.CubicNoise2DGrid(main, x1.data());
+    m_Noise2.CubicNoise2DGrid(middle, x2.data());
+    m_Noise1.CubicNoise2DGrid(fine, x3.data());
+    m_Noise6.CubicNoise2DGrid(main, z1.data());
+    m_Noise5.CubicNoise2DGrid(middle, z2.data());
+    m_Noise4.CubicNoise2DGrid(fine, z3.data());
     const double amplitude = -0.5 * a_Scale;
     for (int j = 0; j < Nodes; j++)
     {
