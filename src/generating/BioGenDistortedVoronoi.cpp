@@ -108,13 +108,16 @@ void cBioGenDistortedVoronoi::DistortNodes(const DistortionNodeBlocks& a_Xs, con
         z2[k] = (2 * zf) / cf;
         z16[k] = (16 * zf) / cf;
     }
+    const cNoiseGridAxes mainTerm(x1, Nodes, z1, Nodes);
+    const cNoiseGridAxes middleTerm(x2, Nodes, z2, Nodes);
+    const cNoiseGridAxes fineTerm(x16, Nodes, z16, Nodes);
     DistortionNodeValues<float> nx1, nx2, nx3, nz1, nz2, nz3;
-    m_DistortNoise.CubicNoise3DGrid(x1, Nodes, z1, Nodes, SliceX1, nx1.data());
-    m_DistortNoise.CubicNoise3DGrid(x2, Nodes, z2, Nodes, SliceX2, nx2.data());
-    m_DistortNoise.CubicNoise3DGrid(x16, Nodes, z16, Nodes, SliceX3, nx3.data());
-    m_DistortNoise.CubicNoise3DGrid(x1, Nodes, z1, Nodes, SliceZ1, nz1.data());
-    m_DistortNoise.CubicNoise3DGrid(x2, Nodes, z2, Nodes, SliceZ2, nz2.data());
-    m_DistortNoise.CubicNoise3DGrid(x16, Nodes, z16, Nodes, SliceZ3, nz3.data());
+    m_DistortNoise.CubicNoise3DGrid(mainTerm, SliceX1, nx1.data());
+    m_DistortNoise.CubicNoise3DGrid(middleTerm, SliceX2, nx2.data());
+    m_DistortNoise.CubicNoise3DGrid(fineTerm, SliceX3, nx3.data());
+    m_DistortNoise.CubicNoise3DGrid(mainTerm, SliceZ1, nz1.data());
+    m_DistortNoise.CubicNoise3DGrid(middleTerm, SliceZ2, nz2.data());
+    m_DistortNoise.CubicNoise3DGrid(fineTerm, SliceZ3, nz3.data());
     const double amplitude = -0.5 * m_CellSize;
     for (int j = 0; j < Nodes; j++)
     {

@@ -322,12 +322,7 @@ void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bi
             {
                 continue;
             }
-            const float x = a[column % ChunkWidth];
-            const float z = b[column / ChunkWidth];
-            const double noise = static_cast<double>(m_Noise1.CubicNoise2D(x, z)) +
-                                 0.5 * m_Noise3.CubicNoise2D(2 * x, 2 * z) +
-                                 0.1 * m_Noise5.CubicNoise2D(8 * x, 8 * z);
-            if (IsRiver(noise))
+            if (IsRiver(RiverNoise(a[column % ChunkWidth], b[column / ChunkWidth])))
             {
                 a_BiomeMap[column] = biRiver;
             }
@@ -344,20 +339,27 @@ void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bi
         b2[k] = 2 * b[k];
         b8[k] = 8 * b[k];
     }
-    float main[ChunkWidth * ChunkWidth];
-    float middle[ChunkWidth * ChunkWidth];
-    float fine[ChunkWidth * ChunkWidth];
-    m_Noise1.CubicNoise2DGrid(a, ChunkWidth, b, ChunkWidth, main);
-    m_Noise3.CubicNoise2DGrid(a2, ChunkWidth, b2, ChunkWidth, middle);
-    m_Noise5.CubicNoise2DGrid(a8, ChunkWidth, b8, ChunkWidth, fine);
+    float mainTerm[ChunkWidth * ChunkWidth];
+    float middleTerm[ChunkWidth * ChunkWidth];
+    float fineTerm[ChunkWidth * ChunkWidth];
+    m_Noise1.CubicNoise2DGrid(a, ChunkWidth, b, ChunkWidth, mainTerm);
+    m_Noise3.CubicNoise2DGrid(a2, ChunkWidth, b2, ChunkWidth, middleTerm);
+    m_Noise5.CubicNoise2DGrid(a8, ChunkWidth, b8, ChunkWidth, fineTerm);
     for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
     {
-        const double noise = static_cast<double>(main[column]) + 0.5 * middle[column] + 0.1 * fine[column];
+        const double noise =
+            static_cast<double>(mainTerm[column]) + 0.5 * middleTerm[column] + 0.1 * fineTerm[column];
         if ((a_BiomeMap[column] == NoBiome) && IsRiver(noise))
         {
             a_BiomeMap[column] = biRiver;
         }
     }
+}
+
+double cBioGenMultiStepMap::RiverNoise(float a_A, float a_B) const
+{
+    return static_cast<double>(m_Noise1.CubicNoise2D(a_A, a_B)) +
+           0.5 * m_Noise3.CubicNoise2D(2 * a_A, 2 * a_B) + 0.1 * m_Noise5.CubicNoise2D(8 * a_A, 8 * a_B);
 }
 
 bool cBioGenMultiStepMap::IsRiver(double a_Noise) const
@@ -387,12 +389,15 @@ void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& 
     // Node (j, i), j along X, at j + Nodes * i.
     float t1[Nodes * Nodes], t2[Nodes * Nodes], t3[Nodes * Nodes];
     float h1[Nodes * Nodes], h2[Nodes * Nodes], h3[Nodes * Nodes];
-    m_Noise1.CubicNoise2DGrid(a, Nodes, b, Nodes, t1);
-    m_Noise2.CubicNoise2DGrid(a2, Nodes, b2, Nodes, t2);
-    m_Noise3.CubicNoise2DGrid(a8, Nodes, b8, Nodes, t3);
-    m_Noise4.CubicNoise2DGrid(a, Nodes, b, Nodes, h1);
-    m_Noise5.CubicNoise2DGrid(a2, Nodes, b2, Nodes, h2);
-    m_Noise6.CubicNoise2DGrid(a8, Nodes, b8, Nodes, h3);
+    const cNoiseGridAxes mainTerm(a, Nodes, b, Nodes);
+    const cNoiseGridAxes middleTerm(a2, Nodes, b2, Nodes);
+    const cNoiseGridAxes fineTerm(a8, Nodes, b8, Nodes);
+    m_Noise1.CubicNoise2DGrid(mainTerm, t1);
+    m_Noise2.CubicNoise2DGrid(middleTerm, t2);
+    m_Noise3.CubicNoise2DGrid(fineTerm, t3);
+    m_Noise4.CubicNoise2DGrid(mainTerm, h1);
+    m_Noise5.CubicNoise2DGrid(middleTerm, h2);
+    m_Noise6.CubicNoise2DGrid(fineTerm, h3);
     for (int i = 0; i < Nodes; i++)
     {
         for (int j = 0; j < Nodes; j++)
@@ -487,13 +492,16 @@ void cBioGenMultiStepMap::DistortNodes(const DistortionNodeBlocks& a_Xs, const D
         b2[k] = 2 * b[k];
         b16[k] = 16 * b[k];
     }
+    const cNoiseGridAxes mainTerm(a, Nodes, b, Nodes);
+    const cNoiseGridAxes middleTerm(a2, Nodes, b2, Nodes);
+    const cNoiseGridAxes fineTerm(a16, Nodes, b16, Nodes);
     DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
-    m_Noise3.CubicNoise2DGrid(a, Nodes, b, Nodes, x1.data());
-    m_Noise2.CubicNoise2DGrid(a2, Nodes, b2, Nodes, x2.data());
-    m_Noise1.CubicNoise2DGrid(a16, Nodes, b16, Nodes, x3.data());
-    m_Noise6.CubicNoise2DGrid(a, Nodes, b, Nodes, z1.data());
-    m_Noise5.CubicNoise2DGrid(a2, Nodes, b2, Nodes, z2.data());
-    m_Noise4.CubicNoise2DGrid(a16, Nodes, b16, Nodes, z3.data());
+    m_Noise3.CubicNoise2DGrid(mainTerm, x1.data());
+    m_Noise2.CubicNoise2DGrid(middleTerm, x2.data());
+    m_Noise1.CubicNoise2DGrid(fineTerm, x3.data());
+    m_Noise6.CubicNoise2DGrid(mainTerm, z1.data());
+    m_Noise5.CubicNoise2DGrid(middleTerm, z2.data());
+    m_Noise4.CubicNoise2DGrid(fineTerm, z3.data());
     const double amplitude = -0.5 * a_Scale;
     for (int j = 0; j < Nodes; j++)
     {

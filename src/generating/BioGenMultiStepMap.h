@@ -61,6 +61,9 @@ private:
     void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs, int a_Scale,
                       DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
 
+    /** The river noise sum at the noise arguments a_A = X / r, a_B = Z / r of one column. */
+    double RiverNoise(float a_A, float a_B) const;
+
     /** Whether the river noise sum a_Noise lies inside the river band. */
     bool IsRiver(double a_Noise) const;
 

@@ -218,13 +218,16 @@ void cBioGenTwoLevel::DistortNodes(const DistortionNodeBlocks& a_Xs, const Disto
         middleZ[k] = fineZ[k] * MiddleFromFine;
         coarseZ[k] = fineZ[k] * CoarseFromFine;
     }
+    const cNoiseGridAxes coarseTerm(coarseX, Nodes, coarseZ, Nodes);
+    const cNoiseGridAxes middleTerm(middleX, Nodes, middleZ, Nodes);
+    const cNoiseGridAxes fineTerm(fineX, Nodes, fineZ, Nodes);
     DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
-    m_DistortX1.CubicNoise2DGrid(coarseX, Nodes, coarseZ, Nodes, x1.data());
-    m_DistortX2.CubicNoise2DGrid(middleX, Nodes, middleZ, Nodes, x2.data());
-    m_DistortX3.CubicNoise2DGrid(fineX, Nodes, fineZ, Nodes, x3.data());
-    m_DistortZ1.CubicNoise2DGrid(coarseX, Nodes, coarseZ, Nodes, z1.data());
-    m_DistortZ2.CubicNoise2DGrid(middleX, Nodes, middleZ, Nodes, z2.data());
-    m_DistortZ3.CubicNoise2DGrid(fineX, Nodes, fineZ, Nodes, z3.data());
+    m_DistortX1.CubicNoise2DGrid(coarseTerm, x1.data());
+    m_DistortX2.CubicNoise2DGrid(middleTerm, x2.data());
+    m_DistortX3.CubicNoise2DGrid(fineTerm, x3.data());
+    m_DistortZ1.CubicNoise2DGrid(coarseTerm, z1.data());
+    m_DistortZ2.CubicNoise2DGrid(middleTerm, z2.data());
+    m_DistortZ3.CubicNoise2DGrid(fineTerm, z3.data());
     for (int j = 0; j < Nodes; j++)
     {
         for (int i = 0; i < Nodes; i++)

@@ -92,22 +92,8 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
-// Lattice lines an axis of a grid can touch: four for every sample.
-constexpr int kMaxLines = kTaps * kMaxSide;
-
-/** The samples of one grid axis split onto the lattice. Samples with the same base form a group;
-the lattice lines (coordinates) the groups' segments run through are listed once each. */
-struct sAxisSplit
-{
-    int m_Count = 0;
-    int m_GroupCount = 0;
-    int m_LineCount = 0;
-    int m_Group[kMaxSide];             // per sample
-    float m_Fraction[kMaxSide];        // per sample
-    int m_GroupBase[kMaxSide];         // per group
-    int m_GroupLines[kMaxSide][kTaps]; // per group: the lines at offsets -1 .. +2
-    int m_Line[kMaxLines];             // the lattice coordinate of each line
-};
+using sAxisSplit = cNoiseGridAxes::sAxis;
+constexpr int kMaxLines = cNoiseGridAxes::MaxLines;
 
 /** The index of the line at lattice coordinate a_Coord, added if it is new. */
 int LineIndex(sAxisSplit& a_Split, int a_Coord)
@@ -122,35 +108,6 @@ int LineIndex(sAxisSplit& a_Split, int a_Coord)
     }
     a_Split.m_Line[a_Split.m_LineCount] = a_Coord;
     return a_Split.m_LineCount++;
-}
-
-void SplitAxis(const float* a_Coords, int a_Count, sAxisSplit& a_Split)
-{
-    assert((a_Count >= 1) && (a_Count <= kMaxSide));
-    a_Split.m_Count = a_Count;
-    a_Split.m_GroupCount = 0;
-    a_Split.m_LineCount = 0;
-    for (int i = 0; i < a_Count; i++)
-    {
-        const sLatticeSplit split = SplitCoordinate(a_Coords[i]);
-        a_Split.m_Fraction[i] = split.m_Fraction;
-        // Samples along an axis are usually ordered, so the latest group is the likely match.
-        int group = a_Split.m_GroupCount - 1;
-        while ((group >= 0) && (a_Split.m_GroupBase[group] != split.m_Base))
-        {
-            group--;
-        }
-        if (group < 0)
-        {
-            group = a_Split.m_GroupCount++;
-            a_Split.m_GroupBase[group] = split.m_Base;
-            for (int tap = 0; tap < kTaps; tap++)
-            {
-                a_Split.m_GroupLines[group][tap] = LineIndex(a_Split, WrapAdd(split.m_Base, tap - 1));
-            }
-        }
-        a_Split.m_Group[i] = group;
-    }
 }
 
 /** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
@@ -218,6 +175,41 @@ void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_
 
 } // namespace
 
+cNoiseGridAxes::cNoiseGridAxes(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY)
+{
+    Split(a_Xs, a_CountX, m_X);
+    Split(a_Ys, a_CountY, m_Y);
+}
+
+void cNoiseGridAxes::Split(const float* a_Coords, int a_Count, sAxis& a_Axis)
+{
+    assert((a_Count >= 1) && (a_Count <= MaxSide));
+    a_Axis.m_Count = a_Count;
+    a_Axis.m_GroupCount = 0;
+    a_Axis.m_LineCount = 0;
+    for (int i = 0; i < a_Count; i++)
+    {
+        const sLatticeSplit split = SplitCoordinate(a_Coords[i]);
+        a_Axis.m_Fraction[i] = split.m_Fraction;
+        // Samples along an axis are usually ordered, so the latest group is the likely match.
+        int group = a_Axis.m_GroupCount - 1;
+        while ((group >= 0) && (a_Axis.m_GroupBase[group] != split.m_Base))
+        {
+            group--;
+        }
+        if (group < 0)
+        {
+            group = a_Axis.m_GroupCount++;
+            a_Axis.m_GroupBase[group] = split.m_Base;
+            for (int tap = 0; tap < kTaps; tap++)
+            {
+                a_Axis.m_GroupLines[group][tap] = LineIndex(a_Axis, WrapAdd(split.m_Base, tap - 1));
+            }
+        }
+        a_Axis.m_Group[i] = group;
+    }
+}
+
 int cValueNoise::HashInt3D(int a_X, int a_Y, int a_Z) const
 {
     const int xy = WrapAdd(a_X, WrapMul(kRowStride, a_Y));
@@ -260,30 +252,32 @@ float cValueNoise::CubicNoise3D(float a_X, float a_Y, float a_Z) const
 void cValueNoise::CubicNoise2DGrid(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY,
                                    float* a_Out) const
 {
-    sAxisSplit xs;
-    sAxisSplit ys;
-    SplitAxis(a_Xs, a_CountX, xs);
-    SplitAxis(a_Ys, a_CountY, ys);
-    InterpolateLayerGrid(xs, ys, WrapMul(kSeedStride2D, m_Seed), a_Out);
+    CubicNoise2DGrid(cNoiseGridAxes(a_Xs, a_CountX, a_Ys, a_CountY), a_Out);
 }
 
 void cValueNoise::CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY,
                                    float a_Z, float* a_Out) const
 {
-    sAxisSplit xs;
-    sAxisSplit ys;
-    SplitAxis(a_Xs, a_CountX, xs);
-    SplitAxis(a_Ys, a_CountY, ys);
+    CubicNoise3DGrid(cNoiseGridAxes(a_Xs, a_CountX, a_Ys, a_CountY), a_Z, a_Out);
+}
+
+void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, float* a_Out) const
+{
+    InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
+}
+
+void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const
+{
     const sLatticeSplit z = SplitCoordinate(a_Z);
     const int seedTerm = WrapMul(kSeedStride3D, m_Seed);
     const int firstLayer = WrapSub(z.m_Base, 1);
     float layers[kTaps][kMaxSamples];
     for (int tap = 0; tap < kTaps; tap++)
     {
-        InterpolateLayerGrid(xs, ys, WrapAdd(WrapMul(kLayerStride, WrapAdd(firstLayer, tap)), seedTerm),
-                             layers[tap]);
+        InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(),
+                             WrapAdd(WrapMul(kLayerStride, WrapAdd(firstLayer, tap)), seedTerm), layers[tap]);
     }
-    const int count = a_CountX * a_CountY;
+    const int count = a_Axes.X().m_Count * a_Axes.Y().m_Count;
     for (int k = 0; k < count; k++)
     {
         a_Out[k] = CubicInterpolate(layers[0][k], layers[1][k], layers[2][k], layers[3][k], z.m_Fraction);

@@ -6,11 +6,50 @@
 
 #include <cstdint>
 
+/** The samples of a grid evaluation split onto the noise lattice, once for every noise object that
+is evaluated on the same grid. The axes are the exact float arguments, rounded by the caller as for
+the per-sample call. */
+class cNoiseGridAxes
+{
+public:
+    /** Most samples along one axis: a chunk's columns plus one. */
+    static constexpr int MaxSide = 17;
+
+    /** Four lattice lines for every sample at most. */
+    static constexpr int MaxLines = 4 * MaxSide;
+
+    /** One axis. Samples with the same lattice base form a group; the lattice lines (coordinates)
+    that the groups' cubic segments run through are listed once each. */
+    struct sAxis
+    {
+        int m_Count;
+        int m_GroupCount;
+        int m_LineCount;
+        int m_Group[MaxSide];         // per sample
+        float m_Fraction[MaxSide];    // per sample
+        int m_GroupBase[MaxSide];     // per group
+        int m_GroupLines[MaxSide][4]; // per group: the lines at offsets -1 .. +2
+        int m_Line[MaxLines];         // the lattice coordinate of each line
+    };
+
+    /** Axes of 1 .. MaxSide samples each. */
+    cNoiseGridAxes(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY);
+
+    const sAxis& X() const { return m_X; }
+    const sAxis& Y() const { return m_Y; }
+
+private:
+    static void Split(const float* a_Coords, int a_Count, sAxis& a_Axis);
+
+    sAxis m_X;
+    sAxis m_Y;
+};
+
 class cValueNoise
 {
 public:
     /** Most samples along one axis of a grid evaluation: a chunk's columns plus one. */
-    static constexpr int MaxGridSide = 17;
+    static constexpr int MaxGridSide = cNoiseGridAxes::MaxSide;
 
     explicit cValueNoise(int a_Seed) : m_Seed(a_Seed) {}
 
@@ -59,6 +98,12 @@ public:
     /** CubicNoise3D (a_Xs[i], a_Ys[j], a_Z) into a_Out[i + a_CountX * j], bit for bit, as above. */
     void CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY, float a_Z,
                           float* a_Out) const;
+
+    /** CubicNoise2DGrid on axes already split, which several noise objects can share. */
+    void CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, float* a_Out) const;
+
+    /** CubicNoise3DGrid on axes already split. */
+    void CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const;
 
     /** One cubic segment through the values at offsets -1, 0, +1, +2, its coefficients rounded to float
     one by one; shared by all samples between the same four values. */

@@ -164,9 +164,17 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
         }
         UpdateCell(cellX, cellZ);
 
+        // The held points in search order, i outer and j inner.
+        int heldX[CandidateCount];
+        int heldZ[CandidateCount];
+        for (int c = 0; c < CandidateCount; c++)
+        {
+            heldX[c] = m_SeedX[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+            heldZ[c] = m_SeedZ[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+        }
         int kept[CandidateCount];
-        const int keptCount = SelectCandidates(box, &m_SeedX[0][0], &m_SeedZ[0][0], CandidateCount,
-                                               wantDistances ? 2 : 1, start, kept);
+        const int keptCount =
+            SelectCandidates(box, heldX, heldZ, CandidateCount, wantDistances ? 2 : 1, start, kept);
         int pointsX[CandidateCount];
         int pointsZ[CandidateCount];
         int values[CandidateCount];
@@ -174,8 +182,8 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
         {
             const int i = kept[c] / kNeighbourhoodSize;
             const int j = kept[c] % kNeighbourhoodSize;
-            pointsX[c] = m_SeedX[i][j];
-            pointsZ[c] = m_SeedZ[i][j];
+            pointsX[c] = heldX[kept[c]];
+            pointsZ[c] = heldZ[kept[c]];
             values[c] = m_CellValueNoise.HashInt2D(WrapAdd(cellX, i - kNeighbourhoodRadius),
                                                    WrapAdd(cellZ, j - kNeighbourhoodRadius));
         }

@@ -51,6 +51,12 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
     std::vector<float> grid3D(countX * countY);
     a_Noise.CubicNoise2DGrid(a_Xs.data(), countX, a_Ys.data(), countY, grid2D.data());
     a_Noise.CubicNoise3DGrid(a_Xs.data(), countX, a_Ys.data(), countY, a_Z, grid3D.data());
+    // The same grid on axes split beforehand, as generators share them between noise objects.
+    const cNoiseGridAxes axes(a_Xs.data(), countX, a_Ys.data(), countY);
+    std::vector<float> shared2D(countX * countY);
+    std::vector<float> shared3D(countX * countY);
+    a_Noise.CubicNoise2DGrid(axes, shared2D.data());
+    a_Noise.CubicNoise3DGrid(axes, a_Z, shared3D.data());
     int mismatches = 0;
     for (int j = 0; j < countY; j++)
     {
@@ -60,8 +66,11 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
             const float y = a_Ys[j];
             const float expected2D = a_Noise.CubicNoise2D(x, y);
             const float expected3D = a_Noise.CubicNoise3D(x, y, a_Z);
-            const bool same2D = Same(grid2D[i + countX * j], expected2D, a_AnyNaN);
-            const bool same3D = Same(grid3D[i + countX * j], expected3D, a_AnyNaN);
+            const int k = i + countX * j;
+            const bool same2D =
+                Same(grid2D[k], expected2D, a_AnyNaN) && Same(shared2D[k], expected2D, a_AnyNaN);
+            const bool same3D =
+                Same(grid3D[k], expected3D, a_AnyNaN) && Same(shared3D[k], expected3D, a_AnyNaN);
             if ((!same2D || !same3D) && (mismatches++ < 3))
             {
                 ADD_FAILURE() << std::hexfloat << "seed " << a_Noise.GetSeed() << " at " << x << ", " << y
