@@ -292,13 +292,7 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
 bool cBioGenMultiStepMap::IsRiverAt(int a_X, int a_Z) const
 {
     const double cellSize = m_RiverCellSize;
-    const float a = ScaledCoord(a_X, cellSize);
-    const float b = ScaledCoord(a_Z, cellSize);
-    const double noise = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
-                         0.5 * m_Noise3.CubicNoise2D(2 * a, 2 * b) +
-                         0.1 * m_Noise5.CubicNoise2D(8 * a, 8 * b);
-    // Both comparisons are false for a NaN width, which then carves nothing.
-    return (noise > 0) && (noise < m_RiverWidth);
+    return IsRiver(RiverNoise(ScaledCoord(a_X, cellSize), ScaledCoord(a_Z, cellSize)));
 }
 
 void cBioGenMultiStepMap::ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const
