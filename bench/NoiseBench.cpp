@@ -1,4 +1,5 @@
-// Per-sample cost of the noise primitives that the generators evaluate for every block column.
+// Per-sample cost of the noise primitives that the generators evaluate for every block column, and of
+// the grid evaluation beside the per-sample calls on the same 16 x 16 grid.
 
 #include "noise/ValueNoise.h"
 #include "noise/VoronoiCellGrid.h"
@@ -153,6 +154,34 @@ void BM_VoronoiCellGridChunk(benchmark::State& a_State)
     a_State.SetLabel("samples");
 }
 BENCHMARK(BM_VoronoiCellGridChunk);
+
+/** The same chunks looked up as one batch each. */
+void BM_VoronoiCellGridChunkBatch(benchmark::State& a_State)
+{
+    cVoronoiCellGrid grid(1, 2, 3);
+    grid.SetCellSize(64);
+    int xs[256];
+    int zs[256];
+    int values[256];
+    int distances1[256];
+    int distances2[256];
+    int chunkX = 0;
+    for (auto _ : a_State)
+    {
+        for (int column = 0; column < 256; ++column)
+        {
+            xs[column] = chunkX * 16 + column % 16;
+            zs[column] = column / 16;
+        }
+        grid.GetValuesAt(xs, zs, 256, values, distances1, distances2);
+        benchmark::DoNotOptimize(values);
+        benchmark::ClobberMemory();
+        chunkX = (chunkX + 1) % 100000;
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * 256);
+    a_State.SetLabel("samples");
+}
+BENCHMARK(BM_VoronoiCellGridChunkBatch);
 
 } // namespace
 

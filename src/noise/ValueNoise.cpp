@@ -125,6 +125,21 @@ void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
         segments[group] =
             sCubic::Through(lattice[lines[0]], lattice[lines[1]], lattice[lines[2]], lattice[lines[3]]);
     }
+    if (a_Xs.m_GroupCount == 1)
+    {
+        // All samples in one lattice cell, the usual case at generator scales: one segment, and a
+        // loop over contiguous arrays. sCubic::At, spelled out.
+        const double p = segments[0].m_P;
+        const double q = segments[0].m_Q;
+        const double r = segments[0].m_R;
+        const double b = segments[0].m_B;
+        for (int i = 0; i < a_Xs.m_Count; i++)
+        {
+            const double t = a_Xs.m_Fraction[i];
+            a_Out[i] = static_cast<float>(((p * t + q) * t + r) * t + b);
+        }
+        return;
+    }
     for (int i = 0; i < a_Xs.m_Count; i++)
     {
         a_Out[i] = segments[a_Xs.m_Group[i]].At(a_Xs.m_Fraction[i]);
@@ -144,9 +159,10 @@ void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_
     for (int group = 0; group < a_Ys.m_GroupCount; group++)
     {
         // The segments along Y of every X sample, coefficient by coefficient so that the
-        // evaluation below runs over contiguous arrays.
+        // evaluation below runs over contiguous arrays. The float coefficients are held as
+        // doubles, which is exact and saves converting them for every sample.
         const int* lines = a_Ys.m_GroupLines[group];
-        float p[kMaxSide], q[kMaxSide], r[kMaxSide], b[kMaxSide];
+        double p[kMaxSide], q[kMaxSide], r[kMaxSide], b[kMaxSide];
         for (int i = 0; i < countX; i++)
         {
             const sCubic column =

@@ -125,22 +125,35 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
                                    int* a_MinDist1, int* a_MinDist2)
 {
     assert((a_Count >= 0) && (a_Count <= MaxBatch));
-    // Each position searches the neighbourhood of its own cell, so the batch is searched cell by cell.
+    if (a_Count == 0)
+    {
+        return;
+    }
+    // Each position searches the neighbourhood of its own cell, so the batch is searched cell by
+    // cell; mostly all positions share one.
     int cellsX[MaxBatch];
     int cellsZ[MaxBatch];
-    bool done[MaxBatch];
+    int members[MaxBatch];
     cCellOfCoord cellOfX(m_CellSize);
     cCellOfCoord cellOfZ(m_CellSize);
+    cPositionBox box(a_Xs[0], a_Zs[0]);
+    bool oneCell = true;
     for (int k = 0; k < a_Count; k++)
     {
         cellsX[k] = cellOfX(a_Xs[k]);
         cellsZ[k] = cellOfZ(a_Zs[k]);
-        done[k] = false;
+        oneCell = oneCell && (cellsX[k] == cellsX[0]) && (cellsZ[k] == cellsZ[0]);
+        box.Add(a_Xs[k], a_Zs[k]);
+        members[k] = k;
+    }
+    if (oneCell)
+    {
+        LookUpInCell(cellsX[0], cellsZ[0], box, members, a_Count, a_Xs, a_Zs, a_Values, a_MinDist1,
+                     a_MinDist2);
+        return;
     }
 
-    const bool wantDistances = (a_MinDist1 != nullptr);
-    const std::uint64_t start = SearchStart();
-    constexpr int CandidateCount = kNeighbourhoodSize * kNeighbourhoodSize;
+    bool done[MaxBatch] = {};
     for (int first = 0; first < a_Count; first++)
     {
         if (done[first])
@@ -150,83 +163,93 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
         // The positions that share the cell of the first one not done yet.
         const int cellX = cellsX[first];
         const int cellZ = cellsZ[first];
-        int members[MaxBatch];
         int memberCount = 0;
-        cPositionBox box(a_Xs[first], a_Zs[first]);
+        cPositionBox cellBox(a_Xs[first], a_Zs[first]);
         for (int k = first; k < a_Count; k++)
         {
             if (!done[k] && (cellsX[k] == cellX) && (cellsZ[k] == cellZ))
             {
                 done[k] = true;
                 members[memberCount++] = k;
-                box.Add(a_Xs[k], a_Zs[k]);
+                cellBox.Add(a_Xs[k], a_Zs[k]);
             }
         }
-        UpdateCell(cellX, cellZ);
+        LookUpInCell(cellX, cellZ, cellBox, members, memberCount, a_Xs, a_Zs, a_Values, a_MinDist1,
+                     a_MinDist2);
+    }
+}
 
-        // The held points in search order, i outer and j inner.
-        int heldX[CandidateCount];
-        int heldZ[CandidateCount];
-        for (int c = 0; c < CandidateCount; c++)
+void cVoronoiCellGrid::LookUpInCell(int a_CellX, int a_CellZ, const cPositionBox& a_Box, const int* a_Members,
+                                    int a_MemberCount, const int* a_Xs, const int* a_Zs, int* a_Values,
+                                    int* a_MinDist1, int* a_MinDist2)
+{
+    const bool wantDistances = (a_MinDist1 != nullptr);
+    const std::uint64_t start = SearchStart();
+    constexpr int CandidateCount = kNeighbourhoodSize * kNeighbourhoodSize;
+    UpdateCell(a_CellX, a_CellZ);
+
+    // The held points in search order, i outer and j inner.
+    int heldX[CandidateCount];
+    int heldZ[CandidateCount];
+    for (int c = 0; c < CandidateCount; c++)
+    {
+        heldX[c] = m_SeedX[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+        heldZ[c] = m_SeedZ[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+    }
+    int kept[CandidateCount];
+    const int keptCount =
+        SelectCandidates(a_Box, heldX, heldZ, CandidateCount, wantDistances ? 2 : 1, start, kept);
+    int pointsX[CandidateCount];
+    int pointsZ[CandidateCount];
+    int values[CandidateCount];
+    for (int c = 0; c < keptCount; c++)
+    {
+        const int i = kept[c] / kNeighbourhoodSize;
+        const int j = kept[c] % kNeighbourhoodSize;
+        pointsX[c] = heldX[kept[c]];
+        pointsZ[c] = heldZ[kept[c]];
+        values[c] = m_CellValueNoise.HashInt2D(WrapAdd(a_CellX, i - kNeighbourhoodRadius),
+                                               WrapAdd(a_CellZ, j - kNeighbourhoodRadius));
+    }
+
+    // A single point nearer than the start everywhere is every position's nearest.
+    if (!wantDistances && (keptCount == 1))
+    {
+        std::uint64_t nearest = 0;
+        std::uint64_t farthest = 0;
+        a_Box.DistanceBounds(pointsX[0], pointsZ[0], nearest, farthest);
+        if (farthest < start)
         {
-            heldX[c] = m_SeedX[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
-            heldZ[c] = m_SeedZ[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+            for (int m = 0; m < a_MemberCount; m++)
+            {
+                a_Values[a_Members[m]] = values[0];
+            }
+            return;
         }
-        int kept[CandidateCount];
-        const int keptCount =
-            SelectCandidates(box, heldX, heldZ, CandidateCount, wantDistances ? 2 : 1, start, kept);
-        int pointsX[CandidateCount];
-        int pointsZ[CandidateCount];
-        int values[CandidateCount];
+    }
+
+    for (int m = 0; m < a_MemberCount; m++)
+    {
+        const int k = a_Members[m];
+        const int x = a_Xs[k];
+        const int z = a_Zs[k];
+        std::uint64_t best = start;
+        std::uint64_t second = start;
+        int result = 0;
         for (int c = 0; c < keptCount; c++)
         {
-            const int i = kept[c] / kNeighbourhoodSize;
-            const int j = kept[c] % kNeighbourhoodSize;
-            pointsX[c] = heldX[kept[c]];
-            pointsZ[c] = heldZ[kept[c]];
-            values[c] = m_CellValueNoise.HashInt2D(WrapAdd(cellX, i - kNeighbourhoodRadius),
-                                                   WrapAdd(cellZ, j - kNeighbourhoodRadius));
+            // The strict comparisons of GetValueAt, written without branches: a nearer point
+            // pushes the best distance down to second, a farther one may replace second.
+            const std::uint64_t dist = ExactSquaredDistance(pointsX[c], pointsZ[c], x, z);
+            result = (dist < best) ? values[c] : result;
+            second = std::min(second, std::max(dist, best));
+            best = std::min(best, dist);
         }
-
-        // A single point nearer than the start everywhere is every position's nearest.
-        if (!wantDistances && (keptCount == 1))
+        a_Values[k] = result;
+        if (wantDistances)
         {
-            std::uint64_t nearest = 0;
-            std::uint64_t farthest = 0;
-            box.DistanceBounds(pointsX[0], pointsZ[0], nearest, farthest);
-            if (farthest < start)
-            {
-                for (int m = 0; m < memberCount; m++)
-                {
-                    a_Values[members[m]] = values[0];
-                }
-                continue;
-            }
-        }
-
-        for (int m = 0; m < memberCount; m++)
-        {
-            const int k = members[m];
-            const int x = a_Xs[k];
-            const int z = a_Zs[k];
-            std::uint64_t best = start;
-            std::uint64_t second = start;
-            int result = 0;
-            for (int c = 0; c < keptCount; c++)
-            {
-                // The strict comparisons of GetValueAt, written without branches: a nearer point
-                // pushes the best distance down to second, a farther one may replace second.
-                const std::uint64_t dist = ExactSquaredDistance(pointsX[c], pointsZ[c], x, z);
-                result = (dist < best) ? values[c] : result;
-                second = std::min(second, std::max(dist, best));
-                best = std::min(best, dist);
-            }
-            a_Values[k] = result;
-            if (wantDistances)
-            {
-                a_MinDist1[k] = static_cast<int>(best);
-                a_MinDist2[k] = static_cast<int>(second);
-            }
+            a_MinDist1[k] = static_cast<int>(best);
+            a_MinDist2[k] = static_cast<int>(second);
         }
     }
 }

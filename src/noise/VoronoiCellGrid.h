@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class cPositionBox;
+
 /** Square cells, each with a jittered point and a value; a look-up returns the nearest point's value. */
 class cVoronoiCellGrid
 {
@@ -50,6 +52,12 @@ private:
     /** The batch look-up; the distances are computed only when a_MinDist1 is given. */
     void LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values, int* a_MinDist1,
                      int* a_MinDist2);
+
+    /** Looks up the positions a_Members (indices into the batch), which all lie in the given cell
+    and in a_Box. */
+    void LookUpInCell(int a_CellX, int a_CellZ, const cPositionBox& a_Box, const int* a_Members,
+                      int a_MemberCount, const int* a_Xs, const int* a_Zs, int* a_Values, int* a_MinDist1,
+                      int* a_MinDist2);
 
     /** The search start: points at this squared distance or farther never count. */
     std::uint64_t SearchStart() const;
