@@ -54,7 +54,8 @@ std::pair<int, int> Distorted(const cValueNoise& a_Noise, int a_CellSize, int a_
 
 BiomeMap ReferenceVoronoi(int a_Seed, int a_CellSize, int a_ChunkX, int a_ChunkZ)
 {
-    cVoronoiCellGrid grid(a_Seed + 1, a_Seed + 2, a_Seed + 3);
+    cVoronoiCellGrid grid(Wrap32(std::int64_t{a_Seed} + 1), Wrap32(std::int64_t{a_Seed} + 2),
+                          Wrap32(std::int64_t{a_Seed} + 3));
     grid.SetCellSize(a_CellSize);
     BiomeMap map{};
     for (int column = 0; column < 256; column++)
@@ -82,7 +83,8 @@ BiomeMap ReferenceDistortedVoronoi(int a_Seed, int a_CellSize, int a_ChunkX, int
     }
     InterpolateGridInt(gridX);
     InterpolateGridInt(gridZ);
-    cVoronoiCellGrid grid(a_Seed + 1, a_Seed + 2, a_Seed + 3);
+    cVoronoiCellGrid grid(Wrap32(std::int64_t{a_Seed} + 1), Wrap32(std::int64_t{a_Seed} + 2),
+                          Wrap32(std::int64_t{a_Seed} + 3));
     grid.SetCellSize(a_CellSize);
     BiomeMap map{};
     for (int column = 0; column < 256; column++)
