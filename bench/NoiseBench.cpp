@@ -1,4 +1,5 @@
-// Per-sample cost of the noise primitives that the generators evaluate for every block column.
+// Per-sample cost of the noise primitives that the generators evaluate for every block column, and of
+// the grid evaluation beside the per-sample calls on the same 16 x 16 grid.
 
 #include "noise/ValueNoise.h"
 #include "noise/VoronoiCellGrid.h"
@@ -46,6 +47,90 @@ void BM_CubicNoise3D(benchmark::State& a_State)
 }
 BENCHMARK(BM_CubicNoise3D);
 
+// A chunk's 16 x 16 columns at the multi-step map's river scale: one to four lattice cells.
+constexpr int GridSide = 16;
+constexpr double GridScale = 384.0;
+
+/** The noise arguments of one chunk's columns along one axis, as the generators round them. */
+void ChunkAxis(int a_Chunk, float* a_Axis)
+{
+    for (int i = 0; i < GridSide; ++i)
+    {
+        a_Axis[i] = static_cast<float>((a_Chunk * GridSide + i) / GridScale);
+    }
+}
+
+/** Per-sample or grid evaluation of one chunk's columns per iteration, the chunks walking along X. */
+template <typename tEvaluate>
+void RunChunkGrid(benchmark::State& a_State, tEvaluate a_Evaluate)
+{
+    float xs[GridSide];
+    float zs[GridSide];
+    float out[GridSide * GridSide];
+    ChunkAxis(-7, zs);
+    int chunkX = -5000;
+    for (auto _ : a_State)
+    {
+        ChunkAxis(chunkX, xs);
+        a_Evaluate(xs, zs, out);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+        chunkX = (chunkX < 5000) ? chunkX + 1 : -5000;
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * GridSide * GridSide);
+    a_State.SetLabel("samples");
+}
+
+void BM_CubicNoise2DPerSample16x16(benchmark::State& a_State)
+{
+    const cValueNoise noise(12345);
+    RunChunkGrid(a_State,
+                 [&noise](const float* a_Xs, const float* a_Zs, float* a_Out)
+                 {
+                     for (int z = 0; z < GridSide; ++z)
+                     {
+                         for (int x = 0; x < GridSide; ++x)
+                         {
+                             a_Out[x + GridSide * z] = noise.CubicNoise2D(a_Xs[x], a_Zs[z]);
+                         }
+                     }
+                 });
+}
+BENCHMARK(BM_CubicNoise2DPerSample16x16);
+
+void BM_CubicNoise2DGrid16x16(benchmark::State& a_State)
+{
+    const cValueNoise noise(12345);
+    RunChunkGrid(a_State, [&noise](const float* a_Xs, const float* a_Zs, float* a_Out)
+                 { noise.CubicNoise2DGrid(a_Xs, GridSide, a_Zs, GridSide, a_Out); });
+}
+BENCHMARK(BM_CubicNoise2DGrid16x16);
+
+void BM_CubicNoise3DPerSample16x16(benchmark::State& a_State)
+{
+    const cValueNoise noise(12345);
+    RunChunkGrid(a_State,
+                 [&noise](const float* a_Xs, const float* a_Zs, float* a_Out)
+                 {
+                     for (int z = 0; z < GridSide; ++z)
+                     {
+                         for (int x = 0; x < GridSide; ++x)
+                         {
+                             a_Out[x + GridSide * z] = noise.CubicNoise3D(a_Xs[x], a_Zs[z], 1000.0f);
+                         }
+                     }
+                 });
+}
+BENCHMARK(BM_CubicNoise3DPerSample16x16);
+
+void BM_CubicNoise3DGrid16x16(benchmark::State& a_State)
+{
+    const cValueNoise noise(12345);
+    RunChunkGrid(a_State, [&noise](const float* a_Xs, const float* a_Zs, float* a_Out)
+                 { noise.CubicNoise3DGrid(a_Xs, GridSide, a_Zs, GridSide, 1000.0f, a_Out); });
+}
+BENCHMARK(BM_CubicNoise3DGrid16x16);
+
 /** One iteration looks up all 256 columns of a chunk, walking to the next chunk each time. */
 void BM_VoronoiCellGridChunk(benchmark::State& a_State)
 {
@@ -69,6 +154,34 @@ void BM_VoronoiCellGridChunk(benchmark::State& a_State)
     a_State.SetLabel("samples");
 }
 BENCHMARK(BM_VoronoiCellGridChunk);
+
+/** The same chunks looked up as one batch each. */
+void BM_VoronoiCellGridChunkBatch(benchmark::State& a_State)
+{
+    cVoronoiCellGrid grid(1, 2, 3);
+    grid.SetCellSize(64);
+    int xs[256];
+    int zs[256];
+    int values[256];
+    int distances1[256];
+    int distances2[256];
+    int chunkX = 0;
+    for (auto _ : a_State)
+    {
+        for (int column = 0; column < 256; ++column)
+        {
+            xs[column] = chunkX * 16 + column % 16;
+            zs[column] = column / 16;
+        }
+        grid.GetValuesAt(xs, zs, 256, values, distances1, distances2);
+        benchmark::DoNotOptimize(values);
+        benchmark::ClobberMemory();
+        chunkX = (chunkX + 1) % 100000;
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * 256);
+    a_State.SetLabel("samples");
+}
+BENCHMARK(BM_VoronoiCellGridChunkBatch);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // biomemap render throughput in blocks per second, for several worker counts, next to the
 // throughput of the same number of threads generating chunks with nothing shared at all: the
-// ceiling that the machine itself puts on the scaling.
+// ceiling that the machine itself puts on the scaling. Zoomed-out pictures of every example, in
+// pixels per second, with sampled columns and, side by side, with a whole chunk per sampled column.
 
 #include "tools/MapRenderer.h"
 #include "tools/WorldSettings.h"
@@ -8,8 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace
@@ -65,6 +68,44 @@ void BM_IndependentGenerators(benchmark::State& a_State)
     a_State.SetLabel("blocks");
 }
 
+// The examples, in the order of the zoomed-out benchmarks' first argument.
+const char* const ExampleNames[] = {"constant",         "checkerboard", "voronoi",
+                                    "distortedvoronoi", "multistepmap", "twolevel"};
+
+/**
+ * A zoomed-out picture of one example: arguments example, blocks per pixel, sampling (0 automatic,
+ * 1 whole chunks, the path that computes a whole chunk for every sampled column), picture side in
+ * pixels and workers. Items are pixels, so that pictures of different sizes compare per pixel.
+ */
+void BM_RenderZoomedOut(benchmark::State& a_State)
+{
+    const char* const example = ExampleNames[a_State.range(0)];
+    std::string error;
+    const auto world =
+        WorldSettings::load(std::string(BIOMEVIEWER_SOURCE_DIR "/examples/") + example + "/world.ini", error);
+    if (!world)
+    {
+        a_State.SkipWithError(error.c_str());
+        return;
+    }
+    const int side = static_cast<int>(a_State.range(3));
+    const MapView view{side, side, 0, 0, static_cast<int>(a_State.range(1))};
+    const auto sampling =
+        (a_State.range(2) == 0) ? MapRenderer::Sampling::Automatic : MapRenderer::Sampling::WholeChunks;
+    GeneratorList generators;
+    while (generators.size() < static_cast<std::size_t>(a_State.range(4)))
+    {
+        generators.push_back(world->createGenerator());
+    }
+    const MapRenderer renderer(view, sampling);
+    for (auto _ : a_State)
+    {
+        benchmark::DoNotOptimize(renderer.render(generators));
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * side * side);
+    a_State.SetLabel(std::string(example) + " pixels");
+}
+
 /** 1, 2 and 4, and all hardware threads. */
 std::set<int> threadCounts()
 {
@@ -95,6 +136,31 @@ BENCHMARK(BM_IndependentGenerators)
             }
         })
     ->UseRealTime();
+
+/**
+ * For every example: the 4096 x 4096 picture at 16 blocks per pixel on all hardware threads, the
+ * whole-chunk path at the same zoom on a 1024 x 1024 picture (its cost per pixel does not depend
+ * on the size, and the full size would take minutes), 256 blocks per pixel, and 256 x 256 pictures
+ * on one worker, as a map tile is rendered, with both paths.
+ */
+BENCHMARK(BM_RenderZoomedOut)
+    ->Apply(
+        [](benchmark::internal::Benchmark* a_Benchmark)
+        {
+            const int hardware = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+            for (int example = 0; example < static_cast<int>(std::size(ExampleNames)); ++example)
+            {
+                a_Benchmark->Args({example, 16, 0, 4096, hardware});
+                a_Benchmark->Args({example, 16, 1, 1024, hardware});
+                a_Benchmark->Args({example, 256, 0, 4096, hardware});
+                a_Benchmark->Args({example, 16, 0, 256, 1});
+                a_Benchmark->Args({example, 16, 1, 256, 1});
+                a_Benchmark->Args({example, 256, 0, 256, 1});
+            }
+        })
+    ->ArgNames({"example", "blocks_per_pixel", "whole_chunks", "side", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,9 @@ public:
     /** Fills the map; squares whose quotients X / S + Z / S agree share one list entry. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
 
+    /** Each column's square, from its block coordinates alone. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
     /** Reads "CheckerBoardBiomes" and "CheckerboardBiomeSize" (sizes below 8 are taken as 8). */
     void ReadSettings(cIniFile& a_IniFile) override;
 

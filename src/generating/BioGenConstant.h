@@ -9,6 +9,9 @@ public:
     /** Fills the whole map with the configured biome; the coordinates do not matter. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
 
+    /** Every column gets the configured biome. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
     /** Reads "ConstantBiome"; a text that names no biome gives Plains after a warning. */
     void ReadSettings(cIniFile& a_IniFile) override;
 

@@ -1,7 +1,6 @@
 #include "generating/BioGenDistortedVoronoi.h"
 
 #include "generating/BoundedSetting.h"
-#include "generating/DistortionGrid.h"
 #include "support/IniFile.h"
 
 namespace
@@ -26,17 +25,33 @@ void cBioGenDistortedVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMa
 {
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
-    FillDistortionGrids(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                        [this](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                        { DistortCoords(a_X, a_Z, a_DistX, a_DistZ); });
-    for (int z = 0; z < ChunkWidth; z++)
+    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
+                                 [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                        DistortionNodeValues<int>& a_DistX,
+                                        DistortionNodeValues<int>& a_DistZ)
+                                 { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); });
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int blockX[Columns];
+    int blockZ[Columns];
+    for (int column = 0; column < Columns; column++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
+        const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
+        blockX[column] = distortedX[index];
+        blockZ[column] = distortedZ[index];
+    }
+    int values[Columns];
+    m_CellGrid.GetValuesAt(blockX, blockZ, Columns, values);
+    // Neighbouring columns mostly share a cell, and the biome of its value costs a division.
+    int lastValue = values[0];
+    BiomeType lastBiome = BiomeForCellValue(lastValue);
+    for (int column = 0; column < Columns; column++)
+    {
+        if (values[column] != lastValue)
         {
-            const int index = DistortionGridIndex(x, z);
-            a_BiomeMap[x + ChunkWidth * z] =
-                BiomeForCellValue(m_CellGrid.GetValueAt(distortedX[index], distortedZ[index]));
+            lastValue = values[column];
+            lastBiome = BiomeForCellValue(lastValue);
         }
+        a_BiomeMap[column] = lastBiome;
     }
 }
 
@@ -71,4 +86,48 @@ void cBioGenDistortedVoronoi::DistortCoords(int a_X, int a_Z, int& a_DistortedX,
     const double amplitude = -0.5 * m_CellSize;
     a_DistortedX = WrapSub(a_X, TruncToInt(noiseX * amplitude));
     a_DistortedZ = WrapSub(a_Z, TruncToInt(noiseZ * amplitude));
+}
+
+void cBioGenDistortedVoronoi::DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                           DistortionNodeValues<int>& a_DistortedX,
+                                           DistortionNodeValues<int>& a_DistortedZ) const
+{
+    // The noise arguments of each axis, rounded as DistortCoords rounds them.
+    constexpr int Nodes = DistortionNodesPerSide;
+    const float cf = static_cast<float>(m_CellSize);
+    float x1[Nodes], x2[Nodes], x16[Nodes];
+    float z1[Nodes], z2[Nodes], z16[Nodes];
+    for (int k = 0; k < Nodes; k++)
+    {
+        const float xf = static_cast<float>(a_Xs[k]);
+        const float zf = static_cast<float>(a_Zs[k]);
+        x1[k] = xf / cf;
+        x2[k] = (2 * xf) / cf;
+        x16[k] = (16 * xf) / cf;
+        z1[k] = zf / cf;
+        z2[k] = (2 * zf) / cf;
+        z16[k] = (16 * zf) / cf;
+    }
+    const cNoiseGridAxes mainTerm(x1, Nodes, z1, Nodes);
+    const cNoiseGridAxes middleTerm(x2, Nodes, z2, Nodes);
+    const cNoiseGridAxes fineTerm(x16, Nodes, z16, Nodes);
+    DistortionNodeValues<float> nx1, nx2, nx3, nz1, nz2, nz3;
+    m_DistortNoise.CubicNoise3DGrid(mainTerm, SliceX1, nx1.data());
+    m_DistortNoise.CubicNoise3DGrid(middleTerm, SliceX2, nx2.data());
+    m_DistortNoise.CubicNoise3DGrid(fineTerm, SliceX3, nx3.data());
+    m_DistortNoise.CubicNoise3DGrid(mainTerm, SliceZ1, nz1.data());
+    m_DistortNoise.CubicNoise3DGrid(middleTerm, SliceZ2, nz2.data());
+    m_DistortNoise.CubicNoise3DGrid(fineTerm, SliceZ3, nz3.data());
+    const double amplitude = -0.5 * m_CellSize;
+    for (int j = 0; j < Nodes; j++)
+    {
+        for (int i = 0; i < Nodes; i++)
+        {
+            const int node = i + Nodes * j;
+            const double noiseX = static_cast<double>(nx1[node]) + 0.5 * nx2[node] + 0.08 * nx3[node];
+            const double noiseZ = static_cast<double>(nz1[node]) + 0.5 * nz2[node] + 0.08 * nz3[node];
+            a_DistortedX[node] = WrapSub(a_Xs[i], TruncToInt(noiseX * amplitude));
+            a_DistortedZ[node] = WrapSub(a_Zs[j], TruncToInt(noiseZ * amplitude));
+        }
+    }
 }

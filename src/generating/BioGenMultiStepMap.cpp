@@ -1,7 +1,7 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "generating/BoundedSetting.h"
-#include "generating/DistortionGrid.h"
+#include "noise/NearestPointSearch.h"
 #include "support/IniFile.h"
 
 #include <algorithm>
@@ -26,6 +26,9 @@ constexpr int MaxLandBucket = 90;
 // Mushroom island thresholds are this fraction of m_MushroomIslandSize * cs * cs.
 constexpr int IslandRadiusDivisor = 1024;
 constexpr int ShoreRadiusDivisor = 2048;
+
+// With fewer land columns than this, the river noise is evaluated per column instead of as grids.
+constexpr int MinLandColumnsForRiverGrid = 12;
 
 // Temperature at or below which ocean and rivers freeze.
 constexpr int FreezingTemperature = 64;
@@ -81,6 +84,22 @@ float ScaledCoord(int a_Coord, double a_Scale)
     return static_cast<float>(a_Coord / a_Scale);
 }
 
+/** The kind a column takes from its nearest cell at squared distance a_Distance: mushroom cells
+give island, shore or ocean by distance. */
+BiomeType KindAtDistance(BiomeType a_Kind, std::uint64_t a_Distance, std::uint64_t a_IslandLimit,
+                         std::uint64_t a_ShoreLimit)
+{
+    if (a_Kind != biMushroomIsland)
+    {
+        return a_Kind;
+    }
+    if (a_Distance > a_IslandLimit)
+    {
+        return biOcean;
+    }
+    return (a_Distance > a_ShoreLimit) ? biMushroomShore : biMushroomIsland;
+}
+
 } // namespace
 
 cBioGenMultiStepMap::cBioGenMultiStepMap(int a_Seed)
@@ -123,22 +142,17 @@ void cBioGenMultiStepMap::MarkOceanLandAndMushroom(int a_ChunkX, int a_ChunkZ, B
     const int distortionScale = m_OceanCellSize / 2;
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
-    FillDistortionGrids(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                        [this, distortionScale](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                        { DistortCoords(a_X, a_Z, distortionScale, a_DistX, a_DistZ); });
+    FillDistortionGridsFromNodes(
+        a_ChunkX, a_ChunkZ, distortedX, distortedZ,
+        [this, distortionScale](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                DistortionNodeValues<int>& a_DistX, DistortionNodeValues<int>& a_DistZ)
+        { DistortNodes(a_Xs, a_Zs, distortionScale, a_DistX, a_DistZ); });
 
     sOceanCells cells;
     ComputeOceanCells(BlockCoord(a_ChunkX, 0) / m_OceanCellSize, BlockCoord(a_ChunkZ, 0) / m_OceanCellSize,
                       cells);
     MarkMushroomIslands(cells);
-    for (int z = 0; z < ChunkWidth; z++)
-    {
-        for (int x = 0; x < ChunkWidth; x++)
-        {
-            const int index = DistortionGridIndex(x, z);
-            a_BiomeMap[x + ChunkWidth * z] = NearestCellBiome(cells, distortedX[index], distortedZ[index]);
-        }
-    }
+    NearestCellBiomes(cells, distortedX, distortedZ, a_BiomeMap);
 }
 
 void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
@@ -166,36 +180,88 @@ void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
 
 BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z)
 {
+    // Exact distances: at the largest cell sizes the squares sum beyond the int range.
     // On equal distances the cell met first wins; no point nearer than the start leaves Plains.
-    int best = a_Cells.m_SearchStart;
+    std::uint64_t best = a_Cells.m_SearchStart;
     BiomeType result = biPlains;
     for (int i = 1; i < sOceanCells::Span - 1; i++)
     {
         for (int j = 1; j < sOceanCells::Span - 1; j++)
         {
             const int cell = OceanCellIndex(i, j);
-            const int distance =
-                WrapSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
-            if (distance >= best)
+            const std::uint64_t distance =
+                ExactSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
+            if (distance < best)
             {
-                continue;
-            }
-            best = distance;
-            result = a_Cells.m_Kind[cell];
-            if (result == biMushroomIsland)
-            {
-                if (distance > a_Cells.m_IslandLimit)
-                {
-                    result = biOcean;
-                }
-                else if (distance > a_Cells.m_ShoreLimit)
-                {
-                    result = biMushroomShore;
-                }
+                best = distance;
+                result = KindAtDistance(a_Cells.m_Kind[cell], distance, a_Cells.m_IslandLimit,
+                                        a_Cells.m_ShoreLimit);
             }
         }
     }
     return result;
+}
+
+void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
+                                            const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap)
+{
+    // The inner cells in search order, narrowed to those that can be nearest somewhere in the chunk.
+    constexpr int Inner = sOceanCells::Span - 2;
+    constexpr int CandidateCount = Inner * Inner;
+    int pointsX[CandidateCount];
+    int pointsZ[CandidateCount];
+    for (int i = 0; i < Inner; i++)
+    {
+        for (int j = 0; j < Inner; j++)
+        {
+            pointsX[Inner * i + j] = a_Cells.m_PointX[OceanCellIndex(i + 1, j + 1)];
+            pointsZ[Inner * i + j] = a_Cells.m_PointZ[OceanCellIndex(i + 1, j + 1)];
+        }
+    }
+    cPositionBox box(a_DistortedX[0], a_DistortedZ[0]);
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            box.Add(a_DistortedX[DistortionGridIndex(x, z)], a_DistortedZ[DistortionGridIndex(x, z)]);
+        }
+    }
+    int kept[CandidateCount];
+    const int keptCount =
+        SelectCandidates(box, pointsX, pointsZ, CandidateCount, 1, a_Cells.m_SearchStart, kept);
+    int keptX[CandidateCount];
+    int keptZ[CandidateCount];
+    BiomeType keptKind[CandidateCount];
+    for (int c = 0; c < keptCount; c++)
+    {
+        keptX[c] = pointsX[kept[c]];
+        keptZ[c] = pointsZ[kept[c]];
+        keptKind[c] = a_Cells.m_Kind[OceanCellIndex(kept[c] / Inner + 1, kept[c] % Inner + 1)];
+    }
+
+    for (int z = 0; z < ChunkWidth; z++)
+    {
+        for (int x = 0; x < ChunkWidth; x++)
+        {
+            const int px = a_DistortedX[DistortionGridIndex(x, z)];
+            const int pz = a_DistortedZ[DistortionGridIndex(x, z)];
+            std::uint64_t best = a_Cells.m_SearchStart;
+            int nearest = -1;
+            for (int c = 0; c < keptCount; c++)
+            {
+                const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], px, pz);
+                if (distance < best)
+                {
+                    best = distance;
+                    nearest = c;
+                }
+            }
+            a_BiomeMap[x + ChunkWidth * z] =
+                (nearest < 0)
+                    ? biPlains
+                    : KindAtDistance(keptKind[nearest], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
+        }
+    }
 }
 
 void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
@@ -206,9 +272,9 @@ void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCell
     const int seedKind = WrapAdd(WrapMul(m_Noise6.GetSeed(), CellHashSeedFactor), LandHashOffset);
     // The settings are clamped so that these products fit; they wrap as all cell arithmetic does.
     const int islandArea = WrapMul(WrapMul(m_MushroomIslandSize, cellSize), cellSize);
-    a_Cells.m_IslandLimit = islandArea / IslandRadiusDivisor;
-    a_Cells.m_ShoreLimit = islandArea / ShoreRadiusDivisor;
-    a_Cells.m_SearchStart = WrapMul(WrapMul(16, cellSize), cellSize);
+    a_Cells.m_IslandLimit = static_cast<std::uint64_t>(islandArea / IslandRadiusDivisor);
+    a_Cells.m_ShoreLimit = static_cast<std::uint64_t>(islandArea / ShoreRadiusDivisor);
+    a_Cells.m_SearchStart = static_cast<std::uint64_t>(WrapMul(WrapMul(16, cellSize), cellSize));
 
     // The coefficients spread neighbouring cells over unrelated hash inputs.
     constexpr int Reach = sOceanCells::Span / 2;
@@ -235,28 +301,71 @@ void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCell
 
 void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const
 {
-    const double cellSize = m_RiverCellSize;
-    for (int z = 0; z < ChunkWidth; z++)
+    const int landColumns = static_cast<int>(std::count(a_BiomeMap.begin(), a_BiomeMap.end(), NoBiome));
+    if (landColumns == 0)
     {
-        const float b = ScaledCoord(BlockCoord(a_ChunkZ, z), cellSize);
-        for (int x = 0; x < ChunkWidth; x++)
+        return;
+    }
+    const double cellSize = m_RiverCellSize;
+    float a[ChunkWidth];
+    float b[ChunkWidth];
+    for (int k = 0; k < ChunkWidth; k++)
+    {
+        a[k] = ScaledCoord(BlockCoord(a_ChunkX, k), cellSize);
+        b[k] = ScaledCoord(BlockCoord(a_ChunkZ, k), cellSize);
+    }
+    if (landColumns < MinLandColumnsForRiverGrid)
+    {
+        for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
         {
-            BiomeType& biome = a_BiomeMap[x + ChunkWidth * z];
-            if (biome != NoBiome)
+            if (a_BiomeMap[column] != NoBiome)
             {
                 continue;
             }
-            const float a = ScaledCoord(BlockCoord(a_ChunkX, x), cellSize);
-            const double noise = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
-                                 0.5 * m_Noise3.CubicNoise2D(2 * a, 2 * b) +
-                                 0.1 * m_Noise5.CubicNoise2D(8 * a, 8 * b);
-            // Both comparisons are false for a NaN width, which then carves nothing.
-            if ((noise > 0) && (noise < m_RiverWidth))
+            if (IsRiver(RiverNoise(a[column % ChunkWidth], b[column / ChunkWidth])))
             {
-                biome = biRiver;
+                a_BiomeMap[column] = biRiver;
             }
         }
+        return;
     }
+
+    // The grids give each column exactly the per-column noise; ocean columns just do not use theirs.
+    float a2[ChunkWidth], a8[ChunkWidth], b2[ChunkWidth], b8[ChunkWidth];
+    for (int k = 0; k < ChunkWidth; k++)
+    {
+        a2[k] = 2 * a[k];
+        a8[k] = 8 * a[k];
+        b2[k] = 2 * b[k];
+        b8[k] = 8 * b[k];
+    }
+    float mainTerm[ChunkWidth * ChunkWidth];
+    float middleTerm[ChunkWidth * ChunkWidth];
+    float fineTerm[ChunkWidth * ChunkWidth];
+    m_Noise1.CubicNoise2DGrid(a, ChunkWidth, b, ChunkWidth, mainTerm);
+    m_Noise3.CubicNoise2DGrid(a2, ChunkWidth, b2, ChunkWidth, middleTerm);
+    m_Noise5.CubicNoise2DGrid(a8, ChunkWidth, b8, ChunkWidth, fineTerm);
+    for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
+    {
+        const double noise =
+            static_cast<double>(mainTerm[column]) + 0.5 * middleTerm[column] + 0.1 * fineTerm[column];
+        if ((a_BiomeMap[column] == NoBiome) && IsRiver(noise))
+        {
+            a_BiomeMap[column] = biRiver;
+        }
+    }
+}
+
+double cBioGenMultiStepMap::RiverNoise(float a_A, float a_B) const
+{
+    return static_cast<double>(m_Noise1.CubicNoise2D(a_A, a_B)) +
+           0.5 * m_Noise3.CubicNoise2D(2 * a_A, 2 * a_B) + 0.1 * m_Noise5.CubicNoise2D(8 * a_A, 8 * a_B);
+}
+
+bool cBioGenMultiStepMap::IsRiver(double a_Noise) const
+{
+    // Both comparisons are false for a NaN width, which then carves nothing.
+    return (a_Noise > 0) && (a_Noise < m_RiverWidth);
 }
 
 void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& a_Temperature,
@@ -265,19 +374,38 @@ void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& 
     const double scale = m_LandBiomeSize;
     DoubleGrid17 temperature{};
     DoubleGrid17 humidity{};
-    for (int i = 0; i < ClimateGridWidth; i += ClimateNodeSpacing)
+    constexpr int Nodes = ClimateGridWidth / ClimateNodeSpacing + 1;
+    float a[Nodes], a2[Nodes], a8[Nodes];
+    float b[Nodes], b2[Nodes], b8[Nodes];
+    for (int k = 0; k < Nodes; k++)
     {
-        const float b = ScaledCoord(BlockCoord(a_ChunkZ, i), scale);
-        for (int j = 0; j < ClimateGridWidth; j += ClimateNodeSpacing)
+        a[k] = ScaledCoord(BlockCoord(a_ChunkX, ClimateNodeSpacing * k), scale);
+        b[k] = ScaledCoord(BlockCoord(a_ChunkZ, ClimateNodeSpacing * k), scale);
+        a2[k] = 2 * a[k];
+        a8[k] = 8 * a[k];
+        b2[k] = 2 * b[k];
+        b8[k] = 8 * b[k];
+    }
+    // Node (j, i), j along X, at j + Nodes * i.
+    float t1[Nodes * Nodes], t2[Nodes * Nodes], t3[Nodes * Nodes];
+    float h1[Nodes * Nodes], h2[Nodes * Nodes], h3[Nodes * Nodes];
+    const cNoiseGridAxes mainTerm(a, Nodes, b, Nodes);
+    const cNoiseGridAxes middleTerm(a2, Nodes, b2, Nodes);
+    const cNoiseGridAxes fineTerm(a8, Nodes, b8, Nodes);
+    m_Noise1.CubicNoise2DGrid(mainTerm, t1);
+    m_Noise2.CubicNoise2DGrid(middleTerm, t2);
+    m_Noise3.CubicNoise2DGrid(fineTerm, t3);
+    m_Noise4.CubicNoise2DGrid(mainTerm, h1);
+    m_Noise5.CubicNoise2DGrid(middleTerm, h2);
+    m_Noise6.CubicNoise2DGrid(fineTerm, h3);
+    for (int i = 0; i < Nodes; i++)
+    {
+        for (int j = 0; j < Nodes; j++)
         {
-            const float a = ScaledCoord(BlockCoord(a_ChunkX, j), scale);
-            const int node = ClimateIndex(j, i);
-            temperature[node] = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
-                                0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) +
-                                0.1 * m_Noise3.CubicNoise2D(8 * a, 8 * b);
-            humidity[node] = static_cast<double>(m_Noise4.CubicNoise2D(a, b)) +
-                             0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) +
-                             0.1 * m_Noise6.CubicNoise2D(8 * a, 8 * b);
+            const int sample = j + Nodes * i;
+            const int node = ClimateIndex(ClimateNodeSpacing * j, ClimateNodeSpacing * i);
+            temperature[node] = static_cast<double>(t1[sample]) + 0.5 * t2[sample] + 0.1 * t3[sample];
+            humidity[node] = static_cast<double>(h1[sample]) + 0.5 * h2[sample] + 0.1 * h3[sample];
         }
     }
     InterpolateGridDouble(temperature);
@@ -345,4 +473,84 @@ void cBioGenMultiStepMap::DistortCoords(int a_X, int a_Z, int a_Scale, int& a_Di
     const double amplitude = -0.5 * a_Scale;
     a_DistortedX = WrapSub(a_X, TruncToInt(shiftX * amplitude));
     a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * amplitude));
+}
+
+void cBioGenMultiStepMap::DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                       int a_Scale, DistortionNodeValues<int>& a_DistortedX,
+                                       DistortionNodeValues<int>& a_DistortedZ) const
+{
+    // The noise arguments of each axis, rounded as DistortCoords rounds them.
+    constexpr int Nodes = DistortionNodesPerSide;
+    float a[Nodes], a2[Nodes], a16[Nodes];
+    float b[Nodes], b2[Nodes], b16[Nodes];
+    for (int k = 0; k < Nodes; k++)
+    {
+        a[k] = ScaledCoord(a_Xs[k], a_Scale);
+        b[k] = ScaledCoord(a_Zs[k], a_Scale);
+        a2[k] = 2 * a[k];
+        a16[k] = 16 * a[k];
+        b2[k] = 2 * b[k];
+        b16[k] = 16 * b[k];
+    }
+    const cNoiseGridAxes mainTerm(a, Nodes, b, Nodes);
+    const cNoiseGridAxes middleTerm(a2, Nodes, b2, Nodes);
+    const cNoiseGridAxes fineTerm(a16, Nodes, b16, Nodes);
+    DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
+    m_Noise3.CubicNoise2DGrid(mainTerm, x1.data());
+    m_Noise2.CubicNoise2DGrid(middleTerm, x2.data());
+    m_Noise1.CubicNoise2DGrid(fineTerm, x3.data());
+    m_Noise6.CubicNoise2DGrid(mainTerm, z1.data());
+    m_Noise5.CubicNoise2DGrid(middleTerm, z2.data());
+    m_Noise4.CubicNoise2DGrid(fineTerm, z3.data());
+    const double amplitude = -0.5 * a_Scale;
+    for (int j = 0; j < Nodes; j++)
+    {
+        for (int i = 0; i < Nodes; i++)
+        {
+            const int node = i + Nodes * j;
+            const double shiftX = static_cast<double>(x1[node]) + 0.5 * x2[node] + 0.1 * x3[node];
+            const double shiftZ = static_cast<double>(z1[node]) + 0.5 * z2[node] + 0.1 * z3[node];
+            a_DistortedX[node] = WrapSub(a_Xs[i], TruncToInt(shiftX * amplitude));
+            a_DistortedZ[node] = WrapSub(a_Zs[j], TruncToInt(shiftZ * amplitude));
+        }
+    }
+}
+
+BiomeType cBioGenMultiStepMap::ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity)
+{
+    // Freezing touches only water and filling only undecided land, so their order does not matter here.
+    const int temperature = ClimateLevel(a_Temperature);
+    if (a_Biome == NoBiome)
+    {
+        const int row = ClimateLevel(a_Humidity) / ClimateLevelsPerTableStep;
+        return LandBiomeTable[LandBiomeTableWidth * row + temperature / ClimateLevelsPerTableStep];
+    }
+    if (temperature > FreezingTemperature)
+    {
+        return a_Biome;
+    }
+    if (a_Biome == biOcean)
+    {
+        return biFrozenOcean;
+    }
+    return (a_Biome == biRiver) ? biFrozenRiver : a_Biome;
+}
+
+void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ,
+                                           BiomeType& a_Kind) const
+{
+    // One cell of ComputeOceanCells, for callers that gather the cells of many windows.
+    const int cellSize = m_OceanCellSize;
+    const int seedX = WrapMul(m_Noise2.GetSeed(), CellHashSeedFactor);
+    const int seedZ = WrapMul(m_Noise4.GetSeed(), CellHashSeedFactor);
+    const int seedKind = WrapAdd(WrapMul(m_Noise6.GetSeed(), CellHashSeedFactor), LandHashOffset);
+    const int hashX =
+        cValueNoise::HashInt(WrapAdd(WrapAdd(seedX, WrapMul(a_CellZ, 5073)), WrapMul(a_CellX, 913)));
+    const int hashZ =
+        cValueNoise::HashInt(WrapAdd(WrapAdd(seedZ, WrapMul(a_CellZ, 2337)), WrapMul(a_CellX, 1825)));
+    const int hashKind =
+        cValueNoise::HashInt(WrapAdd(WrapAdd(seedKind, WrapMul(a_CellZ, 3192)), WrapMul(a_CellX, 58)));
+    a_PointX = WrapAdd(WrapMul(a_CellX, cellSize), (hashX >> 3) % cellSize);
+    a_PointZ = WrapAdd(WrapMul(a_CellZ, cellSize), (hashZ >> 3) % cellSize);
+    a_Kind = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/DistortionGrid.h"
 #include "noise/GridInterpolation.h"
 #include "noise/ValueNoise.h"
 
 #include <array>
+#include <cstdint>
 
 /** The default generator: ocean and land cells, mushroom islands, rivers, frozen water and climate biomes. */
 class cBioGenMultiStepMap : public cBiomeGen
@@ -15,6 +17,9 @@ public:
 
     /** Builds the map in five steps, each refining the previous; keeps no state between calls. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
+
+    /** The five steps for single columns, each with the ocean cells and grids of its own chunk. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
     void ReadSettings(cIniFile& a_IniFile) override;
@@ -28,9 +33,9 @@ private:
         std::array<int, Span * Span> m_PointX;
         std::array<int, Span * Span> m_PointZ;
         std::array<BiomeType, Span * Span> m_Kind;
-        int m_IslandLimit;
-        int m_ShoreLimit;
-        int m_SearchStart;
+        std::uint64_t m_IslandLimit;
+        std::uint64_t m_ShoreLimit;
+        std::uint64_t m_SearchStart;
     };
 
     /** Step 1: every column becomes ocean, mushroom island or shore, or NoBiome for undecided land. */
@@ -52,6 +57,16 @@ private:
     /** The displaced position of block (a_X, a_Z) for the ocean cells, at distortion scale a_Scale. */
     void DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX, int& a_DistortedZ) const;
 
+    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
+    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs, int a_Scale,
+                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
+
+    /** The river noise sum at the noise arguments a_A = X / r, a_B = Z / r of one column. */
+    double RiverNoise(float a_A, float a_B) const;
+
+    /** Whether the river noise sum a_Noise lies inside the river band. */
+    bool IsRiver(double a_Noise) const;
+
     /** The jittered points and land/ocean kinds of the cells around cell (a_CellX, a_CellZ). */
     void ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const;
 
@@ -60,6 +75,26 @@ private:
 
     /** The kind of the inner cell whose point is nearest to (a_X, a_Z); mushroom cells by distance. */
     static BiomeType NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z);
+
+    /** The ocean cells of the chunks of single columns, built from a cache of single cells. */
+    class cColumnOceanCells;
+
+    /** The point and the kind, before mushroom marking, of ocean cell (a_CellX, a_CellZ). */
+    void ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ, BiomeType& a_Kind) const;
+
+    /** Whether the river noise at block (a_X, a_Z) lies inside the river band (step 2 for one column). */
+    bool IsRiverAt(int a_X, int a_Z) const;
+
+    /** The temperature and humidity noise sums at block (a_X, a_Z), as a climate node there holds them. */
+    void ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const;
+
+    /** Steps 4 and 5 for one column whose biome after step 2 is a_Biome, from its interpolated climate. */
+    static BiomeType ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity);
+
+    /** NearestCellBiome for every column of a chunk at its distorted position, skipping the cells that
+    cannot be nearest anywhere in the chunk. */
+    static void NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
+                                  const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap);
 
     cValueNoise m_Noise1;
     cValueNoise m_Noise2;

@@ -1,7 +1,5 @@
 #include "generating/BioGenTwoLevel.h"
 
-#include "generating/DistortionGrid.h"
-
 #include <array>
 
 namespace
@@ -116,6 +114,13 @@ constexpr std::array<sBiomeGroup, GroupCount> BiomeGroupTable = {
     Group(DesertEntries),    Group(DesertEntries),    Group(MesaEntries),  Group(JungleEntries),
 };
 
+/** The entry that a large cell's value and a small cell's value choose. */
+const sBiomeEntry& EntryOf(int a_LargeValue, int a_SmallValue)
+{
+    const sBiomeGroup& group = BiomeGroupTable[(a_LargeValue / GroupValueDivisor) % GroupCount];
+    return group.m_Entries[(a_SmallValue / EntryValueDivisor) % group.m_Count];
+}
+
 } // namespace
 
 cBioGenTwoLevel::cBioGenTwoLevel(int a_Seed)
@@ -131,26 +136,41 @@ void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
 {
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
-    FillDistortionGrids(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                        [this](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                        { DistortCoords(a_X, a_Z, a_DistX, a_DistZ); });
-    for (int z = 0; z < ChunkWidth; z++)
+    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
+                                 [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                        DistortionNodeValues<int>& a_DistX,
+                                        DistortionNodeValues<int>& a_DistZ)
+                                 { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); });
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int blockX[Columns];
+    int blockZ[Columns];
+    for (int column = 0; column < Columns; column++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
+        const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
+        blockX[column] = distortedX[index];
+        blockZ[column] = distortedZ[index];
+    }
+    int largeValues[Columns];
+    int smallValues[Columns];
+    int minDist1[Columns];
+    int minDist2[Columns];
+    m_LargeCells.GetValuesAt(blockX, blockZ, Columns, largeValues);
+    m_SmallCells.GetValuesAt(blockX, blockZ, Columns, smallValues, minDist1, minDist2);
+    // Neighbouring columns mostly share both cells, and the entry of a cell pair costs a division.
+    int lastLarge = largeValues[0];
+    int lastSmall = smallValues[0];
+    const sBiomeEntry* entry = &EntryOf(lastLarge, lastSmall);
+    for (int column = 0; column < Columns; column++)
+    {
+        if ((largeValues[column] != lastLarge) || (smallValues[column] != lastSmall))
         {
-            const int blockX = distortedX[DistortionGridIndex(x, z)];
-            const int blockZ = distortedZ[DistortionGridIndex(x, z)];
-            const int largeValue = m_LargeCells.GetValueAt(blockX, blockZ);
-            int minDist1 = 0;
-            int minDist2 = 0;
-            const int smallValue = m_SmallCells.GetValueAt(blockX, blockZ, minDist1, minDist2);
-
-            const sBiomeGroup& group = BiomeGroupTable[(largeValue / GroupValueDivisor) % GroupCount];
-            const sBiomeEntry& entry = group.m_Entries[(smallValue / EntryValueDivisor) % group.m_Count];
-            // The distances are squared: the inner biome covers the part of the cell less than
-            // about half as far from its own point as from the nearest other one.
-            a_BiomeMap[x + ChunkWidth * z] = (minDist1 >= minDist2 / 4) ? entry.m_Outer : entry.m_Inner;
+            lastLarge = largeValues[column];
+            lastSmall = smallValues[column];
+            entry = &EntryOf(lastLarge, lastSmall);
         }
+        // The distances are squared: the inner biome covers the part of the cell less than
+        // about half as far from its own point as from the nearest other one.
+        a_BiomeMap[column] = (minDist1[column] >= minDist2[column] / 4) ? entry->m_Outer : entry->m_Inner;
     }
 }
 
@@ -179,4 +199,51 @@ void cBioGenTwoLevel::DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_
                           0.08 * m_DistortZ3.CubicNoise2D(fineX, fineZ);
     a_DistortedX = WrapSub(a_X, TruncToInt(shiftX * DistortionAmplitude));
     a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * DistortionAmplitude));
+}
+
+void cBioGenTwoLevel::DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                   DistortionNodeValues<int>& a_DistortedX,
+                                   DistortionNodeValues<int>& a_DistortedZ) const
+{
+    // The noise arguments of each axis, rounded as DistortCoords rounds them.
+    constexpr int Nodes = DistortionNodesPerSide;
+    float fineX[Nodes], middleX[Nodes], coarseX[Nodes];
+    float fineZ[Nodes], middleZ[Nodes], coarseZ[Nodes];
+    for (int k = 0; k < Nodes; k++)
+    {
+        fineX[k] = static_cast<float>(a_Xs[k]) * FineScale;
+        middleX[k] = fineX[k] * MiddleFromFine;
+        coarseX[k] = fineX[k] * CoarseFromFine;
+        fineZ[k] = static_cast<float>(a_Zs[k]) * FineScale;
+        middleZ[k] = fineZ[k] * MiddleFromFine;
+        coarseZ[k] = fineZ[k] * CoarseFromFine;
+    }
+    const cNoiseGridAxes coarseTerm(coarseX, Nodes, coarseZ, Nodes);
+    const cNoiseGridAxes middleTerm(middleX, Nodes, middleZ, Nodes);
+    const cNoiseGridAxes fineTerm(fineX, Nodes, fineZ, Nodes);
+    DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
+    m_DistortX1.CubicNoise2DGrid(coarseTerm, x1.data());
+    m_DistortX2.CubicNoise2DGrid(middleTerm, x2.data());
+    m_DistortX3.CubicNoise2DGrid(fineTerm, x3.data());
+    m_DistortZ1.CubicNoise2DGrid(coarseTerm, z1.data());
+    m_DistortZ2.CubicNoise2DGrid(middleTerm, z2.data());
+    m_DistortZ3.CubicNoise2DGrid(fineTerm, z3.data());
+    for (int j = 0; j < Nodes; j++)
+    {
+        for (int i = 0; i < Nodes; i++)
+        {
+            const int node = i + Nodes * j;
+            const double shiftX = static_cast<double>(x1[node]) + 0.5 * x2[node] + 0.08 * x3[node];
+            const double shiftZ = static_cast<double>(z1[node]) + 0.5 * z2[node] + 0.08 * z3[node];
+            a_DistortedX[node] = WrapSub(a_Xs[i], TruncToInt(shiftX * DistortionAmplitude));
+            a_DistortedZ[node] = WrapSub(a_Zs[j], TruncToInt(shiftZ * DistortionAmplitude));
+        }
+    }
+}
+
+BiomeType cBioGenTwoLevel::BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2)
+{
+    const sBiomeGroup& group = BiomeGroupTable[(a_LargeValue / GroupValueDivisor) % GroupCount];
+    const sBiomeEntry& entry = group.m_Entries[(a_SmallValue / EntryValueDivisor) % group.m_Count];
+    return (a_MinDist1 >= a_MinDist2 / 4) ? entry.m_Outer : entry.m_Inner;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/DistortionGrid.h"
 #include "noise/ValueNoise.h"
 #include "noise/VoronoiCellGrid.h"
 
@@ -15,12 +16,22 @@ public:
     /** Fills the map from the two cell patterns on noise-distorted coordinates. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
 
+    /** Each column's displaced position from the distortion nodes around it, then two look-ups. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
     /** Reads nothing: sets the fixed cell sizes of the two grids. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
 private:
     /** The displaced position of block (a_X, a_Z). */
     void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
+
+    /** The biome of a column from the values of its large and small cells and its small-cell distances. */
+    static BiomeType BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2);
+
+    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
+    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
 
     cVoronoiCellGrid m_LargeCells;
     cVoronoiCellGrid m_SmallCells;

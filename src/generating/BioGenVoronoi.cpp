@@ -16,14 +16,27 @@ cBioGenVoronoi::cBioGenVoronoi(int a_Seed)
 
 void cBioGenVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap)
 {
-    for (int z = 0; z < ChunkWidth; z++)
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int blockX[Columns];
+    int blockZ[Columns];
+    for (int column = 0; column < Columns; column++)
     {
-        const int blockZ = BlockCoord(a_ChunkZ, z);
-        for (int x = 0; x < ChunkWidth; x++)
+        blockX[column] = BlockCoord(a_ChunkX, column % ChunkWidth);
+        blockZ[column] = BlockCoord(a_ChunkZ, column / ChunkWidth);
+    }
+    int values[Columns];
+    m_CellGrid.GetValuesAt(blockX, blockZ, Columns, values);
+    // Neighbouring columns mostly share a cell, and the biome of its value costs a division.
+    int lastValue = values[0];
+    BiomeType lastBiome = BiomeForCellValue(lastValue);
+    for (int column = 0; column < Columns; column++)
+    {
+        if (values[column] != lastValue)
         {
-            a_BiomeMap[x + ChunkWidth * z] =
-                BiomeForCellValue(m_CellGrid.GetValueAt(BlockCoord(a_ChunkX, x), blockZ));
+            lastValue = values[column];
+            lastBiome = BiomeForCellValue(lastValue);
         }
+        a_BiomeMap[column] = lastBiome;
     }
 }
 

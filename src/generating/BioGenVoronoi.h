@@ -13,6 +13,9 @@ public:
     /** Fills the map with the biome of the nearest cell point of each column. */
     void GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) override;
 
+    /** One cell look-up per column; columns in one cell reuse the grid's neighbourhood. */
+    void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
     /** Reads "VoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "VoronoiBiomes". */
     void ReadSettings(cIniFile& a_IniFile) override;
 

@@ -6,6 +6,8 @@
 #include "generating/ChunkCoords.h"
 #include "noise/GridInterpolation.h"
 
+#include <array>
+
 /** Spacing of the nodes at which the distortion is evaluated, in blocks. */
 constexpr int DistortionNodeSpacing = 4;
 
@@ -16,6 +18,49 @@ constexpr int DistortionGridWidth = ChunkWidth + 1;
 constexpr int DistortionGridIndex(int a_OffsetX, int a_OffsetZ)
 {
     return DistortionGridWidth * a_OffsetX + a_OffsetZ;
+}
+
+/** Nodes along each side of a distortion grid. */
+constexpr int DistortionNodesPerSide = DistortionGridWidth / DistortionNodeSpacing + 1;
+
+/** Block coordinates of the node rows or columns of a chunk along one axis. */
+using DistortionNodeBlocks = std::array<int, DistortionNodesPerSide>;
+
+/** A value for each node, node (i, j) (i along X) at index i + DistortionNodesPerSide * j. */
+template <typename tValue>
+using DistortionNodeValues = std::array<tValue, DistortionNodesPerSide * DistortionNodesPerSide>;
+
+/** The block coordinates of the nodes of chunk a_ChunkCoord along one axis. */
+inline DistortionNodeBlocks DistortionNodeCoords(int a_ChunkCoord)
+{
+    DistortionNodeBlocks blocks{};
+    for (int k = 0; k < DistortionNodesPerSide; k++)
+    {
+        blocks[k] = BlockCoord(a_ChunkCoord, DistortionNodeSpacing * k);
+    }
+    return blocks;
+}
+
+/** Fills both grids of the chunk from all nodes at once: a_DistortNodes(nodeXs, nodeZs, dXs, dZs) gets the
+node coordinates of each axis and stores the displaced node positions; the rest is interpolated. */
+template <typename tDistortNodes>
+void FillDistortionGridsFromNodes(int a_ChunkX, int a_ChunkZ, IntGrid17& a_GridX, IntGrid17& a_GridZ,
+                                  tDistortNodes&& a_DistortNodes)
+{
+    DistortionNodeValues<int> nodeX{};
+    DistortionNodeValues<int> nodeZ{};
+    a_DistortNodes(DistortionNodeCoords(a_ChunkX), DistortionNodeCoords(a_ChunkZ), nodeX, nodeZ);
+    for (int i = 0; i < DistortionNodesPerSide; i++)
+    {
+        for (int j = 0; j < DistortionNodesPerSide; j++)
+        {
+            const int index = DistortionGridIndex(DistortionNodeSpacing * i, DistortionNodeSpacing * j);
+            a_GridX[index] = nodeX[i + DistortionNodesPerSide * j];
+            a_GridZ[index] = nodeZ[i + DistortionNodesPerSide * j];
+        }
+    }
+    InterpolateGridInt(a_GridX);
+    InterpolateGridInt(a_GridZ);
 }
 
 /** Fills both grids of the chunk with a_Distort(X, Z, dX, dZ) at the nodes and interpolates the rest. */

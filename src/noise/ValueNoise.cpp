@@ -2,7 +2,7 @@
 
 #include "support/WrappingMath.h"
 
-#include <cstdint>
+#include <cassert>
 #include <limits>
 
 // Narrowing a finite double beyond the float range is only defined when float has infinities,
@@ -18,7 +18,15 @@ constexpr int kLayerStride = 57 * 57;
 constexpr int kSeedStride2D = kLayerStride;
 constexpr int kSeedStride3D = 57 * 57 * 57;
 
+// The four lattice offsets -1 .. +2 of a cubic segment.
+constexpr int kTaps = 4;
+
 constexpr double kHashToUnit = 1.0 / 1073741824.0; // 2^-30: hash 2^31 - 1 maps to just above -1.
+
+constexpr int kMaxSide = cValueNoise::MaxGridSide;
+constexpr int kMaxSamples = kMaxSide * kMaxSide;
+
+using sCubic = cValueNoise::sCubic;
 
 /** Where a coordinate falls on the lattice: the cell's lower corner and the offset from it. */
 struct sLatticeSplit
@@ -28,35 +36,51 @@ struct sLatticeSplit
 };
 
 /** Truncates toward zero and steps one lower for negative coordinates; wraps instead of overflowing. */
-sLatticeSplit SplitCoordinate(float a_Coord)
+inline sLatticeSplit SplitCoordinate(float a_Coord)
 {
-    int base = TruncToInt(a_Coord);
-    if (a_Coord < 0.0f)
+    int base = 0;
+    // Inside (-2^31, 2^31) the plain conversion is defined and one lower stays in range; NaN,
+    // infinities and huge values take the saturating conversion.
+    if ((a_Coord > -2147483648.0f) && (a_Coord < 2147483648.0f))
     {
-        base = WrapSub(base, 1);
+        base = static_cast<int>(a_Coord) - ((a_Coord < 0.0f) ? 1 : 0);
+    }
+    else
+    {
+        base = TruncToInt(a_Coord);
+        if (a_Coord < 0.0f)
+        {
+            base = WrapSub(base, 1);
+        }
     }
     const double fraction = static_cast<double>(a_Coord) - static_cast<double>(base);
     return {base, static_cast<float>(fraction)};
 }
 
 /** Maps a hash to -1 .. 1; exact in double, rounded once to float. */
-float HashToLatticeValue(int a_Hash)
+inline float HashToLatticeValue(int a_Hash)
 {
     return static_cast<float>(1.0 - static_cast<double>(a_Hash) * kHashToUnit);
 }
 
 /** The lattice value for an already combined hash input. */
-float LatticeValueOfInput(int a_Input)
+inline float LatticeValueOfInput(int a_Input)
 {
     return HashToLatticeValue(cValueNoise::HashInt(a_Input));
 }
 
-/** Interpolates along X the four lattice points around the one whose hash input is given. */
-float InterpolateRow(int a_Input, float a_FractionX)
+/** The cubic segment along X through the four lattice points around the one whose hash input is given. */
+inline sCubic RowSegment(int a_Input)
 {
-    return cValueNoise::CubicInterpolate(
-        LatticeValueOfInput(WrapSub(a_Input, 1)), LatticeValueOfInput(a_Input),
-        LatticeValueOfInput(WrapAdd(a_Input, 1)), LatticeValueOfInput(WrapAdd(a_Input, 2)), a_FractionX);
+    return sCubic::Through(LatticeValueOfInput(WrapSub(a_Input, 1)), LatticeValueOfInput(a_Input),
+                           LatticeValueOfInput(WrapAdd(a_Input, 1)),
+                           LatticeValueOfInput(WrapAdd(a_Input, 2)));
+}
+
+/** Interpolates along X the four lattice points around the one whose hash input is given. */
+inline float InterpolateRow(int a_Input, float a_FractionX)
+{
+    return RowSegment(a_Input).At(a_FractionX);
 }
 
 /** Interpolates along Y the four rows around the point whose hash input is given, each along X first. */
@@ -68,19 +92,138 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
-} // namespace
+using sAxisSplit = cNoiseGridAxes::sAxis;
+constexpr int kMaxLines = cNoiseGridAxes::MaxLines;
 
-int cValueNoise::HashInt(int a_N)
+/** The index of the line at lattice coordinate a_Coord, added if it is new. */
+int LineIndex(sAxisSplit& a_Split, int a_Coord)
 {
-    std::uint32_t k = static_cast<std::uint32_t>(a_N);
-    k ^= k << 13;
-    const std::uint32_t h = k * (k * k * 15731u + 789221u) - 771171059u;
-    return static_cast<int>(h & 0x7FFFFFFFu);
+    // Neighbouring groups share lines, mostly the latest ones.
+    for (int line = a_Split.m_LineCount - 1; line >= 0; line--)
+    {
+        if (a_Split.m_Line[line] == a_Coord)
+        {
+            return line;
+        }
+    }
+    a_Split.m_Line[a_Split.m_LineCount] = a_Coord;
+    return a_Split.m_LineCount++;
 }
 
-int cValueNoise::HashInt2D(int a_X, int a_Y) const
+/** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
+void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
-    return HashInt(WrapAdd(WrapAdd(a_X, WrapMul(kRowStride, a_Y)), WrapMul(kSeedStride2D, m_Seed)));
+    float lattice[kMaxLines];
+    for (int line = 0; line < a_Xs.m_LineCount; line++)
+    {
+        lattice[line] = LatticeValueOfInput(WrapAdd(a_Xs.m_Line[line], a_RowInput));
+    }
+    sCubic segments[kMaxSide];
+    for (int group = 0; group < a_Xs.m_GroupCount; group++)
+    {
+        const int* lines = a_Xs.m_GroupLines[group];
+        segments[group] =
+            sCubic::Through(lattice[lines[0]], lattice[lines[1]], lattice[lines[2]], lattice[lines[3]]);
+    }
+    if (a_Xs.m_GroupCount == 1)
+    {
+        // All samples in one lattice cell, the usual case at generator scales: one segment, and a
+        // loop over contiguous arrays. sCubic::At, spelled out.
+        const double p = segments[0].m_P;
+        const double q = segments[0].m_Q;
+        const double r = segments[0].m_R;
+        const double b = segments[0].m_B;
+        for (int i = 0; i < a_Xs.m_Count; i++)
+        {
+            const double t = a_Xs.m_Fraction[i];
+            a_Out[i] = static_cast<float>(((p * t + q) * t + r) * t + b);
+        }
+        return;
+    }
+    for (int i = 0; i < a_Xs.m_Count; i++)
+    {
+        a_Out[i] = segments[a_Xs.m_Group[i]].At(a_Xs.m_Fraction[i]);
+    }
+}
+
+/** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
+layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
+void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+{
+    const int countX = a_Xs.m_Count;
+    float rows[kMaxLines][kMaxSide];
+    for (int line = 0; line < a_Ys.m_LineCount; line++)
+    {
+        InterpolateRowGrid(a_Xs, WrapAdd(WrapMul(kRowStride, a_Ys.m_Line[line]), a_Offset), rows[line]);
+    }
+    for (int group = 0; group < a_Ys.m_GroupCount; group++)
+    {
+        // The segments along Y of every X sample, coefficient by coefficient so that the
+        // evaluation below runs over contiguous arrays. The float coefficients are held as
+        // doubles, which is exact and saves converting them for every sample.
+        const int* lines = a_Ys.m_GroupLines[group];
+        double p[kMaxSide], q[kMaxSide], r[kMaxSide], b[kMaxSide];
+        for (int i = 0; i < countX; i++)
+        {
+            const sCubic column =
+                sCubic::Through(rows[lines[0]][i], rows[lines[1]][i], rows[lines[2]][i], rows[lines[3]][i]);
+            p[i] = column.m_P;
+            q[i] = column.m_Q;
+            r[i] = column.m_R;
+            b[i] = column.m_B;
+        }
+        for (int j = 0; j < a_Ys.m_Count; j++)
+        {
+            if (a_Ys.m_Group[j] != group)
+            {
+                continue;
+            }
+            const double t = a_Ys.m_Fraction[j];
+            float* out = a_Out + countX * j;
+            for (int i = 0; i < countX; i++)
+            {
+                // sCubic::At, spelled out over the arrays.
+                out[i] = static_cast<float>(((p[i] * t + q[i]) * t + r[i]) * t + b[i]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+cNoiseGridAxes::cNoiseGridAxes(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY)
+{
+    Split(a_Xs, a_CountX, m_X);
+    Split(a_Ys, a_CountY, m_Y);
+}
+
+void cNoiseGridAxes::Split(const float* a_Coords, int a_Count, sAxis& a_Axis)
+{
+    assert((a_Count >= 1) && (a_Count <= MaxSide));
+    a_Axis.m_Count = a_Count;
+    a_Axis.m_GroupCount = 0;
+    a_Axis.m_LineCount = 0;
+    for (int i = 0; i < a_Count; i++)
+    {
+        const sLatticeSplit split = SplitCoordinate(a_Coords[i]);
+        a_Axis.m_Fraction[i] = split.m_Fraction;
+        // Samples along an axis are usually ordered, so the latest group is the likely match.
+        int group = a_Axis.m_GroupCount - 1;
+        while ((group >= 0) && (a_Axis.m_GroupBase[group] != split.m_Base))
+        {
+            group--;
+        }
+        if (group < 0)
+        {
+            group = a_Axis.m_GroupCount++;
+            a_Axis.m_GroupBase[group] = split.m_Base;
+            for (int tap = 0; tap < kTaps; tap++)
+            {
+                a_Axis.m_GroupLines[group][tap] = LineIndex(a_Axis, WrapAdd(split.m_Base, tap - 1));
+            }
+        }
+        a_Axis.m_Group[i] = group;
+    }
 }
 
 int cValueNoise::HashInt3D(int a_X, int a_Y, int a_Z) const
@@ -122,13 +265,37 @@ float cValueNoise::CubicNoise3D(float a_X, float a_Y, float a_Z) const
                             z.m_Fraction);
 }
 
-float cValueNoise::CubicInterpolate(float a_A, float a_B, float a_C, float a_D, float a_T)
+void cValueNoise::CubicNoise2DGrid(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY,
+                                   float* a_Out) const
 {
-    // The coefficients are rounded to float one by one; Q deliberately uses the unrounded a - b.
-    const double aMinusB = static_cast<double>(a_A) - static_cast<double>(a_B);
-    const float p = static_cast<float>((static_cast<double>(a_D) - static_cast<double>(a_C)) - aMinusB);
-    const float q = static_cast<float>(aMinusB - static_cast<double>(p));
-    const float r = a_C - a_A;
-    const double t = a_T;
-    return static_cast<float>(((p * t + q) * t + r) * t + a_B);
+    CubicNoise2DGrid(cNoiseGridAxes(a_Xs, a_CountX, a_Ys, a_CountY), a_Out);
+}
+
+void cValueNoise::CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY,
+                                   float a_Z, float* a_Out) const
+{
+    CubicNoise3DGrid(cNoiseGridAxes(a_Xs, a_CountX, a_Ys, a_CountY), a_Z, a_Out);
+}
+
+void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, float* a_Out) const
+{
+    InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
+}
+
+void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const
+{
+    const sLatticeSplit z = SplitCoordinate(a_Z);
+    const int seedTerm = WrapMul(kSeedStride3D, m_Seed);
+    const int firstLayer = WrapSub(z.m_Base, 1);
+    float layers[kTaps][kMaxSamples];
+    for (int tap = 0; tap < kTaps; tap++)
+    {
+        InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(),
+                             WrapAdd(WrapMul(kLayerStride, WrapAdd(firstLayer, tap)), seedTerm), layers[tap]);
+    }
+    const int count = a_Axes.X().m_Count * a_Axes.Y().m_Count;
+    for (int k = 0; k < count; k++)
+    {
+        a_Out[k] = CubicInterpolate(layers[0][k], layers[1][k], layers[2][k], layers[3][k], z.m_Fraction);
+    }
 }

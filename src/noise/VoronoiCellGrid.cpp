@@ -1,8 +1,10 @@
 #include "noise/VoronoiCellGrid.h"
 
+#include "noise/NearestPointSearch.h"
 #include "support/WrappingMath.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace
 {
@@ -15,6 +17,36 @@ constexpr int kInitialDistanceFactor = 16;
 
 // The low bits of the jitter hashes are dropped before taking the offset inside the cell.
 constexpr int kJitterDivisor = 8;
+
+/** The truncating quotient coordinate / cell size; divides only when the coordinate leaves the cell of
+the previous one, as neighbouring positions seldom do. */
+class cCellOfCoord
+{
+public:
+    explicit cCellOfCoord(int a_CellSize) : m_CellSize(a_CellSize) {}
+
+    int operator()(int a_Coord)
+    {
+        if ((a_Coord < m_Lowest) || (a_Coord > m_Highest))
+        {
+            m_Cell = a_Coord / m_CellSize;
+            // Truncation toward zero: cell 0 spans both signs, negative cells end at their origin.
+            const std::int64_t origin = std::int64_t{m_Cell} * m_CellSize;
+            const std::int64_t lowest = (m_Cell > 0) ? origin : origin - (m_CellSize - 1);
+            const std::int64_t highest = (m_Cell < 0) ? origin : origin + (m_CellSize - 1);
+            m_Lowest = static_cast<int>(std::max<std::int64_t>(lowest, INT32_MIN));
+            m_Highest = static_cast<int>(std::min<std::int64_t>(highest, INT32_MAX));
+        }
+        return m_Cell;
+    }
+
+private:
+    int m_CellSize;
+    int m_Cell = 0;
+    // An empty range until the first division.
+    int m_Lowest = 1;
+    int m_Highest = 0;
+};
 
 } // namespace
 
@@ -37,15 +69,15 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z, int& a_MinDist1, int& a_MinDi
     const int cellZ = a_Z / m_CellSize;
     UpdateCell(cellX, cellZ);
 
-    int best = kInitialDistanceFactor * m_CellSize * m_CellSize;
-    int second = best;
+    // The distances are exact; with cell sizes up to MaxCellSize none exceeds the int range anyway.
+    std::uint64_t best = SearchStart();
+    std::uint64_t second = best;
     int result = 0;
     for (int i = 0; i < kNeighbourhoodSize; i++)
     {
         for (int j = 0; j < kNeighbourhoodSize; j++)
         {
-            // Wrapping arithmetic keeps coordinates near the int limits defined.
-            const int dist = WrapSquaredDistance(m_SeedX[i][j], m_SeedZ[i][j], a_X, a_Z);
+            const std::uint64_t dist = ExactSquaredDistance(m_SeedX[i][j], m_SeedZ[i][j], a_X, a_Z);
             // Strict comparisons: of equidistant points the first in i-then-j order wins.
             if (dist < best)
             {
@@ -60,8 +92,8 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z, int& a_MinDist1, int& a_MinDi
             }
         }
     }
-    a_MinDist1 = best;
-    a_MinDist2 = second;
+    a_MinDist1 = static_cast<int>(best);
+    a_MinDist2 = static_cast<int>(second);
     return result;
 }
 
@@ -70,6 +102,156 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z)
     int minDist1 = 0;
     int minDist2 = 0;
     return GetValueAt(a_X, a_Z, minDist1, minDist2);
+}
+
+void cVoronoiCellGrid::GetValuesAt(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values)
+{
+    LookUpBatch(a_Xs, a_Zs, a_Count, a_Values, nullptr, nullptr);
+}
+
+void cVoronoiCellGrid::GetValuesAt(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values,
+                                   int* a_MinDist1, int* a_MinDist2)
+{
+    LookUpBatch(a_Xs, a_Zs, a_Count, a_Values, a_MinDist1, a_MinDist2);
+}
+
+std::uint64_t cVoronoiCellGrid::SearchStart() const
+{
+    return std::uint64_t{kInitialDistanceFactor} * static_cast<std::uint64_t>(m_CellSize) *
+           static_cast<std::uint64_t>(m_CellSize);
+}
+
+void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values,
+                                   int* a_MinDist1, int* a_MinDist2)
+{
+    assert((a_Count >= 0) && (a_Count <= MaxBatch));
+    if (a_Count == 0)
+    {
+        return;
+    }
+    // Each position searches the neighbourhood of its own cell, so the batch is searched cell by
+    // cell; mostly all positions share one.
+    int cellsX[MaxBatch];
+    int cellsZ[MaxBatch];
+    int members[MaxBatch];
+    cCellOfCoord cellOfX(m_CellSize);
+    cCellOfCoord cellOfZ(m_CellSize);
+    cPositionBox box(a_Xs[0], a_Zs[0]);
+    bool oneCell = true;
+    for (int k = 0; k < a_Count; k++)
+    {
+        cellsX[k] = cellOfX(a_Xs[k]);
+        cellsZ[k] = cellOfZ(a_Zs[k]);
+        oneCell = oneCell && (cellsX[k] == cellsX[0]) && (cellsZ[k] == cellsZ[0]);
+        box.Add(a_Xs[k], a_Zs[k]);
+        members[k] = k;
+    }
+    if (oneCell)
+    {
+        LookUpInCell(cellsX[0], cellsZ[0], box, members, a_Count, a_Xs, a_Zs, a_Values, a_MinDist1,
+                     a_MinDist2);
+        return;
+    }
+
+    bool done[MaxBatch] = {};
+    for (int first = 0; first < a_Count; first++)
+    {
+        if (done[first])
+        {
+            continue;
+        }
+        // The positions that share the cell of the first one not done yet.
+        const int cellX = cellsX[first];
+        const int cellZ = cellsZ[first];
+        int memberCount = 0;
+        cPositionBox cellBox(a_Xs[first], a_Zs[first]);
+        for (int k = first; k < a_Count; k++)
+        {
+            if (!done[k] && (cellsX[k] == cellX) && (cellsZ[k] == cellZ))
+            {
+                done[k] = true;
+                members[memberCount++] = k;
+                cellBox.Add(a_Xs[k], a_Zs[k]);
+            }
+        }
+        LookUpInCell(cellX, cellZ, cellBox, members, memberCount, a_Xs, a_Zs, a_Values, a_MinDist1,
+                     a_MinDist2);
+    }
+}
+
+void cVoronoiCellGrid::LookUpInCell(int a_CellX, int a_CellZ, const cPositionBox& a_Box, const int* a_Members,
+                                    int a_MemberCount, const int* a_Xs, const int* a_Zs, int* a_Values,
+                                    int* a_MinDist1, int* a_MinDist2)
+{
+    const bool wantDistances = (a_MinDist1 != nullptr);
+    const std::uint64_t start = SearchStart();
+    constexpr int CandidateCount = kNeighbourhoodSize * kNeighbourhoodSize;
+    UpdateCell(a_CellX, a_CellZ);
+
+    // The held points in search order, i outer and j inner.
+    int heldX[CandidateCount];
+    int heldZ[CandidateCount];
+    for (int c = 0; c < CandidateCount; c++)
+    {
+        heldX[c] = m_SeedX[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+        heldZ[c] = m_SeedZ[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+    }
+    int kept[CandidateCount];
+    const int keptCount =
+        SelectCandidates(a_Box, heldX, heldZ, CandidateCount, wantDistances ? 2 : 1, start, kept);
+    int pointsX[CandidateCount];
+    int pointsZ[CandidateCount];
+    int values[CandidateCount];
+    for (int c = 0; c < keptCount; c++)
+    {
+        const int i = kept[c] / kNeighbourhoodSize;
+        const int j = kept[c] % kNeighbourhoodSize;
+        pointsX[c] = heldX[kept[c]];
+        pointsZ[c] = heldZ[kept[c]];
+        values[c] = m_CellValueNoise.HashInt2D(WrapAdd(a_CellX, i - kNeighbourhoodRadius),
+                                               WrapAdd(a_CellZ, j - kNeighbourhoodRadius));
+    }
+
+    // A single point nearer than the start everywhere is every position's nearest.
+    if (!wantDistances && (keptCount == 1))
+    {
+        std::uint64_t nearest = 0;
+        std::uint64_t farthest = 0;
+        a_Box.DistanceBounds(pointsX[0], pointsZ[0], nearest, farthest);
+        if (farthest < start)
+        {
+            for (int m = 0; m < a_MemberCount; m++)
+            {
+                a_Values[a_Members[m]] = values[0];
+            }
+            return;
+        }
+    }
+
+    for (int m = 0; m < a_MemberCount; m++)
+    {
+        const int k = a_Members[m];
+        const int x = a_Xs[k];
+        const int z = a_Zs[k];
+        std::uint64_t best = start;
+        std::uint64_t second = start;
+        int result = 0;
+        for (int c = 0; c < keptCount; c++)
+        {
+            // The strict comparisons of GetValueAt, written without branches: a nearer point
+            // pushes the best distance down to second, a farther one may replace second.
+            const std::uint64_t dist = ExactSquaredDistance(pointsX[c], pointsZ[c], x, z);
+            result = (dist < best) ? values[c] : result;
+            second = std::min(second, std::max(dist, best));
+            best = std::min(best, dist);
+        }
+        a_Values[k] = result;
+        if (wantDistances)
+        {
+            a_MinDist1[k] = static_cast<int>(best);
+            a_MinDist2[k] = static_cast<int>(second);
+        }
+    }
 }
 
 void cVoronoiCellGrid::UpdateCell(int a_CellX, int a_CellZ)
@@ -95,4 +277,13 @@ void cVoronoiCellGrid::UpdateCell(int a_CellX, int a_CellZ)
     m_CurrentCellX = a_CellX;
     m_CurrentCellZ = a_CellZ;
     m_HoldsNeighbourhood = true;
+}
+
+void cVoronoiCellGrid::GetCellPoint(int a_CellX, int a_CellZ, int& a_X, int& a_Z) const
+{
+    // The same point that UpdateCell holds for the cell.
+    a_X = WrapAdd(WrapMul(a_CellX, m_CellSize),
+                  (m_JitterNoiseX.HashInt2D(a_CellX, a_CellZ) / kJitterDivisor) % m_CellSize);
+    a_Z = WrapAdd(WrapMul(a_CellZ, m_CellSize),
+                  (m_JitterNoiseZ.HashInt2D(a_CellX, a_CellZ) / kJitterDivisor) % m_CellSize);
 }

@@ -2,12 +2,19 @@
 
 #include "noise/ValueNoise.h"
 
+#include <cstdint>
+
+class cPositionBox;
+
 /** Square cells, each with a jittered point and a value; a look-up returns the nearest point's value. */
 class cVoronoiCellGrid
 {
 public:
-    /** Cell sizes beyond this bound could overflow the 32-bit squared distances. */
+    /** Cell sizes beyond this bound would overflow the 32-bit start distance 16 * size * size. */
     static constexpr int MaxCellSize = 8191;
+
+    /** Most positions of one batch look-up: a chunk's columns. */
+    static constexpr int MaxBatch = 256;
 
     cVoronoiCellGrid(int a_SeedX, int a_SeedZ, int a_SeedValue);
 
@@ -23,9 +30,37 @@ public:
     /** As above, without the distances. */
     int GetValueAt(int a_X, int a_Z);
 
+    /** The jittered point of cell (a_CellX, a_CellZ), in block coordinates. */
+    void GetCellPoint(int a_CellX, int a_CellZ, int& a_X, int& a_Z) const;
+
+    /** The value of cell (a_CellX, a_CellZ), 0 .. 2147483647. */
+    int GetCellValue(int a_CellX, int a_CellZ) const { return m_CellValueNoise.HashInt2D(a_CellX, a_CellZ); }
+
+    /** GetValueAt for the positions (a_Xs[k], a_Zs[k]), k < a_Count (at most MaxBatch), into a_Values[k],
+    with the same results. Candidate points that cannot be nearest anywhere in a cell's share of the
+    batch are skipped. */
+    void GetValuesAt(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values);
+
+    /** As above, with the two smallest squared distances of each position. */
+    void GetValuesAt(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values, int* a_MinDist1,
+                     int* a_MinDist2);
+
 private:
     /** Makes the 5 x 5 cells around the given cell the held neighbourhood. */
     void UpdateCell(int a_CellX, int a_CellZ);
+
+    /** The batch look-up; the distances are computed only when a_MinDist1 is given. */
+    void LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values, int* a_MinDist1,
+                     int* a_MinDist2);
+
+    /** Looks up the positions a_Members (indices into the batch), which all lie in the given cell
+    and in a_Box. */
+    void LookUpInCell(int a_CellX, int a_CellZ, const cPositionBox& a_Box, const int* a_Members,
+                      int a_MemberCount, const int* a_Xs, const int* a_Zs, int* a_Values, int* a_MinDist1,
+                      int* a_MinDist2);
+
+    /** The search start: points at this squared distance or farther never count. */
+    std::uint64_t SearchStart() const;
 
     cValueNoise m_JitterNoiseX;
     cValueNoise m_JitterNoiseZ;

@@ -43,12 +43,13 @@ constexpr int WrapRem(int a_A, int a_B)
     return (a_B == -1) ? 0 : a_A % a_B;
 }
 
-/** (a_X1 - a_X2)^2 + (a_Z1 - a_Z2)^2, wrapping modulo 2^32 like every cell search measures it. */
-constexpr int WrapSquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
+/** (a_X1 - a_X2)^2 + (a_Z1 - a_Z2)^2 without any overflow: each difference wraps in 32 bits, as the
+coordinates themselves do, and is then squared and summed exactly (at most 2^63). */
+constexpr std::uint64_t ExactSquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
 {
-    const int dx = WrapSub(a_X1, a_X2);
-    const int dz = WrapSub(a_Z1, a_Z2);
-    return WrapAdd(WrapMul(dz, dz), WrapMul(dx, dx));
+    const std::int64_t dx = WrapSub(a_X1, a_X2);
+    const std::int64_t dz = WrapSub(a_Z1, a_Z2);
+    return static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dz * dz);
 }
 
 /** Converts to int truncating toward zero; values beyond the int range saturate and NaN gives 0. */

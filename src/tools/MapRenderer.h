@@ -15,18 +15,30 @@ using GeneratorList = std::vector<std::unique_ptr<cBiomeGen>>;
 
 /**
  * Paints the biome picture of a view, each pixel in its biome's colour as the viewer paints it.
- * The work is split into tiles of up to TileChunks chunks of one chunk row; every chunk that holds
- * a sampled block is generated once. Each worker uses its own generator, so the picture is the
- * same whatever the number of workers.
+ * The work is split into tiles of neighbouring chunks. A chunk that holds many sampled blocks is
+ * generated whole, once; the sampled columns of a chunk that holds few are computed on their own
+ * (cBiomeGen::GenerateColumns), all those of one tile in one call, chunk by chunk. Both give the
+ * same biomes. Each worker uses its own generator, so the picture is the same whatever the number
+ * of workers.
  */
 class MapRenderer
 {
 public:
-    /** The most chunks along X that one work unit generates. */
+    /** How the biomes of the sampled columns are obtained. */
+    enum class Sampling
+    {
+        Automatic,  ///< whole chunks where they hold many sampled columns, single columns elsewhere
+        WholeChunks ///< every sampled chunk is generated whole (the reference the other is measured by)
+    };
+
+    /** The most chunks along X that one work unit generates whole. */
     static constexpr int TileChunks = 4;
 
+    /** Chunks with at most this many sampled columns have them computed one by one. */
+    static constexpr int MaxColumnsForSampling = 16;
+
     /** Prepares the layout of a view whose problem() is empty. */
-    explicit MapRenderer(const MapView& a_View);
+    explicit MapRenderer(const MapView& a_View, Sampling a_Sampling = Sampling::Automatic);
 
     /** The number of work units, which bounds the useful number of workers. */
     std::size_t tileCount() const;
@@ -38,10 +50,39 @@ public:
     QImage render(GeneratorList& a_Generators, ProgressListener* a_Progress = nullptr) const;
 
 private:
-    /** Generates the chunks of one tile and copies their sampled pixels into the picture's memory. */
-    void renderTile(std::size_t a_Tile, cBiomeGen& a_Generator, uchar* a_Pixels,
-                    qsizetype a_BytesPerLine) const;
+    /** A worker's buffers for the spans and sampled columns of one tile, reused from tile to tile. */
+    struct ColumnBatch
+    {
+        std::vector<AxisSpan> m_Rows;
+        std::vector<AxisSpan> m_ColumnSpans;
+        std::vector<sBlockColumn> m_Columns;
+        std::vector<BiomeType> m_Biomes;
+    };
+
+    /** Where the pixels go. */
+    struct Target
+    {
+        uchar* m_Pixels;
+        qsizetype m_BytesPerLine;
+    };
+
+    /** Whether the chunk of these spans is sampled column by column. */
+    bool samplesColumns(const AxisSpan& a_Columns, const AxisSpan& a_Rows) const;
+
+    /** Renders the chunks of one tile into the picture's memory. */
+    void renderTile(std::size_t a_Tile, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
+                    const Target& a_Target) const;
+
+    /** Generates one chunk whole and copies its sampled pixels. */
+    void renderWholeChunk(const AxisSpan& a_Columns, const AxisSpan& a_Rows, cBiomeGen& a_Generator,
+                          const Target& a_Target) const;
 
     MapLayout m_Layout;
+    Sampling m_Sampling;
+    // A tile is a rectangle of m_TileRowSpans x m_TileColumnSpans spans, so that a tile holds
+    // enough sampled columns to share their cached cells and nodes.
+    int m_TileColumnSpans;
+    int m_TileRowSpans;
     int m_TilesPerRow;
+    int m_TilesPerColumn;
 };

@@ -311,3 +311,86 @@ TEST(VoronoiCellGrid, ExtremeCoordinatesAreDefinedAndIndependentOfHistory)
         }
     }
 }
+
+namespace
+{
+
+/** A batch of positions: a chunk's columns, displaced columns, or positions spread far apart. */
+struct sBatchCase
+{
+    const char* m_Name;
+    int m_OriginX;
+    int m_OriginZ;
+    int m_Spread; // 0: the 16 x 16 columns; otherwise random offsets up to this far
+};
+
+std::vector<std::pair<int, int>> BatchPositions(const sBatchCase& a_Case, std::mt19937& a_Random)
+{
+    std::vector<std::pair<int, int>> positions;
+    std::uniform_int_distribution<int> offset(-a_Case.m_Spread, a_Case.m_Spread);
+    for (int k = 0; k < cVoronoiCellGrid::MaxBatch; k++)
+    {
+        // Offsets wrap like block coordinates do.
+        const int dx = (a_Case.m_Spread == 0) ? (k % 16) : offset(a_Random);
+        const int dz = (a_Case.m_Spread == 0) ? (k / 16) : offset(a_Random);
+        positions.emplace_back(
+            static_cast<int>(static_cast<unsigned>(a_Case.m_OriginX) + static_cast<unsigned>(dx)),
+            static_cast<int>(static_cast<unsigned>(a_Case.m_OriginZ) + static_cast<unsigned>(dz)));
+    }
+    return positions;
+}
+
+} // namespace
+
+TEST(VoronoiCellGrid, BatchLookUpsMatchSingleLookUps)
+{
+    const sBatchCase cases[] = {
+        {"chunk", 0, 0, 0},
+        {"chunk across cell 0", -8, -8, 0},
+        {"negative chunk", -4000, -123456, 0},
+        {"chunk at the int limits", kIntMax - 7, kIntMin + 3, 0},
+        {"displaced columns", 5000, -700, 40},
+        {"displaced across the int limits", kIntMax, kIntMax, 300},
+        {"far apart", -3, 77, 100000},
+        {"everywhere", 0, 0, kIntMax},
+    };
+    std::mt19937 random(77);
+    for (const int cellSize : {1, 2, 5, 64, 96, 128, 1024, cVoronoiCellGrid::MaxCellSize})
+    {
+        for (const sBatchCase& c : cases)
+        {
+            const std::vector<std::pair<int, int>> positions = BatchPositions(c, random);
+            std::vector<int> xs;
+            std::vector<int> zs;
+            for (const auto& [x, z] : positions)
+            {
+                xs.push_back(x);
+                zs.push_back(z);
+            }
+            // A batch of one, a part of the batch, the whole batch.
+            for (const int count : {1, 37, cVoronoiCellGrid::MaxBatch})
+            {
+                cVoronoiCellGrid batch = MakeGrid(cellSize);
+                std::vector<int> values(count);
+                std::vector<int> valuesOnly(count);
+                std::vector<int> dist1(count);
+                std::vector<int> dist2(count);
+                batch.GetValuesAt(xs.data(), zs.data(), count, values.data(), dist1.data(), dist2.data());
+                batch.GetValuesAt(xs.data(), zs.data(), count, valuesOnly.data());
+                cVoronoiCellGrid single = MakeGrid(cellSize);
+                int mismatches = 0;
+                for (int k = 0; k < count; k++)
+                {
+                    const sLookup expected = LookUp(single, xs[k], zs[k]);
+                    const sLookup actual{values[k], dist1[k], dist2[k]};
+                    if ((!(actual == expected) || (valuesOnly[k] != expected.m_Value)) && (mismatches++ < 3))
+                    {
+                        ADD_FAILURE()
+                            << c.m_Name << ", cell size " << cellSize << ", at " << xs[k] << ", " << zs[k]
+                            << ": " << actual << " and " << valuesOnly[k] << " vs " << expected;
+                    }
+                }
+            }
+        }
+    }
+}

@@ -47,6 +47,34 @@ TEST(RenderTest, SamePictureForEveryThreadCount)
     }
 }
 
+/** Checks every pixel of the rendered view against the chunk that holds its block, generated directly. */
+void expectEachPixelShowsItsBlock(const WorldSettings& a_World, const MapView& a_View,
+                                  const std::string& a_What)
+{
+    const auto reference = a_World.createGenerator();
+    std::map<std::pair<std::int64_t, std::int64_t>, BiomeMap> chunks;
+    const QImage picture = renderPicture(a_World, a_View, 3);
+    ASSERT_EQ(picture.format(), QImage::Format_RGB32);
+    for (int py = 0; py < a_View.m_Height; ++py)
+    {
+        for (int px = 0; px < a_View.m_Width; ++px)
+        {
+            const std::int64_t x = a_View.blockX(px);
+            const std::int64_t z = a_View.blockZ(py);
+            const auto key = std::make_pair(floorDiv16(x), floorDiv16(z));
+            if (chunks.count(key) == 0)
+            {
+                reference->GenerateBiomes(static_cast<int>(key.first), static_cast<int>(key.second),
+                                          chunks[key]);
+            }
+            const auto column = static_cast<std::size_t>((x - 16 * key.first) + 16 * (z - 16 * key.second));
+            ASSERT_EQ(pixelWord(picture, px, py), BiomeColour(chunks[key][column]))
+                << a_What << ": pixel " << px << "," << py << " of the view with " << a_View.m_BlocksPerPixel
+                << " blocks per pixel";
+        }
+    }
+}
+
 TEST(RenderTest, EachPixelShowsTheColourOfItsBlock)
 {
     const auto world = loadExample("distortedvoronoi");
@@ -56,30 +84,50 @@ TEST(RenderTest, EachPixelShowsTheColourOfItsBlock)
                              {23, 19, -100000, 100000, 16},
                              {23, 19, 0, 0, 37},
                              {4, 3, INT_MAX - 1, INT_MIN + 1, 1}};
-    const auto reference = world->createGenerator();
-    std::map<std::pair<std::int64_t, std::int64_t>, BiomeMap> chunks;
     for (const MapView& view : views)
     {
-        const QImage picture = renderPicture(*world, view, 3);
-        ASSERT_EQ(picture.format(), QImage::Format_RGB32);
-        for (int py = 0; py < view.m_Height; ++py)
+        expectEachPixelShowsItsBlock(*world, view, "distortedvoronoi");
+    }
+}
+
+TEST(RenderTest, ZoomedOutPicturesShowTheColourOfEachBlockInEveryExample)
+{
+    // Few sampled columns per chunk, where they are computed one by one, and zooms at which the
+    // chunks at the picture's edges hold fewer columns than the others.
+    const MapView views[] = {{37, 23, 0, 0, 4},
+                             {29, 17, -123457, 98765, 5},
+                             {35, 21, 3, -11, 2},
+                             {17, 16, 8, 8, 16},
+                             {13, 11, 7, -3, 256},
+                             {9, 7, INT_MAX - 2400, INT_MIN + 2400, 300},
+                             {6, 5, INT_MIN + 40, INT_MAX - 40, 6}};
+    for (const std::string& example : exampleNames())
+    {
+        const auto world = loadExample(example);
+        ASSERT_TRUE(world);
+        for (const MapView& view : views)
         {
-            for (int px = 0; px < view.m_Width; ++px)
-            {
-                const std::int64_t x = view.blockX(px);
-                const std::int64_t z = view.blockZ(py);
-                const auto key = std::make_pair(floorDiv16(x), floorDiv16(z));
-                if (chunks.count(key) == 0)
-                {
-                    reference->GenerateBiomes(static_cast<int>(key.first), static_cast<int>(key.second),
-                                              chunks[key]);
-                }
-                const auto column =
-                    static_cast<std::size_t>((x - 16 * key.first) + 16 * (z - 16 * key.second));
-                ASSERT_EQ(pixelWord(picture, px, py), BiomeColour(chunks[key][column]))
-                    << "pixel " << px << "," << py << " of the view with " << view.m_BlocksPerPixel
-                    << " blocks per pixel";
-            }
+            ASSERT_EQ(view.problem(), "");
+            expectEachPixelShowsItsBlock(*world, view, example);
+        }
+    }
+}
+
+TEST(RenderTest, SamplingColumnsGivesTheSamePictureAsWholeChunks)
+{
+    // On one worker, as a map tile is rendered; small, since each pixel costs a whole chunk here.
+    const MapView views[] = {{40, 28, 1000, -1000, 4}, {32, 24, -5, 5, 16}, {32, 24, 0, 0, 256}};
+    for (const std::string& example : exampleNames())
+    {
+        const auto world = loadExample(example);
+        ASSERT_TRUE(world);
+        for (const MapView& view : views)
+        {
+            GeneratorList generators = createGenerators(*world, 1);
+            const QImage sampled = MapRenderer(view).render(generators);
+            const QImage whole = MapRenderer(view, MapRenderer::Sampling::WholeChunks).render(generators);
+            EXPECT_TRUE(haveSamePixels(sampled, whole))
+                << example << " at " << view.m_BlocksPerPixel << " blocks per pixel";
         }
     }
 }

@@ -1,0 +1,307 @@
+#include "generating/BioGenMultiStepMap.h"
+
+#include "generating/DistortionColumns.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace
+{
+
+// The climate grid's nodes are 8 blocks apart, and its double elements are filled as
+// InterpolateGridDouble fills them.
+constexpr int ClimateNodeSpacing = 8;
+constexpr double ClimateStepFraction = 1.0 / ClimateNodeSpacing;
+
+double InterpolateClimateNodes(double a_First, double a_Last, int a_Step)
+{
+    return a_First + ((a_Last - a_First) * a_Step) * ClimateStepFraction;
+}
+
+/** The noise argument a_Coord / a_Scale, divided in double and rounded once to float. */
+float ScaledCoord(int a_Coord, double a_Scale)
+{
+    return static_cast<float>(a_Coord / a_Scale);
+}
+
+/**
+ * The temperature and humidity noise of single columns, interpolated from the nodes of the
+ * column's chunk exactly as the chunk's grids are: the grid's rows are Z offsets and it is filled
+ * along the rows first, so along Z first, then along X. Keeps recent nodes.
+ */
+template <typename tNodeFunction>
+class cColumnClimate
+{
+public:
+    explicit cColumnClimate(tNodeFunction a_NodeAt) : m_NodeAt(std::move(a_NodeAt))
+    {
+        // Node coordinates are multiples of 8, so X = 1 marks an empty slot.
+        for (sNode& node : m_Nodes)
+        {
+            node.m_X = 1;
+        }
+    }
+
+    /** The interpolated noise sums of block column (a_X, a_Z), before scaling into levels. */
+    void At(int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
+    {
+        const int stepX = OffsetInChunk(a_X) % ClimateNodeSpacing;
+        const int stepZ = OffsetInChunk(a_Z) % ClimateNodeSpacing;
+        const int nodeX = WrapSub(a_X, stepX);
+        const int nodeZ = WrapSub(a_Z, stepZ);
+        double lowT = 0;
+        double lowH = 0;
+        AlongZ(nodeX, nodeZ, stepZ, lowT, lowH);
+        if (stepX == 0)
+        {
+            // Elements at a node column are not touched by the second pass.
+            a_Temperature = lowT;
+            a_Humidity = lowH;
+            return;
+        }
+        double highT = 0;
+        double highH = 0;
+        AlongZ(WrapAdd(nodeX, ClimateNodeSpacing), nodeZ, stepZ, highT, highH);
+        a_Temperature = InterpolateClimateNodes(lowT, highT, stepX);
+        a_Humidity = InterpolateClimateNodes(lowH, highH, stepX);
+    }
+
+private:
+    struct sNode
+    {
+        int m_X;
+        int m_Z;
+        double m_Temperature;
+        double m_Humidity;
+    };
+
+    static constexpr int CacheBits = 5;
+
+    void AlongZ(int a_NodeX, int a_NodeZ, int a_StepZ, double& a_Temperature, double& a_Humidity)
+    {
+        const sNode& first = Node(a_NodeX, a_NodeZ);
+        a_Temperature = first.m_Temperature;
+        a_Humidity = first.m_Humidity;
+        if (a_StepZ == 0)
+        {
+            return;
+        }
+        const sNode& last = Node(a_NodeX, WrapAdd(a_NodeZ, ClimateNodeSpacing));
+        a_Temperature = InterpolateClimateNodes(a_Temperature, last.m_Temperature, a_StepZ);
+        a_Humidity = InterpolateClimateNodes(a_Humidity, last.m_Humidity, a_StepZ);
+    }
+
+    const sNode& Node(int a_X, int a_Z)
+    {
+        const std::uint32_t key = (static_cast<std::uint32_t>(a_X) >> 3) * 0x9E3779B1u +
+                                  (static_cast<std::uint32_t>(a_Z) >> 3) * 0x85EBCA77u;
+        sNode& node = m_Nodes[key >> (32 - CacheBits)];
+        if ((node.m_X != a_X) || (node.m_Z != a_Z))
+        {
+            node.m_X = a_X;
+            node.m_Z = a_Z;
+            m_NodeAt(a_X, a_Z, node.m_Temperature, node.m_Humidity);
+        }
+        return node;
+    }
+
+    tNodeFunction m_NodeAt;
+    std::array<sNode, std::size_t{1} << CacheBits> m_Nodes;
+};
+
+template <typename tNodeFunction>
+cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
+{
+    return cColumnClimate<tNodeFunction>(std::move(a_NodeAt));
+}
+
+} // namespace
+
+/**
+ * The ocean cells of a column's chunk, exactly as the chunk computes them in its own 9 x 9 window
+ * and marks mushroom islands in it in place. The windows of neighbouring chunks share most of
+ * their cells, so single cells are kept in a cache, and the marking runs on rows of bits.
+ */
+class cBioGenMultiStepMap::cColumnOceanCells
+{
+public:
+    explicit cColumnOceanCells(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator)
+    {
+        for (sCell& cell : m_Cache)
+        {
+            cell.m_Used = false;
+        }
+    }
+
+    /** The window of the chunk whose first block is (a_OriginX, a_OriginZ). */
+    const sOceanCells& ForChunk(int a_OriginX, int a_OriginZ)
+    {
+        const int cellX = a_OriginX / m_Generator.m_OceanCellSize;
+        const int cellZ = a_OriginZ / m_Generator.m_OceanCellSize;
+        if (m_HaveWindow && (cellX == m_WindowX) && (cellZ == m_WindowZ))
+        {
+            return m_Cells;
+        }
+        if (!m_HaveWindow)
+        {
+            // The first window, with the thresholds that every window shares, the chunk's own way.
+            m_Generator.ComputeOceanCells(cellX, cellZ, m_Cells);
+            MarkMushroomIslands(m_Cells);
+        }
+        else
+        {
+            GatherWindow(cellX, cellZ);
+        }
+        m_HaveWindow = true;
+        m_WindowX = cellX;
+        m_WindowZ = cellZ;
+        return m_Cells;
+    }
+
+private:
+    static constexpr int Span = sOceanCells::Span;
+    static constexpr int CacheBits = 10;
+
+    struct sCell
+    {
+        int m_CellX;
+        int m_CellZ;
+        int m_PointX;
+        int m_PointZ;
+        BiomeType m_Kind;
+        bool m_Used;
+    };
+
+    /** Fills the window around cell (a_CellX, a_CellZ) from single cells and marks its islands. */
+    void GatherWindow(int a_CellX, int a_CellZ)
+    {
+        // Bit j of row i: cell (i, j) is ocean.
+        std::array<std::uint32_t, Span> ocean{};
+        for (int i = 0; i < Span; i++)
+        {
+            for (int j = 0; j < Span; j++)
+            {
+                const sCell& cell = Cell(WrapAdd(a_CellX, i - Span / 2), WrapAdd(a_CellZ, j - Span / 2));
+                const int index = Span * i + j;
+                m_Cells.m_PointX[index] = cell.m_PointX;
+                m_Cells.m_PointZ[index] = cell.m_PointZ;
+                m_Cells.m_Kind[index] = cell.m_Kind;
+                ocean[i] |= (cell.m_Kind == biOcean) ? (1u << j) : 0u;
+            }
+        }
+        MarkIslandBits(ocean);
+    }
+
+    /**
+     * Marks the islands as the chunk's scan does: in row order, an inner cell whose 3 x 3 cells
+     * were all ocean becomes an island unless a neighbour scanned before it, (i - 1, j - 1 .. j + 1)
+     * or (i, j - 1), has just become one; the other neighbours are still ocean when it is examined.
+     */
+    void MarkIslandBits(const std::array<std::uint32_t, Span>& a_Ocean)
+    {
+        constexpr std::uint32_t InnerColumns = ((1u << (Span - 1)) - 1) & ~1u;
+        std::array<std::uint32_t, Span> marked{};
+        for (int i = 1; i < Span - 1; i++)
+        {
+            const std::uint32_t wide = a_Ocean[i - 1] & a_Ocean[i] & a_Ocean[i + 1];
+            const std::uint32_t candidates = wide & (wide << 1) & (wide >> 1) & InnerColumns;
+            for (int j = 1; j < Span - 1; j++)
+            {
+                if ((candidates & (1u << j)) == 0)
+                {
+                    continue;
+                }
+                const bool markedBefore =
+                    ((marked[i - 1] & (7u << (j - 1))) != 0) || ((marked[i] & (1u << (j - 1))) != 0);
+                if (!markedBefore)
+                {
+                    marked[i] |= 1u << j;
+                    m_Cells.m_Kind[Span * i + j] = biMushroomIsland;
+                }
+            }
+        }
+    }
+
+    /** Cell (a_CellX, a_CellZ), from the cache or computed into it. */
+    const sCell& Cell(int a_CellX, int a_CellZ)
+    {
+        const std::uint32_t key = static_cast<std::uint32_t>(a_CellX) * 0x9E3779B1u +
+                                  static_cast<std::uint32_t>(a_CellZ) * 0x85EBCA77u;
+        sCell& cell = m_Cache[key >> (32 - CacheBits)];
+        if (!cell.m_Used || (cell.m_CellX != a_CellX) || (cell.m_CellZ != a_CellZ))
+        {
+            cell.m_CellX = a_CellX;
+            cell.m_CellZ = a_CellZ;
+            cell.m_Used = true;
+            m_Generator.ComputeOceanCell(a_CellX, a_CellZ, cell.m_PointX, cell.m_PointZ, cell.m_Kind);
+        }
+        return cell;
+    }
+
+    const cBioGenMultiStepMap& m_Generator;
+    sOceanCells m_Cells;
+    bool m_HaveWindow = false;
+    int m_WindowX = 0;
+    int m_WindowZ = 0;
+    std::array<sCell, std::size_t{1} << CacheBits> m_Cache;
+};
+
+void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
+                                          BiomeType* a_Biomes)
+{
+    const int distortionScale = m_OceanCellSize / 2;
+    auto distortion =
+        MakeColumnDistortion([this, distortionScale](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
+                             { DistortCoords(a_X, a_Z, distortionScale, a_DistX, a_DistZ); });
+    distortion.Prefetch(
+        a_Columns, a_Count,
+        [this, distortionScale](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+                                DistortionNodeValues<int>& a_DistXs, DistortionNodeValues<int>& a_DistZs)
+        { DistortNodes(a_Xs, a_Zs, distortionScale, a_DistXs, a_DistZs); });
+    auto climate = MakeColumnClimate([this](int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
+                                     { ClimateNoiseAt(a_X, a_Z, a_Temperature, a_Humidity); });
+
+    cColumnOceanCells oceanCells(*this);
+    for (std::size_t k = 0; k < a_Count; k++)
+    {
+        const int blockX = a_Columns[k].m_X;
+        const int blockZ = a_Columns[k].m_Z;
+        const sOceanCells& cells = oceanCells.ForChunk(ChunkOrigin(blockX), ChunkOrigin(blockZ));
+
+        int distortedX = 0;
+        int distortedZ = 0;
+        distortion.Distort(blockX, blockZ, distortedX, distortedZ);
+        BiomeType biome = NearestCellBiome(cells, distortedX, distortedZ);
+        if ((biome == NoBiome) && IsRiverAt(blockX, blockZ))
+        {
+            biome = biRiver;
+        }
+        // Mushroom biomes and the Plains fallback do not depend on the climate.
+        if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
+        {
+            double temperature = 0;
+            double humidity = 0;
+            climate.At(blockX, blockZ, temperature, humidity);
+            biome = ClimateColumnBiome(biome, temperature, humidity);
+        }
+        a_Biomes[k] = biome;
+    }
+}
+
+bool cBioGenMultiStepMap::IsRiverAt(int a_X, int a_Z) const
+{
+    const double cellSize = m_RiverCellSize;
+    return IsRiver(RiverNoise(ScaledCoord(a_X, cellSize), ScaledCoord(a_Z, cellSize)));
+}
+
+void cBioGenMultiStepMap::ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const
+{
+    const double scale = m_LandBiomeSize;
+    const float a = ScaledCoord(a_X, scale);
+    const float b = ScaledCoord(a_Z, scale);
+    a_Temperature = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
+                    0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) + 0.1 * m_Noise3.CubicNoise2D(8 * a, 8 * b);
+    a_Humidity = static_cast<double>(m_Noise4.CubicNoise2D(a, b)) +
+                 0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) + 0.1 * m_Noise6.CubicNoise2D(8 * a, 8 * b);
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+// Coordinate distortion of single block columns. A chunk evaluates its distortion at the nodes of
+// a 17 x 17 grid and fills the rest with InterpolateGridInt; one column needs only the up to four
+// nodes around it, combined in the same order and the same integer arithmetic, to get the very
+// same int as the chunk's grid. Nodes depend only on their block position, so the nodes of recent
+// columns are kept for the next ones (neighbouring chunks share their border nodes).
+
+#include "generating/ColumnCoords.h"
+#include "generating/DistortionGrid.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+/** The element a_Step of DistortionNodeSpacing between two int nodes, as InterpolateGridInt computes it. */
+constexpr int InterpolateDistortionNodes(int a_First, int a_Last, int a_Step)
+{
+    return WrapAdd(a_First, WrapMul(WrapSub(a_Last, a_First), a_Step) / DistortionNodeSpacing);
+}
+
+/**
+ * Distorts block columns one at a time with a_Distort(X, Z, dX, dZ), the function a chunk
+ * evaluates at its grid nodes. Holds a small cache of nodes and the prefetched ones, so one object
+ * serves one run of columns on one thread.
+ */
+template <typename tDistortFunction>
+class cColumnDistortion
+{
+public:
+    explicit cColumnDistortion(tDistortFunction a_Distort) : m_Distort(std::move(a_Distort))
+    {
+        // Node coordinates are multiples of 4, so X = 1 marks an empty slot.
+        for (sNode& node : m_Nodes)
+        {
+            node.m_X = 1;
+        }
+    }
+
+    /** The distorted position of block column (a_X, a_Z): its element of the chunk's two grids. */
+    void Distort(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ)
+    {
+        // The grid's rows are X offsets and it is filled along the rows first: first along X
+        // at the two node columns, then along Z between the results.
+        const int offsetX = OffsetInChunk(a_X);
+        const int offsetZ = OffsetInChunk(a_Z);
+        const int stepX = offsetX % DistortionNodeSpacing;
+        const int stepZ = offsetZ % DistortionNodeSpacing;
+        const int nodeX = WrapSub(a_X, stepX);
+        const int nodeZ = WrapSub(a_Z, stepZ);
+
+        int lowX = 0;
+        int lowZ = 0;
+        AlongX(nodeX, nodeZ, stepX, lowX, lowZ);
+        if (stepZ == 0)
+        {
+            // A step of 0 adds (d * 0) / 4 = 0: the far node does not matter.
+            a_DistortedX = lowX;
+            a_DistortedZ = lowZ;
+            return;
+        }
+        int highX = 0;
+        int highZ = 0;
+        AlongX(nodeX, WrapAdd(nodeZ, DistortionNodeSpacing), stepX, highX, highZ);
+        a_DistortedX = InterpolateDistortionNodes(lowX, highX, stepZ);
+        a_DistortedZ = InterpolateDistortionNodes(lowZ, highZ, stepZ);
+    }
+
+    /**
+     * Evaluates the nodes that the columns will need at once, in blocks of 5 x 5 nodes with
+     * a_DistortNodes(nodeXs, nodeZs, dXs, dZs), which gives what a_Distort gives at each node but
+     * shares the noise work as a chunk does. Used when the nodes form a lattice that holds few
+     * nodes no column needs, as the columns of a zoomed-out picture do; otherwise nothing happens.
+     */
+    template <typename tDistortNodes>
+    void Prefetch(const sBlockColumn* a_Columns, std::size_t a_Count, tDistortNodes&& a_DistortNodes)
+    {
+        m_LatticeXs.clear();
+        m_LatticeZs.clear();
+        for (std::size_t k = 0; k < a_Count; k++)
+        {
+            AddNodeCoords(a_Columns[k].m_X, m_LatticeXs);
+            AddNodeCoords(a_Columns[k].m_Z, m_LatticeZs);
+        }
+        SortUnique(m_LatticeXs);
+        SortUnique(m_LatticeZs);
+        const std::size_t nodes = m_LatticeXs.size() * m_LatticeZs.size();
+        if ((nodes > 2 * a_Count + DistortionNodesPerSide * DistortionNodesPerSide) ||
+            !IsDense(m_LatticeXs) || !IsDense(m_LatticeZs))
+        {
+            m_LatticeXs.clear();
+            m_LatticeZs.clear();
+            return;
+        }
+        m_Lattice.resize(nodes);
+        for (std::size_t firstX = 0; firstX < m_LatticeXs.size(); firstX += DistortionNodesPerSide)
+        {
+            const DistortionNodeBlocks xs = NodeBlock(m_LatticeXs, firstX);
+            for (std::size_t firstZ = 0; firstZ < m_LatticeZs.size(); firstZ += DistortionNodesPerSide)
+            {
+                const DistortionNodeBlocks zs = NodeBlock(m_LatticeZs, firstZ);
+                DistortionNodeValues<int> distortedX{};
+                DistortionNodeValues<int> distortedZ{};
+                a_DistortNodes(xs, zs, distortedX, distortedZ);
+                const std::size_t endX = std::min(firstX + DistortionNodesPerSide, m_LatticeXs.size());
+                const std::size_t endZ = std::min(firstZ + DistortionNodesPerSide, m_LatticeZs.size());
+                for (std::size_t x = firstX; x < endX; x++)
+                {
+                    for (std::size_t z = firstZ; z < endZ; z++)
+                    {
+                        const std::size_t node = (x - firstX) + DistortionNodesPerSide * (z - firstZ);
+                        m_Lattice[x * m_LatticeZs.size() + z] = {distortedX[node], distortedZ[node]};
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    struct sNode
+    {
+        int m_X;
+        int m_Z;
+        int m_DistortedX;
+        int m_DistortedZ;
+    };
+
+    static constexpr int CacheBits = 6;
+
+    /** The grid elements a_StepX along X from node (a_NodeX, a_NodeZ). */
+    void AlongX(int a_NodeX, int a_NodeZ, int a_StepX, int& a_DistortedX, int& a_DistortedZ)
+    {
+        const sNode first = Node(a_NodeX, a_NodeZ);
+        if (a_StepX == 0)
+        {
+            a_DistortedX = first.m_DistortedX;
+            a_DistortedZ = first.m_DistortedZ;
+            return;
+        }
+        const int firstX = first.m_DistortedX;
+        const int firstZ = first.m_DistortedZ;
+        const sNode last = Node(WrapAdd(a_NodeX, DistortionNodeSpacing), a_NodeZ);
+        a_DistortedX = InterpolateDistortionNodes(firstX, last.m_DistortedX, a_StepX);
+        a_DistortedZ = InterpolateDistortionNodes(firstZ, last.m_DistortedZ, a_StepX);
+    }
+
+    struct sDistorted
+    {
+        int m_X;
+        int m_Z;
+    };
+
+    /** Nodes farther apart than this share no noise work; single evaluations are cheaper for them. */
+    static constexpr std::int64_t MaxSharingSpacing = 64;
+
+    /** Whether the sorted coordinates lie close enough on average for the nodes to share noise work. */
+    static bool IsDense(const std::vector<int>& a_Coords)
+    {
+        const std::int64_t span = std::int64_t{a_Coords.back()} - a_Coords.front();
+        return span <= MaxSharingSpacing * static_cast<std::int64_t>(a_Coords.size() - 1);
+    }
+
+    /** Adds the node coordinates that a column at block coordinate a_Block needs along one axis. */
+    static void AddNodeCoords(int a_Block, std::vector<int>& a_Coords)
+    {
+        const int node = WrapSub(a_Block, OffsetInChunk(a_Block) % DistortionNodeSpacing);
+        // Neighbouring columns mostly share their nodes; sorting removes the other repeats.
+        if (a_Coords.empty() || (a_Coords.back() != node))
+        {
+            a_Coords.push_back(node);
+        }
+        if (node != a_Block)
+        {
+            a_Coords.push_back(WrapAdd(node, DistortionNodeSpacing));
+        }
+    }
+
+    static void SortUnique(std::vector<int>& a_Coords)
+    {
+        std::sort(a_Coords.begin(), a_Coords.end());
+        a_Coords.erase(std::unique(a_Coords.begin(), a_Coords.end()), a_Coords.end());
+    }
+
+    /** Five coordinates from a_First on; past the end the last one repeats (its nodes are not used). */
+    static DistortionNodeBlocks NodeBlock(const std::vector<int>& a_Coords, std::size_t a_First)
+    {
+        DistortionNodeBlocks block{};
+        for (std::size_t k = 0; k < block.size(); k++)
+        {
+            block[k] = a_Coords[std::min(a_First + k, a_Coords.size() - 1)];
+        }
+        return block;
+    }
+
+    /** The index of a_Coord in the sorted coordinates, or the size when it is not there. */
+    static std::size_t LatticeIndex(const std::vector<int>& a_Coords, int a_Coord)
+    {
+        const auto found = std::lower_bound(a_Coords.begin(), a_Coords.end(), a_Coord);
+        return ((found != a_Coords.end()) && (*found == a_Coord))
+                   ? static_cast<std::size_t>(found - a_Coords.begin())
+                   : a_Coords.size();
+    }
+
+    /** The node at block (a_X, a_Z), from the prefetched lattice, the cache, or evaluated into the cache. */
+    sNode Node(int a_X, int a_Z)
+    {
+        if (!m_LatticeXs.empty())
+        {
+            const std::size_t x = LatticeIndex(m_LatticeXs, a_X);
+            const std::size_t z = LatticeIndex(m_LatticeZs, a_Z);
+            if ((x < m_LatticeXs.size()) && (z < m_LatticeZs.size()))
+            {
+                const sDistorted& node = m_Lattice[x * m_LatticeZs.size() + z];
+                return {a_X, a_Z, node.m_X, node.m_Z};
+            }
+        }
+        return CachedNode(a_X, a_Z);
+    }
+
+    /** The node at block (a_X, a_Z), from the cache or evaluated into it. */
+    const sNode& CachedNode(int a_X, int a_Z)
+    {
+        const std::uint32_t key = (static_cast<std::uint32_t>(a_X) >> 2) * 0x9E3779B1u +
+                                  (static_cast<std::uint32_t>(a_Z) >> 2) * 0x85EBCA77u;
+        sNode& node = m_Nodes[key >> (32 - CacheBits)];
+        if ((node.m_X != a_X) || (node.m_Z != a_Z))
+        {
+            node.m_X = a_X;
+            node.m_Z = a_Z;
+            m_Distort(a_X, a_Z, node.m_DistortedX, node.m_DistortedZ);
+        }
+        return node;
+    }
+
+    tDistortFunction m_Distort;
+    std::array<sNode, std::size_t{1} << CacheBits> m_Nodes;
+    // The prefetched nodes: node (m_LatticeXs[x], m_LatticeZs[z]) at x * m_LatticeZs.size() + z.
+    std::vector<int> m_LatticeXs;
+    std::vector<int> m_LatticeZs;
+    std::vector<sDistorted> m_Lattice;
+};
+
+/** A cColumnDistortion for the given function, with its type deduced. */
+template <typename tDistortFunction>
+cColumnDistortion<tDistortFunction> MakeColumnDistortion(tDistortFunction a_Distort)
+{
+    return cColumnDistortion<tDistortFunction>(std::move(a_Distort));
+}
