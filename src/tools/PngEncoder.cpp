@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QIODevice>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -45,16 +47,49 @@ void putBigEndian32(uchar* a_Out, std::uint32_t a_Value)
     a_Out[3] = static_cast<uchar>(a_Value);
 }
 
+/** Fills in the length, type and CRC of a chunk whose a_Chunk.size() - 12 data bytes are in place. */
+void frameChunk(std::vector<uchar>& a_Chunk, const char (&a_Type)[5])
+{
+    const std::size_t length = a_Chunk.size() - ChunkHeaderBytes - ChunkCrcBytes;
+    putBigEndian32(a_Chunk.data(), static_cast<std::uint32_t>(length));
+    std::copy(a_Type, a_Type + 4, a_Chunk.begin() + 4);
+    const uLong crc = crc32_z(0L, a_Chunk.data() + 4, 4 + length);
+    putBigEndian32(a_Chunk.data() + ChunkHeaderBytes + length, static_cast<std::uint32_t>(crc));
+}
+
 /** A complete chunk: length, type, a_Data, CRC. */
 std::vector<uchar> makeChunk(const char (&a_Type)[5], const uchar* a_Data, std::size_t a_Length)
 {
     std::vector<uchar> chunk(ChunkHeaderBytes + a_Length + ChunkCrcBytes);
-    putBigEndian32(chunk.data(), static_cast<std::uint32_t>(a_Length));
-    std::copy(a_Type, a_Type + 4, chunk.begin() + 4);
     std::copy(a_Data, a_Data + a_Length, chunk.begin() + ChunkHeaderBytes);
-    const uLong crc = crc32(0L, chunk.data() + 4, static_cast<uInt>(4 + a_Length));
-    putBigEndian32(chunk.data() + ChunkHeaderBytes + a_Length, static_cast<std::uint32_t>(crc));
+    frameChunk(chunk, a_Type);
     return chunk;
+}
+
+/** Row a_Y as filter type byte and RGB differences to the row above (zero above the first row). */
+void filterRow(const QImage& a_Image, int a_Y, uchar* a_Out)
+{
+    const int width = a_Image.width();
+    const QRgb* pixels = reinterpret_cast<const QRgb*>(a_Image.constScanLine(a_Y));
+    uchar* out = a_Out;
+    *out++ = FilterUp;
+    if (a_Y == 0)
+    {
+        for (int x = 0; x < width; ++x, out += BytesPerPixel)
+        {
+            out[0] = static_cast<uchar>(qRed(pixels[x]));
+            out[1] = static_cast<uchar>(qGreen(pixels[x]));
+            out[2] = static_cast<uchar>(qBlue(pixels[x]));
+        }
+        return;
+    }
+    const QRgb* above = reinterpret_cast<const QRgb*>(a_Image.constScanLine(a_Y - 1));
+    for (int x = 0; x < width; ++x, out += BytesPerPixel)
+    {
+        out[0] = static_cast<uchar>(qRed(pixels[x]) - qRed(above[x]));
+        out[1] = static_cast<uchar>(qGreen(pixels[x]) - qGreen(above[x]));
+        out[2] = static_cast<uchar>(qBlue(pixels[x]) - qBlue(above[x]));
+    }
 }
 
 /** The two bytes that open a zlib stream with a 32 KiB window, flagged with the speed class of a_Level. */
@@ -136,7 +171,7 @@ private:
         uLong adler = adler32(0L, Z_NULL, 0);
         for (int row = first; row < first + rows; ++row)
         {
-            filterRow(row);
+            filterRow(m_Layout.m_Image, row, m_Row.data());
             adler = adler32_z(adler, m_Row.data(), m_Row.size());
             m_Stream.next_in = m_Row.data();
             m_Stream.avail_in = static_cast<uInt>(m_Row.size());
@@ -173,16 +208,16 @@ private:
         {
             return std::nullopt;
         }
-        std::vector<uchar> data(header + deflated);
+        CompressedStrip strip;
+        strip.m_Chunk.resize(ChunkHeaderBytes + header + deflated + ChunkCrcBytes);
+        const auto data = strip.m_Chunk.begin() + static_cast<std::ptrdiff_t>(ChunkHeaderBytes);
         if (header > 0)
         {
             const auto bytes = zlibHeader(m_Layout.m_Level);
-            std::copy(bytes.begin(), bytes.end(), data.begin());
+            std::copy(bytes.begin(), bytes.end(), data);
         }
-        std::copy(m_Output.data(), m_Output.data() + deflated,
-                  data.begin() + static_cast<std::ptrdiff_t>(header));
-        CompressedStrip strip;
-        strip.m_Chunk = makeChunk("IDAT", data.data(), data.size());
+        std::copy(m_Output.data(), m_Output.data() + deflated, data + static_cast<std::ptrdiff_t>(header));
+        frameChunk(strip.m_Chunk, "IDAT");
         strip.m_Adler = adler;
         strip.m_RawBytes = m_Layout.m_RowBytes * static_cast<std::size_t>(rows);
         return strip;
@@ -231,38 +266,45 @@ private:
         return true;
     }
 
-    /** Row a_Y as filter type byte and RGB differences to the row above (zero above the first row). */
-    void filterRow(int a_Y)
-    {
-        const int width = m_Layout.m_Image.width();
-        const QRgb* pixels = reinterpret_cast<const QRgb*>(m_Layout.m_Image.constScanLine(a_Y));
-        uchar* out = m_Row.data();
-        *out++ = FilterUp;
-        if (a_Y == 0)
-        {
-            for (int x = 0; x < width; ++x, out += BytesPerPixel)
-            {
-                out[0] = static_cast<uchar>(qRed(pixels[x]));
-                out[1] = static_cast<uchar>(qGreen(pixels[x]));
-                out[2] = static_cast<uchar>(qBlue(pixels[x]));
-            }
-            return;
-        }
-        const QRgb* above = reinterpret_cast<const QRgb*>(m_Layout.m_Image.constScanLine(a_Y - 1));
-        for (int x = 0; x < width; ++x, out += BytesPerPixel)
-        {
-            out[0] = static_cast<uchar>(qRed(pixels[x]) - qRed(above[x]));
-            out[1] = static_cast<uchar>(qGreen(pixels[x]) - qGreen(above[x]));
-            out[2] = static_cast<uchar>(qBlue(pixels[x]) - qBlue(above[x]));
-        }
-    }
-
     const StripLayout& m_Layout;
     z_stream m_Stream{};
     bool m_Initialised = false;
     std::vector<uchar> m_Row;
     std::vector<uchar> m_Output;
 };
+
+/**
+ * A picture of a single strip as one IDAT chunk with a complete zlib stream. libdeflate compresses a
+ * whole buffer in one call and cannot end a run without ending the stream, so it serves only here:
+ * on tile-sized maps it is about twice as fast as zlib at the same level when they are detailed,
+ * and a third smaller when they are flat. Nothing when memory runs out.
+ */
+std::optional<std::vector<uchar>> compressWhole(const StripLayout& a_Layout)
+{
+    const QImage& image = a_Layout.m_Image;
+    std::vector<uchar> filtered(a_Layout.m_RowBytes * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+    {
+        filterRow(image, y, filtered.data() + a_Layout.m_RowBytes * static_cast<std::size_t>(y));
+    }
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(a_Layout.m_Level), &libdeflate_free_compressor);
+    if (!compressor)
+    {
+        return std::nullopt;
+    }
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
+    std::vector<uchar> chunk(ChunkHeaderBytes + bound + ChunkCrcBytes);
+    const std::size_t length = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
+                                                        chunk.data() + ChunkHeaderBytes, bound);
+    if (length == 0 || length > MaxChunkData)
+    {
+        return std::nullopt;
+    }
+    chunk.resize(ChunkHeaderBytes + length + ChunkCrcBytes);
+    frameChunk(chunk, "IDAT");
+    return chunk;
+}
 
 /**
  * Hands strip numbers to the workers, never more than a window ahead of the strip the writer waits
@@ -411,13 +453,12 @@ public:
         return writeBytes(m_Device, a_Strip.m_Chunk);
     }
 
-    /** The stream's Adler-32 trailer in a chunk of its own, then the end of the file. */
+    /** The stream's Adler-32 trailer, in a chunk of its own. */
     bool finish()
     {
         std::array<uchar, 4> trailer{};
         putBigEndian32(trailer.data(), static_cast<std::uint32_t>(m_Adler));
-        return writeBytes(m_Device, makeChunk("IDAT", trailer.data(), trailer.size())) &&
-               writeBytes(m_Device, makeChunk("IEND", nullptr, 0));
+        return writeBytes(m_Device, makeChunk("IDAT", trailer.data(), trailer.size()));
     }
 
 private:
@@ -437,6 +478,41 @@ std::vector<uchar> headerChunk(const QImage& a_Image)
     header[11] = 0; // adaptive filtering, one filter byte per row
     header[12] = 0; // no interlace
     return makeChunk("IHDR", header.data(), header.size());
+}
+
+/** The strips' chunks and the stream's trailer; nothing when memory runs out, false when the device fails. */
+std::optional<bool> writeStrips(const StripLayout& a_Layout, int a_Threads, QIODevice& a_Device)
+{
+    StreamWriter stream(a_Device);
+    const std::size_t workerCount =
+        std::min<std::size_t>(static_cast<std::size_t>(a_Threads), a_Layout.m_StripCount);
+    std::optional<StripQueue> queue;
+    std::optional<StripWorkers> workers;
+    if (workerCount > 1)
+    {
+        queue.emplace(a_Layout.m_StripCount, StripsPerWorker * workerCount);
+        workers.emplace(a_Layout, *queue, workerCount);
+    }
+    // Without workers the calling thread compresses and writes each strip in turn.
+    std::optional<StripCompressor> compressor;
+    if (!workers || workers->empty())
+    {
+        compressor.emplace(a_Layout);
+    }
+    for (std::size_t strip = 0; strip < a_Layout.m_StripCount; ++strip)
+    {
+        const std::optional<CompressedStrip> compressed =
+            compressor ? compressor->compress(strip) : queue->take();
+        if (!compressed)
+        {
+            return std::nullopt;
+        }
+        if (!stream.add(*compressed))
+        {
+            return false;
+        }
+    }
+    return stream.finish();
 }
 
 } // namespace
@@ -484,51 +560,33 @@ bool PngEncoder::write(const QImage& a_Source, QIODevice& a_Device, std::string&
         {
             return deviceFailure();
         }
-        StreamWriter stream(a_Device);
-        const std::size_t workerCount =
-            std::min<std::size_t>(static_cast<std::size_t>(m_Threads), stripCount);
-        std::optional<StripQueue> queue;
-        std::optional<StripWorkers> workers;
-        if (workerCount > 1)
+        if (stripCount == 1)
         {
-            queue.emplace(stripCount, StripsPerWorker * workerCount);
-            workers.emplace(layout, *queue, workerCount);
-        }
-        if (!workers || workers->empty())
-        {
-            // One thread: compress and write each strip in turn.
-            StripCompressor compressor(layout);
-            for (std::size_t strip = 0; strip < stripCount; ++strip)
+            const std::optional<std::vector<uchar>> chunk = compressWhole(layout);
+            if (!chunk)
             {
-                const std::optional<CompressedStrip> compressed = compressor.compress(strip);
-                if (!compressed)
-                {
-                    a_Error = OutOfMemory;
-                    return false;
-                }
-                if (!stream.add(*compressed))
-                {
-                    return deviceFailure();
-                }
+                a_Error = OutOfMemory;
+                return false;
+            }
+            if (!writeBytes(a_Device, *chunk))
+            {
+                return deviceFailure();
             }
         }
         else
         {
-            for (std::size_t strip = 0; strip < stripCount; ++strip)
+            const std::optional<bool> written = writeStrips(layout, m_Threads, a_Device);
+            if (!written)
             {
-                const std::optional<CompressedStrip> compressed = queue->take();
-                if (!compressed)
-                {
-                    a_Error = OutOfMemory;
-                    return false;
-                }
-                if (!stream.add(*compressed))
-                {
-                    return deviceFailure();
-                }
+                a_Error = OutOfMemory;
+                return false;
+            }
+            if (!*written)
+            {
+                return deviceFailure();
             }
         }
-        if (!stream.finish())
+        if (!writeBytes(a_Device, makeChunk("IEND", nullptr, 0)))
         {
             return deviceFailure();
         }

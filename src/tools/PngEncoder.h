@@ -12,12 +12,13 @@ class QIODevice;
  * Writes pictures as 8-bit RGB PNG files, fast enough that encoding keeps up with parallel rendering.
  *
  * Every row uses the Up filter: in a map of flat-coloured regions most rows repeat the one above, so
- * the filtered data is nearly all zeros, which zlib's fast levels compress well. The rows are cut
- * into strips that worker threads compress independently, each into a raw deflate run that ends on
- * a byte boundary (a sync flush; the last strip finishes the stream), so the runs concatenate into
- * one zlib stream whose Adler-32 is combined from the strips' checksums. Compressed strips are
- * written in order as soon as they are ready, and only a few strips per worker are held in memory,
- * so a picture of any size needs little more than its own pixels.
+ * the filtered data is nearly all zeros, which the fast deflate levels compress well. A picture that
+ * fits one strip (a tile, say) is compressed in one call of libdeflate. Larger ones are cut into
+ * strips that worker threads compress independently with zlib, each into a raw deflate run that
+ * ends on a byte boundary (a sync flush; the last strip finishes the stream), so the runs
+ * concatenate into one zlib stream whose Adler-32 is combined from the strips' checksums.
+ * Compressed strips are written in order as soon as they are ready, and only a few strips per
+ * worker are held in memory, so a picture of any size needs little more than its own pixels.
  *
  * The strip height depends only on the picture's width, so the file is the same byte for byte for
  * every number of threads.
@@ -25,8 +26,8 @@ class QIODevice;
 class PngEncoder
 {
 public:
-    /** zlib level 2: on flat maps as fast as level 1 and a little smaller; on detailed
-        (zoomed-out) maps three times faster than level 6 at 15 % more bytes. */
+    /** Level 2: on flat maps as fast as level 1 and a little smaller; on detailed (zoomed-out)
+        maps three times faster than level 6 for about 15 % more bytes. */
     static constexpr int DefaultLevel = 2;
 
     /** The filtered bytes per strip aimed at (a strip holds at least one row). */
@@ -38,7 +39,7 @@ public:
     /** Rows per strip; 0 (the default) derives them from DefaultStripBytes. */
     void setStripRows(int a_Rows) { m_StripRows = a_Rows; }
 
-    /** The zlib compression level, 0 to 9. */
+    /** The compression level on zlib's scale, 0 (stored) to 9 (smallest). */
     void setLevel(int a_Level) { m_Level = a_Level; }
 
     /**

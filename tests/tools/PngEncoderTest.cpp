@@ -228,12 +228,18 @@ TEST(PngEncoderTest, DecodesToTheEncodedPixelsWithQtAndLibpng)
 TEST(PngEncoderTest, EveryCompressionLevelDecodes)
 {
     const QImage picture = makePicture(301, 77, Pattern::Regions);
-    for (const int level : {0, 1, 6, 9})
+    // One strip (the whole picture at once) and strips of 5 rows.
+    for (const int stripRows : {0, 5})
     {
-        const QByteArray png = encode(picture, 4, 5, level);
-        EXPECT_TRUE(samePixels(decodeWithLibpng(png), picture)) << "level " << level;
-        EXPECT_TRUE(samePixels(decodeWithQt(png), picture)) << "level " << level;
-        EXPECT_TRUE(inflateImageData(png, 77 * (1 + 3 * 301))) << "level " << level;
+        for (const int level : {0, 1, 6, 9})
+        {
+            const QByteArray png = encode(picture, 4, stripRows, level);
+            const std::string where =
+                "level " + std::to_string(level) + ", strips of " + std::to_string(stripRows);
+            EXPECT_TRUE(samePixels(decodeWithLibpng(png), picture)) << where;
+            EXPECT_TRUE(samePixels(decodeWithQt(png), picture)) << where;
+            EXPECT_TRUE(inflateImageData(png, 77 * (1 + 3 * 301))) << where;
+        }
     }
 }
 
@@ -275,28 +281,32 @@ TEST(PngEncoderTest, NullPictureGivesNothing)
 
 TEST(PngEncoderTest, DeviceFailureIsReportedAtAnyPoint)
 {
-    // Many small strips, so that a failure meets workers that are running and waiting.
     const QImage picture = makePicture(200, 300, Pattern::Noise);
-    const qint64 fullSize = encode(picture, 1, 3).size();
-    for (const qint64 capacity :
-         {qint64{0}, qint64{8}, qint64{40}, fullSize / 2, fullSize - 13, fullSize - 1})
+    // The whole picture at once, and many small strips, so that a failure meets workers that are
+    // running and waiting.
+    for (const int stripRows : {0, 3})
     {
-        for (const int threads : {1, 4, 32})
+        const qint64 fullSize = encode(picture, 1, stripRows).size();
+        for (const qint64 capacity :
+             {qint64{0}, qint64{8}, qint64{40}, fullSize / 2, fullSize - 13, fullSize - 1})
         {
-            FailingDevice device(capacity);
-            PngEncoder encoder(threads);
-            encoder.setStripRows(3);
-            std::string error;
-            EXPECT_FALSE(encoder.write(picture, device, error))
-                << capacity << " bytes, " << threads << " threads";
-            EXPECT_EQ(error, "device full");
+            for (const int threads : {1, 4, 32})
+            {
+                FailingDevice device(capacity);
+                PngEncoder encoder(threads);
+                encoder.setStripRows(stripRows);
+                std::string error;
+                EXPECT_FALSE(encoder.write(picture, device, error))
+                    << capacity << " bytes, " << threads << " threads, strips of " << stripRows;
+                EXPECT_EQ(error, "device full");
+            }
         }
+        FailingDevice roomy(fullSize);
+        std::string error;
+        PngEncoder encoder(4);
+        encoder.setStripRows(stripRows);
+        EXPECT_TRUE(encoder.write(picture, roomy, error)) << error;
     }
-    FailingDevice roomy(fullSize);
-    std::string error;
-    PngEncoder encoder(4);
-    encoder.setStripRows(3);
-    EXPECT_TRUE(encoder.write(picture, roomy, error)) << error;
 }
 
 TEST(PngEncoderTest, DeviceNotOpenFails)
