@@ -26,7 +26,9 @@ namespace
 constexpr std::array<uchar, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr int BytesPerPixel = 3;
 constexpr uchar FilterUp = 2;
+/** Negative: raw deflate, without zlib's header and trailer, which the encoder writes itself. */
 constexpr int RawDeflateWindowBits = -15;
+/** zlib's default size for its match tables. */
 constexpr int MemLevel = 8;
 /** Length and type before a chunk's data, CRC after it. */
 constexpr std::size_t ChunkHeaderBytes = 8;
