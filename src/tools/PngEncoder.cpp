@@ -10,6 +10,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -68,29 +69,41 @@ std::vector<uchar> makeChunk(const char (&a_Type)[5], const uchar* a_Data, std::
     return chunk;
 }
 
-/** Row a_Y as filter type byte and RGB differences to the row above (zero above the first row). */
+/** The byte-wise differences a - b of two pixels, each byte modulo 256 (no borrow between bytes). */
+std::uint32_t byteDifferences(std::uint32_t a_Pixel, std::uint32_t a_Above)
+{
+    constexpr std::uint32_t High = 0x80808080u;
+    return ((a_Pixel | High) - (a_Above & ~High)) ^ ((a_Pixel ^ ~a_Above) & High);
+}
+
+/**
+ * Row a_Y as filter type byte and RGB differences to the row above (zero above the first row).
+ * Writes one byte beyond the row: every pixel is stored as four bytes, of which the next pixel
+ * overwrites the last.
+ */
 void filterRow(const QImage& a_Image, int a_Y, uchar* a_Out)
 {
     const int width = a_Image.width();
     const QRgb* pixels = reinterpret_cast<const QRgb*>(a_Image.constScanLine(a_Y));
+    const QRgb* above = (a_Y > 0) ? reinterpret_cast<const QRgb*>(a_Image.constScanLine(a_Y - 1)) : nullptr;
     uchar* out = a_Out;
     *out++ = FilterUp;
-    if (a_Y == 0)
-    {
-        for (int x = 0; x < width; ++x, out += BytesPerPixel)
-        {
-            out[0] = static_cast<uchar>(qRed(pixels[x]));
-            out[1] = static_cast<uchar>(qGreen(pixels[x]));
-            out[2] = static_cast<uchar>(qBlue(pixels[x]));
-        }
-        return;
-    }
-    const QRgb* above = reinterpret_cast<const QRgb*>(a_Image.constScanLine(a_Y - 1));
     for (int x = 0; x < width; ++x, out += BytesPerPixel)
     {
-        out[0] = static_cast<uchar>(qRed(pixels[x]) - qRed(above[x]));
-        out[1] = static_cast<uchar>(qGreen(pixels[x]) - qGreen(above[x]));
-        out[2] = static_cast<uchar>(qBlue(pixels[x]) - qBlue(above[x]));
+        const std::uint32_t difference = byteDifferences(pixels[x], (above != nullptr) ? above[x] : 0u);
+        // 0xAARRGGBB reversed and shifted is 0x00BBGGRR: R, G, B, 0 in memory on a little-endian machine.
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        {
+            const std::uint32_t rgb = __builtin_bswap32(difference) >> 8;
+            std::memcpy(out, &rgb, sizeof(rgb));
+        }
+        else
+        {
+            out[0] = static_cast<uchar>(difference >> 16);
+            out[1] = static_cast<uchar>(difference >> 8);
+            out[2] = static_cast<uchar>(difference);
+            out[3] = 0;
+        }
     }
 }
 
@@ -170,13 +183,14 @@ private:
         const int rows = m_Layout.rowCount(a_Strip);
         m_Stream.next_out = m_Output.data();
         m_Stream.avail_out = outputSpace(0);
-        uLong adler = adler32(0L, Z_NULL, 0);
+        // libdeflate's Adler-32 is the same function, several times faster than zlib's.
+        std::uint32_t adler = 1;
         for (int row = first; row < first + rows; ++row)
         {
             filterRow(m_Layout.m_Image, row, m_Row.data());
-            adler = adler32_z(adler, m_Row.data(), m_Row.size());
+            adler = libdeflate_adler32(adler, m_Row.data(), m_Layout.m_RowBytes);
             m_Stream.next_in = m_Row.data();
-            m_Stream.avail_in = static_cast<uInt>(m_Row.size());
+            m_Stream.avail_in = static_cast<uInt>(m_Layout.m_RowBytes);
             while (m_Stream.avail_in > 0)
             {
                 if (!makeRoom() || deflate(&m_Stream, Z_NO_FLUSH) == Z_STREAM_ERROR)
@@ -232,7 +246,7 @@ private:
         {
             return deflateReset(&m_Stream) == Z_OK;
         }
-        m_Row.resize(m_Layout.m_RowBytes);
+        m_Row.resize(m_Layout.m_RowBytes + 1);
         m_Output.resize(
             std::min<std::size_t>(compressBound(static_cast<uLong>(
                                       m_Layout.m_RowBytes * static_cast<std::size_t>(m_Layout.m_StripRows))) +
@@ -284,7 +298,8 @@ private:
 std::optional<std::vector<uchar>> compressWhole(const StripLayout& a_Layout)
 {
     const QImage& image = a_Layout.m_Image;
-    std::vector<uchar> filtered(a_Layout.m_RowBytes * static_cast<std::size_t>(image.height()));
+    // One byte more for the last row's overhanging store.
+    std::vector<uchar> filtered(a_Layout.m_RowBytes * static_cast<std::size_t>(image.height()) + 1);
     for (int y = 0; y < image.height(); ++y)
     {
         filterRow(image, y, filtered.data() + a_Layout.m_RowBytes * static_cast<std::size_t>(y));
@@ -295,9 +310,10 @@ std::optional<std::vector<uchar>> compressWhole(const StripLayout& a_Layout)
     {
         return std::nullopt;
     }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
+    const std::size_t filteredSize = filtered.size() - 1;
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
     std::vector<uchar> chunk(ChunkHeaderBytes + bound + ChunkCrcBytes);
-    const std::size_t length = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
+    const std::size_t length = libdeflate_zlib_compress(compressor.get(), filtered.data(), filteredSize,
                                                         chunk.data() + ChunkHeaderBytes, bound);
     if (length == 0 || length > MaxChunkData)
     {
