@@ -1,4 +1,6 @@
 #include "tools/PngEncoder.h"
+#include "tools/MapRenderer.h"
+#include "tools/WorldSettings.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -222,6 +224,29 @@ TEST(PngEncoderTest, DecodesToTheEncodedPixelsWithQtAndLibpng)
                 }
             }
         }
+    }
+}
+
+TEST(PngEncoderTest, RenderedMapsDecodeToTheirPixels)
+{
+    std::string error;
+    const auto world =
+        WorldSettings::load(std::string(BIOMEVIEWER_SOURCE_DIR) + "/examples/multistepmap/world.ini", error);
+    ASSERT_TRUE(world) << error;
+    GeneratorList generators;
+    generators.push_back(world->createGenerator());
+    // Flat regions over several automatic strips; a zoomed-out view in one.
+    for (const MapView& view : {MapView{600, 700, -300, 900, 1}, MapView{64, 48, 0, 0, 16}})
+    {
+        const QImage picture = MapRenderer(view).render(generators);
+        ASSERT_FALSE(picture.isNull());
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(writePng(picture, buffer, 3, error)) << error;
+        EXPECT_TRUE(samePixels(decodeWithLibpng(png), picture))
+            << view.m_BlocksPerPixel << " blocks per pixel";
+        EXPECT_TRUE(samePixels(decodeWithQt(png), picture)) << view.m_BlocksPerPixel << " blocks per pixel";
     }
 }
 
