@@ -27,7 +27,7 @@ class PngEncoder
 {
 public:
     /** Level 2: on flat maps as fast as level 1 and a little smaller; on detailed (zoomed-out)
-        maps three times faster than level 6 for about 15 % more bytes. */
+        maps three times faster than level 6 for about 17 % more bytes. */
     static constexpr int DefaultLevel = 2;
 
     /** The filtered bytes per strip aimed at (a strip holds at least one row). */
