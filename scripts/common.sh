@@ -7,6 +7,7 @@ BIOMEVIEWER_PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libxcb1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales-all
+    zlib1g-dev libdeflate-dev libpng-dev
     libcpp-httplib-dev libcli11-dev libjs-leaflet
     chromium chromium-driver python3-selenium
 )

@@ -2,11 +2,10 @@
 #include "tools/CommandSupport.h"
 #include "tools/Commands.h"
 #include "tools/MapRenderer.h"
+#include "tools/PngEncoder.h"
 #include "tools/TerminalProgress.h"
 #include "tools/WarningPrinter.h"
 #include "tools/WorldSettings.h"
-
-#include <QImageWriter>
 
 #include <algorithm>
 #include <optional>
@@ -70,11 +69,10 @@ int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Stream
                                    std::to_string(a_Options.m_View.m_Width) + "x" +
                                    std::to_string(a_Options.m_View.m_Height) + " pixels");
     }
-    QImageWriter writer(&output.device(), "png");
-    if (!writer.write(picture))
+    // Compressed on every requested thread, so that encoding scales with the rendering.
+    if (!writePng(picture, output.device(), a_Options.m_Threads, error))
     {
-        return fail(a_Streams,
-                    "cannot write '" + a_Options.m_Output + "': " + writer.errorString().toStdString());
+        return fail(a_Streams, "cannot write '" + a_Options.m_Output + "': " + error);
     }
     if (!output.commit(error))
     {
