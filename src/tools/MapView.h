@@ -16,9 +16,9 @@ struct MapView
     /** The largest picture accepted, in pixels (1 GiB of 32-bit pixels). */
     static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
-    /** The widest and the highest picture accepted: the PNG writer's limit on each side (libpng's
-     * default user limit, which QImageWriter keeps). The picture's memory alone would allow rows of
-     * up to MaxImageWidth pixels. */
+    /** The widest and the highest picture accepted: libpng's default limit on each side, which common
+     * PNG readers enforce, so that every file written can be opened again. The picture's memory
+     * alone would allow rows of up to MaxImageWidth pixels. */
     static constexpr int MaxSide = 1000000;
 
     /** The widest 32-bit QImage: its rows are counted in bits in an int, so width * 32 + 31 fits. */
