@@ -3,6 +3,7 @@
 #include "chunks/BiomeColours.h"
 #include "generating/ChunkCoords.h"
 #include "tools/ParallelRunner.h"
+#include "tools/PictureMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,6 +59,7 @@ QImage MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Prog
     // Detach once here; the workers then write disjoint parts of the same memory.
     const Target target{picture.bits(), picture.bytesPerLine()};
     const std::size_t workers = std::min(a_Generators.size(), tileCount());
+    prefaultInParallel(target.m_Pixels, static_cast<std::size_t>(picture.sizeInBytes()), workers);
     std::vector<ColumnBatch> batches(workers);
     runInParallel(
         tileCount(), workers,
