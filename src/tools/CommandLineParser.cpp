@@ -35,7 +35,8 @@ bool looksLikeOption(const std::string& a_Arg)
 /** An option as written, without the value of a "--name=value". */
 std::string optionAsWritten(const std::string& a_Arg)
 {
-    return (a_Arg.compare(0, 2, "--") == 0) ? a_Arg.substr(0, a_Arg.find('=')) : a_Arg;
+    const std::size_t equals = a_Arg.find('=');
+    return ((a_Arg.compare(0, 2, "--") == 0) && (equals > 2)) ? a_Arg.substr(0, equals) : a_Arg;
 }
 
 /** Whether a --help or -h comes before the end of the options; help wins over every other argument. */
@@ -95,19 +96,21 @@ std::optional<CommandLine> sortArguments(CLI::App& a_App, ToolCommand a_Command,
     {
         return UsageError{error.what(), a_Command};
     }
-    std::vector<std::string> unplaced = a_App.remaining();
-    // CLI11 keeps the "--" that ends the options among them; any later "--" is an argument.
+    // CLI11 keeps the "--" that ends the options among the arguments it could not place, in order:
+    // what comes after it is an argument, whatever it looks like.
+    const std::vector<std::string> unplaced = a_App.remaining();
     const auto endOfOptions = std::find(unplaced.begin(), unplaced.end(), std::string("--"));
-    if (endOfOptions != unplaced.end())
+    if (endOfOptions != unplaced.begin())
     {
-        unplaced.erase(endOfOptions);
-    }
-    if (!unplaced.empty())
-    {
+        // Not empty: the first argument comes before the end of the options, or there is no end.
         const std::string& first = unplaced.front();
         return UsageError{looksLikeOption(first) ? "unknown option " + quoted(optionAsWritten(first))
                                                  : "unexpected argument " + quoted(first),
                           a_Command};
+    }
+    else if (unplaced.size() > 1)
+    {
+        return UsageError{"unexpected argument " + quoted(unplaced[1]), a_Command};
     }
     std::set<const CLI::Option*> given;
     for (const CLI::Option* option : a_App.parse_order())
