@@ -42,6 +42,53 @@ QImage magnify(const QImage& a_Source, int a_Factor)
     return result;
 }
 
+/** Qt's PNG quality (0 to 100, higher is faster and larger); 50 is about zlib level 4. */
+constexpr int TilePngQuality = 50;
+
+/**
+ * The RGB32 picture as an 8-bit palette picture with the same colours, or a null image when it
+ * holds more than 256 colours. Neighbouring pixels mostly share a biome, so the last colour is
+ * looked at before the palette.
+ */
+QImage toPalette(const QImage& a_Picture)
+{
+    QImage result(a_Picture.size(), QImage::Format_Indexed8);
+    if (result.isNull() || (a_Picture.format() != QImage::Format_RGB32))
+    {
+        return QImage();
+    }
+    QVector<QRgb> colours;
+    std::uint32_t lastColour = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < a_Picture.height(); ++y)
+    {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(a_Picture.constScanLine(y));
+        uchar* destination = result.scanLine(y);
+        for (int x = 0; x < a_Picture.width(); ++x)
+        {
+            // RGB32 ignores the alpha byte; the palette holds the colours opaque.
+            const std::uint32_t colour = source[x] | 0xFF000000u;
+            if ((lastIndex < 0) || (colour != lastColour))
+            {
+                lastIndex = static_cast<int>(colours.indexOf(colour));
+                if (lastIndex < 0)
+                {
+                    if (colours.size() == 256)
+                    {
+                        return QImage();
+                    }
+                    lastIndex = static_cast<int>(colours.size());
+                    colours.push_back(colour);
+                }
+                lastColour = colour;
+            }
+            destination[x] = static_cast<uchar>(lastIndex);
+        }
+    }
+    result.setColorTable(colours);
+    return result;
+}
+
 } // namespace
 
 std::int64_t tileBlock(int a_Tile, int a_Pixel, int a_Zoom)
@@ -99,11 +146,15 @@ QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators)
 
 QByteArray encodeTilePng(const QImage& a_Picture)
 {
+    // A tile holds a few biome colours: as a palette image it is a quarter of the data to
+    // compress, and a lighter compression level costs a few hundred bytes but halves the time.
+    const QImage palette = toPalette(a_Picture);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(a_Picture))
+    writer.setQuality(TilePngQuality);
+    if (!writer.write(palette.isNull() ? a_Picture : palette))
     {
         return {};
     }

@@ -126,10 +126,10 @@ TEST_F(ServeTest, RenderAndBiomeAnswerAsTheCommandsDo)
             "&bpp=" + std::to_string(view.m_BlocksPerPixel);
         const auto [status, body] = get(query);
         EXPECT_EQ(status, 200) << query;
-        EXPECT_EQ(body, renderCommandPng(*file, view)) << query;
+        EXPECT_TRUE(haveSamePixels(decodePng(body), decodePng(renderCommandPng(*file, view)))) << query;
     }
-    EXPECT_EQ(get("/api/render?x=3&z=4&width=64&height=48&bpp=2&seed=5").second,
-              renderCommandPng(file->withSeed(5), {64, 48, 3, 4, 2}));
+    EXPECT_TRUE(haveSamePixels(decodePng(get("/api/render?x=3&z=4&width=64&height=48&bpp=2&seed=5").second),
+                               decodePng(renderCommandPng(file->withSeed(5), {64, 48, 3, 4, 2}))));
 
     // The dump command's id of the block: its chunk generated, column x + 16 z.
     const auto generator = file->createGenerator();

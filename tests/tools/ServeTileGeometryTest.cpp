@@ -186,10 +186,29 @@ TEST(ServeTileGeometryTest, EncodedTileDecodesToThePicture)
     const auto world = loadExample("voronoi");
     ASSERT_TRUE(world);
     GeneratorList generators = createGenerators(*world, 1);
-    const QImage picture = renderTile({-2, 1, -1}, generators);
-    const QByteArray png = encodeTilePng(picture);
-    ASSERT_TRUE(png.startsWith("\x89PNG"));
-    EXPECT_TRUE(haveSamePixels(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture));
+    /** A picture of a_Colours distinct opaque colours, in runs of various lengths. */
+    const auto manyColours = [](int a_Colours)
+    {
+        QImage picture(TileSize, TileSize, QImage::Format_RGB32);
+        for (int y = 0; y < TileSize; ++y)
+        {
+            for (int x = 0; x < TileSize; ++x)
+            {
+                const auto colour = static_cast<std::uint32_t>(((x / (1 + y % 5)) + 3 * y) % a_Colours);
+                picture.setPixel(x, y, 0xFF000000u | (colour * 0x010307u));
+            }
+        }
+        return picture;
+    };
+    const QImage pictures[] = {renderTile({-2, 1, -1}, generators), manyColours(1), manyColours(256),
+                               manyColours(257), manyColours(4000)};
+    for (const QImage& picture : pictures)
+    {
+        const QByteArray png = encodeTilePng(picture);
+        ASSERT_TRUE(png.startsWith("\x89PNG"));
+        EXPECT_TRUE(
+            haveSamePixels(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture));
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "tools/web/EmbeddedFiles.h"
 #include "tools/web/PageConfig.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -107,6 +109,15 @@ const char* reasonForStatus(int a_Status)
 std::optional<int> seedOverride(const httplib::Request& a_Request, bool& a_Bad, std::string& a_Reason)
 {
     return optionalIntParameter(a_Request, "seed", a_Bad, a_Reason);
+}
+
+/** The picture encoded as `biomemap render` encodes it. */
+QByteArray renderCommandPng(const QImage& a_Picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, "png").write(a_Picture) ? bytes : QByteArray();
 }
 
 std::string eventText(const EventFeed::Event& a_Event)
@@ -494,7 +505,7 @@ void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response
     {
         m_Generators.give(*world, seed, std::move(generator));
     }
-    const QByteArray png = picture.isNull() ? QByteArray() : encodeTilePng(picture);
+    const QByteArray png = picture.isNull() ? QByteArray() : renderCommandPng(picture);
     if (png.isEmpty())
     {
         replyError(a_Response, 503, "not enough memory for the picture");

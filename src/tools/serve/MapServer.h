@@ -53,6 +53,9 @@ public:
     /** Ends every stream and request and stops listening; returns once all threads have ended. */
     void stop();
 
+    /** The bytes that cached tiles take, as counted against --cache-mb. */
+    std::size_t cachedBytes() const { return m_Tiles.cachedBytes(); }
+
     /** Reads the world file again now, as a change of the file does. */
     void reload();
 

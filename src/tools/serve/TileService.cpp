@@ -43,6 +43,7 @@ TileService::Result TileService::get(const std::shared_ptr<const ServedWorld>& a
         job = std::make_shared<Job>();
         job->m_Key = key;
         job->m_World = a_World;
+        job->m_Queued = std::chrono::steady_clock::now();
         m_Pending.emplace(key, job);
         m_Waiting.push_back(job);
         if (m_Waiting.size() > MaxWaitingTiles)
@@ -99,8 +100,16 @@ void TileService::work()
             {
                 return;
             }
-            job = m_Waiting.back();
-            m_Waiting.pop_back();
+            if (std::chrono::steady_clock::now() - m_Waiting.front()->m_Queued > StaleAfter)
+            {
+                job = m_Waiting.front();
+                m_Waiting.pop_front();
+            }
+            else
+            {
+                job = m_Waiting.back();
+                m_Waiting.pop_back();
+            }
         }
         finish(job, draw(*job));
     }

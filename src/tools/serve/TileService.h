@@ -4,6 +4,7 @@
 #include "tools/serve/ServedWorld.h"
 #include "tools/serve/TileCache.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -15,8 +16,10 @@
 /**
  * Draws tiles on its own worker threads and keeps the encoded tiles in a TileCache. Requests
  * for a tile that is being drawn wait for that one drawing. Waiting tiles are drawn newest
- * first, so that the tiles of the current view come before those the view has left; when too
- * many wait, the oldest are given up and their requests told that the server is busy.
+ * first, so that the tiles of the current view come before those the view has left; a tile that
+ * has waited for StaleAfter goes first, though, so that no request waits for ever while newer
+ * ones keep arriving. When too many wait, the oldest are given up and their requests told that
+ * the server is busy.
  */
 class TileService
 {
@@ -37,6 +40,9 @@ public:
 
     /** The most tiles that wait for a worker; beyond it the oldest are given up. */
     static constexpr std::size_t MaxWaitingTiles = 512;
+
+    /** How long a tile waits before it is drawn ahead of newer ones. */
+    static constexpr std::chrono::milliseconds StaleAfter{2000};
 
     TileService(GeneratorPool& a_Generators, std::size_t a_Threads, std::size_t a_CacheBytes);
 
@@ -64,6 +70,7 @@ private:
     {
         TileKey m_Key;
         std::shared_ptr<const ServedWorld> m_World;
+        std::chrono::steady_clock::time_point m_Queued;
         bool m_Done = false;
         Result m_Result{Outcome::Busy, nullptr};
     };
