@@ -243,11 +243,14 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     const TileShare share(pyramid, a_Options.m_ShardIndex, a_Options.m_ShardCount);
     if (share.tileCount() > MaxTilesPerRun)
     {
+        const std::string inShare = (a_Options.m_ShardCount > 1)
+                                        ? ", " + std::to_string(share.tileCount()) + " of them in this share"
+                                        : "";
         return fail(a_Streams,
                     "the area " + areaText(a_Options) + " at zooms " + std::to_string(a_Options.m_MinZoom) +
                         ".." + std::to_string(a_Options.m_MaxZoom) + " has " +
-                        std::to_string(pyramid.tileCount()) + " tiles, " + std::to_string(share.tileCount()) +
-                        " of them in this share; one run writes at most " + std::to_string(MaxTilesPerRun) +
+                        std::to_string(pyramid.tileCount()) + " tiles" + inShare +
+                        "; one run writes at most " + std::to_string(MaxTilesPerRun) +
                         ": choose a smaller area or fewer zoom levels, or split the work with --shard");
     }
 
