@@ -45,7 +45,7 @@ std::size_t headerBytes(const httplib::Request& a_Request)
 }
 
 /** How long an event stream waits before it writes a comment line to see whether the page is still there. */
-constexpr std::chrono::seconds EventKeepAlive{15};
+constexpr std::chrono::seconds EventKeepAlive{5};
 
 /** How often an event stream looks whether the server stops. */
 constexpr std::chrono::milliseconds EventPoll{500};

@@ -54,10 +54,10 @@ public:
     /** The bytes counted against the budget. */
     std::size_t usedBytes() const;
 
-private:
     /** What one entry costs besides its PNG bytes: list node, hash node, key and string header. */
     static constexpr std::size_t EntryOverhead = 192;
 
+private:
     using Entry = std::pair<TileKey, TilePng>;
 
     void erase(std::list<Entry>::iterator a_Entry);
