@@ -9,7 +9,9 @@
 #include <QJsonArray>
 
 #include <climits>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -253,6 +255,48 @@ TEST_F(ServeTest, BadRequestsGetClearErrors)
     EXPECT_EQ(body->status, 413);
     // The server still answers.
     EXPECT_EQ(get("/api/world").first, 200);
+}
+
+TEST_F(ServeTest, TooManyEventStreamsAreTurnedAway)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int open = 0;
+    bool release = false;
+    std::vector<std::thread> streams;
+    for (int stream = 0; stream < MapServer::MaxEventStreams; ++stream)
+    {
+        streams.emplace_back(
+            [&]
+            {
+                followEvents(
+                    [&](const std::string&, const QJsonObject&)
+                    {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        ++open;
+                        changed.notify_all();
+                        changed.wait(lock, [&] { return release; });
+                        return false;
+                    });
+            });
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return open == MapServer::MaxEventStreams; });
+    }
+    const httplib::Result refused = client()->Get("/api/events");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_FALSE(parseJson(refused->body)["error"].toString().isEmpty());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    for (std::thread& stream : streams)
+    {
+        stream.join();
+    }
 }
 
 TEST_F(ServeTest, ParallelClientsGetIdenticalTiles)
