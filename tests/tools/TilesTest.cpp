@@ -5,11 +5,14 @@
 
 #include "support/TempDirectory.h"
 #include "tools/BiomeMapTool.h"
+#include "tools/serve/MapServer.h"
 #include "tools/web/EmbeddedFiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <httplib.h>
 
 #include <fstream>
 #include <map>
@@ -226,6 +229,55 @@ TEST_F(TilesTest, TilesShowTheBlocksOfTheirPixels)
     EXPECT_EQ(object["area"].toObject(), (QJsonObject{{"x0", -300}, {"z0", -40}, {"x1", 90}, {"z1", 200}}));
     EXPECT_EQ(object["zooms"].toArray(), (QJsonArray{-1, 3}));
     EXPECT_EQ(object["warnings"].toArray(), QJsonArray());
+}
+
+TEST_F(TilesTest, FolderHoldsWhatTheServerServes)
+{
+    std::filesystem::copy_file(examplePath("voronoi"), path("world.ini"));
+    const RunResult result = runTool({"tiles", path("world.ini"), "-o", path("map"), "--area",
+                                      "-100,-300:200,20", "--zoom", "-2:3", "--threads", "2"});
+    ASSERT_EQ(result.m_Status, 0) << result.m_Err;
+    const auto files = folderFiles(path("map"));
+
+    ServeOptions options;
+    options.m_WorldIni = path("world.ini");
+    options.m_Port = 0;
+    options.m_Threads = 2;
+    std::ostringstream log;
+    MapServer server(options, log);
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(120, 0);
+    const auto get = [&](const std::string& a_Path)
+    {
+        const httplib::Result reply = client.Get(a_Path.c_str());
+        EXPECT_TRUE(reply && (reply->status == 200)) << a_Path;
+        return reply ? reply->body : std::string();
+    };
+    const QJsonObject world = QJsonDocument::fromJson(QByteArray::fromStdString(get("/api/world"))).object();
+    const std::string generation = std::to_string(world["generation"].toVariant().toLongLong());
+    int tiles = 0;
+    for (const auto& [name, content] : files)
+    {
+        if (name == "config.js")
+        {
+            continue;
+        }
+        std::string served;
+        if (name.rfind("tiles/0/", 0) == 0)
+        {
+            ++tiles;
+            served = get("/tiles/" + generation + "/" + name.substr(8));
+        }
+        else
+        {
+            served = get((name == "index.html") ? "/" : "/" + name);
+        }
+        EXPECT_TRUE(served == content) << name;
+    }
+    EXPECT_GT(tiles, 0);
+    server.stop();
 }
 
 TEST_F(TilesTest, ShardsAreDisjointAndMakeTheWholePyramid)
