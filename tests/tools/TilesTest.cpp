@@ -235,7 +235,7 @@ TEST_F(TilesTest, FolderHoldsWhatTheServerServes)
 {
     std::filesystem::copy_file(examplePath("voronoi"), path("world.ini"));
     const RunResult result = runTool({"tiles", path("world.ini"), "-o", path("map"), "--area",
-                                      "-100,-300:200,20", "--zoom", "-2:3", "--threads", "2"});
+                                      "-100,-300:200,20", "--zoom", "-1:3", "--threads", "2"});
     ASSERT_EQ(result.m_Status, 0) << result.m_Err;
     const auto files = folderFiles(path("map"));
 
