@@ -44,6 +44,9 @@ std::size_t headerBytes(const httplib::Request& a_Request)
     return bytes;
 }
 
+/** How long an idle connection stays open for the next request. */
+constexpr int KeepAliveSeconds = 1;
+
 /** How long an event stream waits before it writes a comment line to see whether the page is still there. */
 constexpr std::chrono::seconds EventKeepAlive{5};
 
@@ -276,7 +279,8 @@ void MapServer::setUpRoutes()
     m_Server.new_task_queue = [] { return new ConnectionPool(ConnectionThreads, MaxWaitingConnections); };
     m_Server.set_payload_max_length(MaxBodyBytes);
     m_Server.set_keep_alive_max_count(1000);
-    m_Server.set_keep_alive_timeout(5);
+    // An idle connection holds its thread, and a stop waits for it, until this time-out.
+    m_Server.set_keep_alive_timeout(KeepAliveSeconds);
     m_Server.set_read_timeout(5);
     m_Server.set_write_timeout(5);
 
