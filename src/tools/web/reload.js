@@ -31,7 +31,8 @@ export class WorldStatus {
         const world = this.world || { generator: '…', seed: '…', generation: '…', warnings: [], error: null };
         const seed = this.seed;
         const seedText = seed === null ? 'seed ' + world.seed : 'seed ' + seed + ' (file: ' + world.seed + ')';
-        this.elements.summary.textContent = world.generator + ' · ' + seedText + ' · generation ' + world.generation;
+        this.elements.summary.textContent = world.generator + ' · ' + seedText;
+        this.elements.summary.title = 'Generation ' + world.generation + ' of the world file';
         const errors = [];
         if (world.error) {
             errors.push('The world file could not be read again: ' + world.error + '. Showing the last good map.');

@@ -132,7 +132,7 @@ export const BiomeTileLayer = L.GridLayer.extend({
     /** Shows only the pixels of the given colours (a Set of pixel values) at full strength; null shows all. */
     setHighlight(pixelValues) {
         this.highlight = pixelValues && pixelValues.size ? pixelValues : null;
-        for (const tile of Object.values(this._tiles)) {
+        for (const tile of Object.values(this._tiles || {})) {
             this.paintTile(tile.el);
         }
     },
