@@ -291,20 +291,23 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
         }
     }
 
-    // The first generator reports the configuration warnings, on standard error and on the page.
+    // Each worker draws whole tiles. With fewer tiles than threads the threads are dealt out among
+    // the workers, and each draws its tiles on as many threads as it holds generators.
+    const auto threads = static_cast<std::size_t>(a_Options.m_Threads);
     const std::size_t workers =
         static_cast<std::size_t>(std::clamp<std::int64_t>(share.tileCount(), 1, a_Options.m_Threads));
     std::vector<GeneratorList> generators(workers);
     StaticPyramid page;
     {
+        // The first generator reports the configuration warnings, on standard error and on the page.
         WarningPrinter printer(a_Streams.m_Err);
         WarningCollector collector;
         generators.front().push_back(world->createGenerator());
         page.m_Warnings = collector.warnings();
     }
-    for (std::size_t worker = 1; worker < workers; ++worker)
+    for (std::size_t generator = 1; generator < threads; ++generator)
     {
-        generators[worker].push_back(world->createGenerator());
+        generators[generator % workers].push_back(world->createGenerator());
     }
 
     std::optional<TerminalProgress> progress;

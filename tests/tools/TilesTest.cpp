@@ -302,6 +302,8 @@ TEST_F(TilesTest, ShardsAreDisjointAndMakeTheWholePyramid)
         page.erase(entry.first);
     }
     ASSERT_TRUE(page.count("index.html") && page.count("config.js"));
+    // More threads than tiles: some tiles are drawn on two threads at once.
+    EXPECT_TRUE(run("threads", {"--threads", "40"}) == whole);
 
     for (const int shardCount : {1, 3, 7})
     {
