@@ -2,7 +2,9 @@
 // server on an ephemeral port of 127.0.0.1 in this process. Prints once a second the requests
 // answered, the errors and the process's resident memory, and fails when any request failed.
 //
-//   serve_load [--clients N] [--seconds S] [--cache-mb M] [--threads T] [--world WORLD_INI]
+//   serve_load [--clients N] [--seconds S] [--cache-mb M] [--threads T] [--spread R] [--world WORLD_INI]
+//
+// The tiles are those of zooms -2 to 3 with X and Y from -R to R (default 200).
 
 #include "tools/TileGeometry.h"
 #include "tools/serve/MapServer.h"
@@ -32,6 +34,7 @@ struct LoadOptions
     int m_Seconds = 30;
     int m_CacheMegabytes = 64;
     int m_Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int m_Spread = 200;
     std::string m_World = BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini";
 };
 
@@ -60,6 +63,7 @@ bool parseOptions(int a_Argc, char** a_Argv, LoadOptions& a_Options)
                      : (name == "--seconds")  ? &a_Options.m_Seconds
                      : (name == "--cache-mb") ? &a_Options.m_CacheMegabytes
                      : (name == "--threads")  ? &a_Options.m_Threads
+                     : (name == "--spread")   ? &a_Options.m_Spread
                                               : nullptr;
         if (field == nullptr)
         {
@@ -119,9 +123,10 @@ int main(int argc, char** argv)
                 httplib::Client client("127.0.0.1", server.port());
                 client.set_read_timeout(60, 0);
                 std::mt19937 random(static_cast<unsigned>(clientIndex) * 7919u + 1u);
-                // Zooms where a tile costs at most 4096 chunks; the area holds far more tiles than the cache.
+                // Zooms where a tile costs at most 4096 chunks; by default far more tiles than the cache
+                // holds.
                 std::uniform_int_distribution<int> zoom(-2, MaxTileZoom);
-                std::uniform_int_distribution<int> coordinate(-200, 200);
+                std::uniform_int_distribution<int> coordinate(-options.m_Spread, options.m_Spread);
                 while (running)
                 {
                     const std::string path = "/tiles/" + generation + "/" + std::to_string(zoom(random)) +
