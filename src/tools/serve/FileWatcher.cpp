@@ -20,8 +20,17 @@ constexpr int PollMilliseconds = 250;
 /** How long a change must rest before the file is read, so that a save in several writes is read once. */
 constexpr auto SettleTime = std::chrono::milliseconds(60);
 
+/** The folder that holds the file, "." for a bare file name. */
+std::string folderOf(const std::string& a_Path)
+{
+    const std::string folder = std::filesystem::path(a_Path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+} // namespace
+
 /** What changes when a file is written, replaced, created or removed. */
-struct FileSignature
+struct FileWatcher::Signature
 {
     bool m_Exists = false;
     dev_t m_Device = 0;
@@ -30,7 +39,7 @@ struct FileSignature
     std::int64_t m_ModifiedNs = 0;
     std::int64_t m_ChangedNs = 0;
 
-    static FileSignature of(const std::string& a_Path)
+    static Signature of(const std::string& a_Path)
     {
         struct stat status
         {
@@ -41,15 +50,15 @@ struct FileSignature
         }
         const auto nanoseconds = [](const timespec& a_Time)
         { return std::int64_t{a_Time.tv_sec} * 1000000000 + a_Time.tv_nsec; };
-        return FileSignature{true,
-                             status.st_dev,
-                             status.st_ino,
-                             status.st_size,
-                             nanoseconds(status.st_mtim),
-                             nanoseconds(status.st_ctim)};
+        return Signature{true,
+                         status.st_dev,
+                         status.st_ino,
+                         status.st_size,
+                         nanoseconds(status.st_mtim),
+                         nanoseconds(status.st_ctim)};
     }
 
-    bool operator!=(const FileSignature& a_Other) const
+    bool operator!=(const Signature& a_Other) const
     {
         return std::tie(m_Exists, m_Device, m_Inode, m_Size, m_ModifiedNs, m_ChangedNs) !=
                std::tie(a_Other.m_Exists, a_Other.m_Device, a_Other.m_Inode, a_Other.m_Size,
@@ -57,19 +66,12 @@ struct FileSignature
     }
 };
 
-/** The folder that holds the file, "." for a bare file name. */
-std::string folderOf(const std::string& a_Path)
-{
-    const std::string folder = std::filesystem::path(a_Path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
-} // namespace
-
 FileWatcher::FileWatcher(std::string a_Path, std::function<void()> a_Changed)
     : m_Path(std::move(a_Path)), m_Changed(std::move(a_Changed)), m_WakeFd(::eventfd(0, EFD_CLOEXEC))
 {
-    m_Thread = std::thread([this] { watch(); });
+    // The file as it is now, before the thread starts: a change right after the constructor
+    // returns is never taken for the starting state.
+    m_Thread = std::thread([this, initial = Signature::of(m_Path)] { watch(initial); });
 }
 
 FileWatcher::~FileWatcher()
@@ -87,7 +89,7 @@ FileWatcher::~FileWatcher()
     }
 }
 
-void FileWatcher::watch()
+void FileWatcher::watch(Signature a_Last)
 {
     const int notifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (notifyFd >= 0)
@@ -97,7 +99,6 @@ void FileWatcher::watch()
                             IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MODIFY |
                                 IN_ATTRIB);
     }
-    FileSignature last = FileSignature::of(m_Path);
     std::array<pollfd, 2> waits{pollfd{m_WakeFd, POLLIN, 0}, pollfd{notifyFd, POLLIN, 0}};
     std::array<char, 4096> events{};
     while (!m_Stopping)
@@ -113,8 +114,8 @@ void FileWatcher::watch()
             {
             }
         }
-        FileSignature current = FileSignature::of(m_Path);
-        if (!(current != last))
+        Signature current = Signature::of(m_Path);
+        if (!(current != a_Last))
         {
             continue;
         }
@@ -122,14 +123,14 @@ void FileWatcher::watch()
         for (;;)
         {
             std::this_thread::sleep_for(SettleTime);
-            const FileSignature settled = FileSignature::of(m_Path);
+            const Signature settled = Signature::of(m_Path);
             if (!(settled != current) || m_Stopping)
             {
                 break;
             }
             current = settled;
         }
-        last = current;
+        a_Last = current;
         if (!m_Stopping)
         {
             m_Changed();

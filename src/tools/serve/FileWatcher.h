@@ -24,7 +24,11 @@ public:
     FileWatcher& operator=(const FileWatcher&) = delete;
 
 private:
-    void watch();
+    /** What changes when a file is written, replaced, created or removed. */
+    struct Signature;
+
+    /** The watcher thread's loop; a_Last is the file's state when watching began. */
+    void watch(Signature a_Last);
 
     std::string m_Path;
     std::function<void()> m_Changed;
