@@ -158,11 +158,23 @@ bindGoToField(byId('goto'), {
 
 if (live) {
     const fetchWorld = () => fetchJson('api/world');
-    fetchWorld().then(applyWorld, (error) => status.setConnectionProblem('The server did not answer: ' + error.message));
-    followWorld({
-        fetchWorld,
-        onWorld: applyWorld,
-        onConnection: (problem) => status.setConnectionProblem(problem),
+    // The event stream holds one of the browser's few connections to the server for good: it
+    // starts once the first view is drawn, so that the first tiles load on all of them.
+    let following = false;
+    const follow = () => {
+        if (!following) {
+            following = true;
+            followWorld({
+                fetchWorld,
+                onWorld: applyWorld,
+                onConnection: (problem) => status.setConnectionProblem(problem),
+            });
+        }
+    };
+    layers.onShown(follow);
+    fetchWorld().then(applyWorld, (error) => {
+        status.setConnectionProblem('The server did not answer: ' + error.message);
+        follow();
     });
     bindSeedField(byId('seed'), { onSeed: setSeed, onProblem: showToolsProblem });
     byId('save').addEventListener('click', () => {

@@ -60,7 +60,7 @@ export class WorldStatus {
  * may have happened while it was down. onConnection(problem) reports a lost stream (or null).
  */
 export function followWorld({ fetchWorld, onWorld, onConnection }) {
-    const events = new EventSource('api/events');
+    let events = null;
     const deliver = (event) => {
         try {
             onWorld(JSON.parse(event.data));
@@ -68,17 +68,28 @@ export function followWorld({ fetchWorld, onWorld, onConnection }) {
             // A malformed event changes nothing; the next one or a reconnection brings the state.
         }
     };
-    events.addEventListener('generation', deliver);
-    events.addEventListener('error', (event) => {
-        if (event.data) {
-            deliver(event);
-        } else {
-            onConnection('Lost the connection to the server; retrying.');
+    const connect = () => {
+        events = new EventSource('api/events');
+        events.addEventListener('generation', deliver);
+        events.addEventListener('error', (event) => {
+            if (event.data) {
+                deliver(event);
+            } else {
+                onConnection('Lost the connection to the server; retrying.');
+            }
+        });
+        events.addEventListener('open', () => {
+            onConnection(null);
+            fetchWorld().then(onWorld, () => {});
+        });
+    };
+    // A browser holds few connections to one server; a page that is left (or kept for the back
+    // button) gives its stream back, and takes a new one if it is shown again.
+    window.addEventListener('pagehide', () => events.close());
+    window.addEventListener('pageshow', (event) => {
+        if (event.persisted) {
+            connect();
         }
     });
-    events.addEventListener('open', () => {
-        onConnection(null);
-        fetchWorld().then(onWorld, () => {});
-    });
-    return events;
+    connect();
 }

@@ -150,10 +150,11 @@ class World:
 class MapServer:
     """`biomemap serve WORLD --port 0` on 127.0.0.1, stopped with SIGTERM."""
 
-    def __init__(self, world_ini, log_path):
+    def __init__(self, world_ini, log_path, threads=4):
+        """a_Threads: the server's tile threads; None for its default (all hardware threads)."""
         self.log = open(log_path, "wb")
         self.process = subprocess.Popen(
-            [BIOMEMAP, "serve", world_ini, "--port", "0", "--threads", "4"],
+            [BIOMEMAP, "serve", world_ini, "--port", "0"] + (["--threads", str(threads)] if threads else []),
             stdout=subprocess.PIPE, stderr=self.log)
         lines = queue.Queue()
         threading.Thread(target=self._read, args=(lines,), daemon=True).start()
