@@ -105,6 +105,10 @@ class World:
         self.chunks = {}
 
     def render(self, x, z, width, height, bpp):
+        return read_png(self.render_file(x, z, width, height, bpp))
+
+    def render_file(self, x, z, width, height, bpp):
+        """The bytes of the PNG file that `biomemap render` writes."""
         with tempfile.TemporaryDirectory() as folder:
             out = os.path.join(folder, "render.png")
             subprocess.run(
@@ -112,7 +116,7 @@ class World:
                  "--center", "%d,%d" % (x, z), "--blocks-per-pixel", str(bpp)],
                 check=True, capture_output=True)
             with open(out, "rb") as file:
-                return read_png(file.read())
+                return file.read()
 
     def view(self, origin, zoom, width, height):
         """What a width x height window shows at a_Zoom with world pixel a_Origin at its top-left."""

@@ -219,9 +219,16 @@ class LiveMapTest(unittest.TestCase):
                                  "the download")
                 (name,) = os.listdir(self.downloads)
                 with open(os.path.join(self.downloads, name), "rb") as file:
-                    saved = read_png(file.read())
+                    saved_file = file.read()
+                saved = read_png(saved_file)
                 ox, oy = origin_for_centre(centre[0], centre[1], zoom, WIDTH, HEIGHT)
-                expected = self.world.view((ox + 31, oy - 17), zoom, WIDTH, HEIGHT)
+                origin = (ox + 31, oy - 17)
+                if zoom <= 0:
+                    # Zoomed out, Save is the tool's own file for the view's centre and scale.
+                    bpp = 2 ** -zoom
+                    self.assertEqual(saved_file, self.world.render_file(
+                        (origin[0] + WIDTH // 2) * bpp, (origin[1] + HEIGHT // 2) * bpp, WIDTH, HEIGHT, bpp))
+                expected = self.world.view(origin, zoom, WIDTH, HEIGHT)
                 self.assertEqual((saved.width, saved.height), (WIDTH, HEIGHT))
                 count, first = differences(saved, expected)
                 self.assertEqual(count, 0, "saved %s differs in %d pixels, e.g. %s" % (name, count, first))
