@@ -205,6 +205,17 @@ class LiveMapTest(unittest.TestCase):
         browser.wait_settled()
         self.assertShows("seed-cleared", origin_for_centre(-3000, 2000, -1, WIDTH, HEIGHT), -1)
 
+        for field_id, text in [("seed", "12abc"), ("seed", "2147483648"), ("goto", "1, 2, 3"), ("goto", "x, 5")]:
+            with self.subTest(field=field_id, text=text):
+                browser.script("document.getElementById('tools-message').hidden = true")
+                field = browser.driver.find_element("id", field_id)
+                field.clear()
+                field.send_keys(text + "\n")
+                browser.wait_for(lambda: browser.script("return !document.getElementById('tools-message').hidden"),
+                                 "the complaint about %r" % text)
+                self.assertEqual(browser.state()["seed"], None)
+                self.assertEqual(browser.state()["centre"], {"x": -3000, "z": 2000})
+
     def test_save_downloads_the_view_at_window_size(self):
         browser = self.browser
         for zoom, centre in [(-1, (300, -120)), (0, (-45, 17)), (2, (10, 20))]:
@@ -232,6 +243,43 @@ class LiveMapTest(unittest.TestCase):
                 self.assertEqual((saved.width, saved.height), (WIDTH, HEIGHT))
                 count, first = differences(saved, expected)
                 self.assertEqual(count, 0, "saved %s differs in %d pixels, e.g. %s" % (name, count, first))
+
+
+class SharedColourTest(unittest.TestCase):
+    """JungleEdge (23) and JungleEdgeM (151) share a colour: the live readout asks the server."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="biomemap-shared-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        ini = write_world(os.path.join(self.folder, "world.ini"), text=(
+            "[Generator]\nBiomeGen=Checkerboard\nCheckerBoardBiomes=JungleEdge, JungleEdgeM\n"
+            "CheckerboardBiomeSize=64\n"))
+        self.world = World(ini)
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+        server = MapServer(ini, os.path.join(SCREENSHOT_DIR, "shared-colour-server.log"))
+        self.addCleanup(lambda: self.assertEqual(server.stop(), 0, "biomemap serve after SIGTERM"))
+        self.browser = Browser(WIDTH, HEIGHT, self.folder)
+        self.addCleanup(self.browser.quit)
+        self.browser.open(server.url)
+
+    def test_readout_names_the_biome_that_shares_a_colour(self):
+        browser = self.browser
+        origin = origin_for_centre(0, 0, 0, WIDTH, HEIGHT)
+        seen = set()
+        for px, py in [(300, 200), (300 + 64, 200), (300, 200 + 64), (300 + 64, 200 + 64)]:
+            x, z = origin[0] + px, origin[1] + py
+            biome = self.world.biome(x, z)
+            seen.add(biome)
+            colour, name = catalogue()[biome]
+            with self.subTest(block=(x, z)):
+                browser.move_to(px, py)
+                expected = "%s (%d) %s" % (name, biome, colour_text(colour))
+                browser.wait_for(lambda: browser.script(
+                    "return document.getElementById('cursor-name').textContent") == expected, expected)
+        self.assertEqual(seen, {23, 151})
+        legend = browser.script("return Array.from(document.querySelectorAll('#legend-list li'), (i) => i.textContent)")
+        self.assertEqual(legend, ["JungleEdge / JungleEdgeM (23 / 151)100.0%"])
+        browser.screenshot("shared-colour")
 
 
 if __name__ == "__main__":
