@@ -148,7 +148,14 @@ function showToolsProblem(text) {
     toolsMessage.hidden = !text;
 }
 
+function showScale() {
+    const zoom = map.getZoom();
+    byId('map-scale').textContent = zoom <= 0 ? 2 ** -zoom + ' blocks/px' : 2 ** zoom + ' px/block';
+}
+
 applyUrl(true);
+showScale();
+map.on('zoomend', showScale);
 map.on('moveend zoomend', writeUrl);
 window.addEventListener('hashchange', () => applyUrl(false));
 bindGoToField(byId('goto'), {
