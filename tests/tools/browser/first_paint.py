@@ -5,7 +5,10 @@ the moment the last tile of the view has been drawn (the page's performance mark
 with the browser's cache disabled; the best and the median of the runs are printed, per zoom.
 
   first_paint.py --biomemap build/release/src/tools/biomemap [--world WORLD_INI]
-                 [--size 1280x800] [--zoom 0 --zoom -8] [--runs 5]
+                 [--size 1280x800] [--zoom 0 --zoom -8] [--runs 5] [--uncompressed]
+
+--uncompressed makes the browser ask for replies without content encoding, to tell the cost of
+compressing the page's files from the rest.
 
 Not a test: the figures depend on the machine and its load (printed with them).
 """
@@ -26,6 +29,7 @@ def main():
     parser.add_argument("--size", default="1280x800")
     parser.add_argument("--zoom", type=int, action="append", help="default: 0 and -8")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--uncompressed", action="store_true")
     args = parser.parse_args()
     os.environ["BIOMEMAP_EXECUTABLE"] = args.biomemap
 
@@ -36,7 +40,11 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         browser = browsertest.Browser(width, height, folder)
         try:
+            browser.driver.execute_cdp_cmd("Network.enable", {})
             browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+            if args.uncompressed:
+                browser.driver.execute_cdp_cmd("Network.setExtraHTTPHeaders",
+                                               {"headers": {"Accept-Encoding": "identity"}})
             for zoom in args.zoom or [0, -8]:
                 times = [first_paint(browser, world, zoom, os.path.join(folder, "server.log"))
                          for _ in range(args.runs)]
