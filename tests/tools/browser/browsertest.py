@@ -308,10 +308,14 @@ class Browser:
         actions.perform()
 
     def drag(self, start, offset):
-        """Drags the map by a_Offset pixels and holds still before releasing, so it does not glide on.
+        """Drags the map by a_Offset pixels, and holds still before releasing so that it does not glide on.
 
         The map starts to follow at the first move past the click tolerance, so a first nudge of a
-        few pixels only starts the drag and the moves after it shift the map."""
+        few pixels only starts the drag and the moves after it shift the map. The release is sent
+        only once the page has followed every move, so that a busy machine cannot make the moves and
+        the release look like a flick."""
+        pane = "return L.DomUtil.getPosition(window.biomemapPage.map.getPane('mapPane'))"
+        before = self.script(pane)
         actions = self.pointer()
         pointer = actions.pointer_action
         pointer.move_to_location(*start)
@@ -321,8 +325,13 @@ class Browser:
         steps = 8
         for step in range(1, steps + 1):
             pointer.move_to_location(nudge[0] + offset[0] * step // steps, nudge[1] + offset[1] * step // steps)
-        pointer.pause(0.3)
-        pointer.pointer_up()
+        actions.perform()
+        wanted = {"x": before["x"] + offset[0], "y": before["y"] + offset[1]}
+        self.wait_for(lambda: {k: v for k, v in self.script(pane).items() if k in "xy"} == wanted, "the drag")
+        # Leaflet glides on after a release only if the pointer moved within the last 50 ms.
+        time.sleep(0.2)
+        actions = self.pointer()
+        actions.pointer_action.pointer_up()
         actions.perform()
 
 
