@@ -53,10 +53,17 @@ export class Legend {
         this.onToggle = onToggle;
         this.highlight = null;
         this.timer = null;
-        list.addEventListener('click', (event) => {
+        const toggle = (event) => {
             const item = event.target.closest('li[data-biome]');
             if (item) {
+                event.preventDefault();
                 this.onToggle(Number(item.dataset.biome));
+            }
+        };
+        list.addEventListener('click', toggle);
+        list.addEventListener('keydown', (event) => {
+            if (event.key === 'Enter' || event.key === ' ') {
+                toggle(event);
             }
         });
         map.on('moveend zoomend', () => this.schedule());
@@ -109,6 +116,7 @@ export class Legend {
         const item = document.createElement('li');
         if (entry.id !== null) {
             item.dataset.biome = entry.id;
+            item.tabIndex = 0;
             item.title = 'Highlight ' + entry.name + '; click again to show all biomes';
         }
         item.dataset.pixels = entry.count;
