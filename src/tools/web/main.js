@@ -150,7 +150,8 @@ function showToolsProblem(text) {
 
 function showScale() {
     const zoom = map.getZoom();
-    byId('map-scale').textContent = zoom <= 0 ? 2 ** -zoom + ' blocks/px' : 2 ** zoom + ' px/block';
+    const scale = zoom === 0 ? '1 block/px' : zoom < 0 ? 2 ** -zoom + ' blocks/px' : 2 ** zoom + ' px/block';
+    byId('map-scale').textContent = scale;
 }
 
 applyUrl(true);

@@ -65,6 +65,15 @@ class LiveMapTest(unittest.TestCase):
                 self.assertEqual(self.browser.state()["centre"], {"x": 0, "z": 0})
                 self.assertShows("start-%dx%d" % (width, height), origin_for_centre(0, 0, 0, width, height), 0)
 
+    def test_views_from_the_address_at_several_zooms_and_sizes(self):
+        for (width, height), zoom, (x, z) in [((641, 401), 3, (5.375, -7)), ((WIDTH, HEIGHT), -2, (-1236, 568)),
+                                              ((700, 450), 1, (-100000, 250000))]:
+            with self.subTest(size=(width, height), zoom=zoom, centre=(x, z)):
+                self.browser.resize(width, height)
+                self.browser.open(self.server.url + "#x=%s&z=%s&zoom=%d" % (x, z, zoom))
+                self.assertEqual(self.browser.state()["centre"], {"x": x, "z": z})
+                self.assertShows("address-zoom%d" % zoom, origin_for_centre(x, z, zoom, width, height), zoom)
+
     def test_known_blocks_have_their_catalogue_colour(self):
         shot = self.browser.screenshot("known-blocks")
         covered = self.browser.overlays()

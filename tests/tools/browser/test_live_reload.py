@@ -68,8 +68,14 @@ class LiveReloadTest(unittest.TestCase):
         self.wait_for_generation_after(second)
         self.assertIsNone(self.text("world-error"))
         self.assertIn("NoSuchGenerator", self.text("world-warnings"))
-        self.assertShows("reload-warning", World(self.ini).view(self.origin, 0, WIDTH, HEIGHT))
+        warned = World(self.ini).view(self.origin, 0, WIDTH, HEIGHT)
+        self.assertShows("reload-warning", warned)
         self.assertTrue(browser.script("return window.notReloaded === true"))
+
+        # The server goes away: the page keeps its map and says so.
+        self.assertEqual(self.server.stop(), 0, "biomemap serve after SIGTERM")
+        browser.wait_for(lambda: "Lost the connection" in (self.text("world-error") or ""), "the lost connection")
+        self.assertShows("reload-server-gone", warned)
 
 
 if __name__ == "__main__":
