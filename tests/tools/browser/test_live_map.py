@@ -183,6 +183,13 @@ class LiveMapTest(unittest.TestCase):
         self.assertGreater(kept, 0)
         self.assertGreater(dimmed, 0)
 
+        # The highlight is part of the address: a copied link shows the same picture.
+        fragment = browser.fragment()
+        browser.open(self.server.url + fragment)
+        self.assertEqual(browser.state()["highlight"], chosen)
+        count, first = differences(browser.screenshot("legend-highlight-from-address"), shot, covered)
+        self.assertEqual(count, 0, "the highlighted view from %s differs in %d pixels: %s" % (fragment, count, first))
+
         browser.script("document.querySelector('#legend-list li[data-biome=\"%d\"]').click()" % chosen)
         browser.wait_settled()
         self.assertNotIn("highlight", browser.fragment())
