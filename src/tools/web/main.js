@@ -130,7 +130,10 @@ function setSeed(seed) {
     writeUrl();
 }
 
-/** Shows the view that the address describes; what it leaves out keeps its current value. */
+/**
+ * Shows the view that the address describes. A centre or zoom that it leaves out stays as it is; a
+ * seed or highlight that it leaves out is cleared, as a copied link without them means.
+ */
 function applyUrl(initial) {
     const wanted = readViewUrl(window.location, minZoom, maxZoom);
     const centre = initial ? home : viewCentre(map);
