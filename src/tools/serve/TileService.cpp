@@ -62,6 +62,7 @@ TileService::Result TileService::get(const std::shared_ptr<const ServedWorld>& a
 
 void TileService::keepOnlyGeneration(std::int64_t a_Generation)
 {
+    m_OldestCachedGeneration = a_Generation;
     m_Cache.keepOnlyGeneration(a_Generation);
 }
 
@@ -128,7 +129,10 @@ TileService::Result TileService::draw(const Job& a_Job)
         return Result{Outcome::Failed, nullptr};
     }
     auto bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
-    m_Cache.insert(a_Job.m_Key, bytes);
+    if (a_Job.m_Key.m_Generation >= m_OldestCachedGeneration)
+    {
+        m_Cache.insert(a_Job.m_Key, bytes);
+    }
     return Result{Outcome::Ready, std::move(bytes)};
 }
 

@@ -4,9 +4,11 @@
 #include "tools/serve/ServedWorld.h"
 #include "tools/serve/TileCache.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -82,6 +84,8 @@ private:
 
     GeneratorPool& m_Generators;
     TileCache m_Cache;
+    /** Tiles of older generations, drawn for requests that came before a reload, are not cached. */
+    std::atomic<std::int64_t> m_OldestCachedGeneration{std::numeric_limits<std::int64_t>::min()};
     std::mutex m_Mutex;
     std::condition_variable m_WorkArrived;
     std::condition_variable m_JobFinished;
