@@ -333,6 +333,8 @@ TEST_F(ServeTest, ParallelClientsGetIdenticalTiles)
     {
         thread.join();
     }
+    // Each tile was drawn once: requests that overlap share the drawing, later ones the cache.
+    EXPECT_EQ(m_Server->drawnTiles(), tiles.size());
     const auto world = loadExample("multistepmap");
     ASSERT_TRUE(world);
     for (std::size_t index = 0; index < tiles.size(); ++index)

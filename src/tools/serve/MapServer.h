@@ -53,6 +53,9 @@ public:
     /** Ends every stream and request and stops listening; returns once all threads have ended. */
     void stop();
 
+    /** How many tiles have been drawn so far; cached and shared requests draw none. */
+    std::uint64_t drawnTiles() const { return m_Tiles.drawnTiles(); }
+
     /** The bytes that cached tiles take, as counted against --cache-mb. */
     std::size_t cachedBytes() const { return m_Tiles.cachedBytes(); }
 

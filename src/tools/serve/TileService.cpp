@@ -123,6 +123,7 @@ TileService::Result TileService::draw(const Job& a_Job)
         GeneratorLease generator(m_Generators, a_Job.m_World, a_Job.m_Key.m_Seed);
         picture = renderTile(a_Job.m_Key.m_Tile, generator.list());
     }
+    ++m_DrawnTiles;
     const QByteArray png = picture.isNull() ? QByteArray() : encodeTilePng(picture);
     if (png.isEmpty())
     {

@@ -64,6 +64,9 @@ public:
     /** Gives up every waiting tile and ends the workers; get() answers Busy from then on. */
     void stop();
 
+    /** How many tiles the workers have drawn so far. */
+    std::uint64_t drawnTiles() const { return m_DrawnTiles; }
+
     /** The bytes the cache holds, as counted against its budget. */
     std::size_t cachedBytes() const { return m_Cache.usedBytes(); }
 
@@ -85,6 +88,7 @@ private:
     GeneratorPool& m_Generators;
     TileCache m_Cache;
     /** Tiles of older generations, drawn for requests that came before a reload, are not cached. */
+    std::atomic<std::uint64_t> m_DrawnTiles{0};
     std::atomic<std::int64_t> m_OldestCachedGeneration{std::numeric_limits<std::int64_t>::min()};
     std::mutex m_Mutex;
     std::condition_variable m_WorkArrived;
