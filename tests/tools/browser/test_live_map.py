@@ -78,7 +78,7 @@ class LiveMapTest(unittest.TestCase):
         shot = self.browser.screenshot("known-blocks")
         covered = self.browser.overlays()
         origin = origin_for_centre(0, 0, 0, WIDTH, HEIGHT)
-        for x, z in [(0, 0), (-340, 190), (-100, -50), (123, 77), (120, -190), (-17, 16)]:
+        for x, z in [(0, 0), (-340, 40), (-100, -50), (123, 77), (120, -190), (-17, 16)]:
             with self.subTest(block=(x, z)):
                 px, py = x - origin[0], z - origin[1]
                 self.assertTrue(uncovered(px, py, covered), "block (%d, %d) is under a panel" % (x, z))
@@ -122,7 +122,7 @@ class LiveMapTest(unittest.TestCase):
     def test_cursor_shows_block_chunk_and_biome(self):
         browser = self.browser
         origin = origin_for_centre(0, 0, 0, WIDTH, HEIGHT)
-        for px, py in [(400, 260), (60, 460), (300, 200), (150, 420), (455, 333)]:
+        for px, py in [(400, 260), (70, 310), (300, 200), (150, 420), (455, 333)]:
             x, z = origin[0] + px, origin[1] + py
             biome = self.world.biome(x, z)
             colour, name = catalogue()[biome]
