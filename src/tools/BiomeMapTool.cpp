@@ -1,8 +1,8 @@
 #include "tools/BiomeMapTool.h"
 
 #include "tools/CommandLineParser.h"
+#include "tools/CommandSyntax.h"
 #include "tools/Commands.h"
-#include "tools/HelpText.h"
 
 #include <type_traits>
 #include <variant>

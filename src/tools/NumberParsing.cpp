@@ -34,3 +34,20 @@ std::optional<std::pair<int, int>> parseIntPair(std::string_view a_Text, char a_
     }
     return std::make_pair(*first, *second);
 }
+
+std::optional<std::array<int, 4>> parseIntCorners(std::string_view a_Text)
+{
+    const std::size_t colon = a_Text.find(':');
+    if (colon == std::string_view::npos)
+    {
+        return std::nullopt;
+    }
+    // A second colon makes the second pair fail to parse.
+    const auto first = parseIntPair(a_Text.substr(0, colon), ',');
+    const auto last = parseIntPair(a_Text.substr(colon + 1), ',');
+    if (!first || !last)
+    {
+        return std::nullopt;
+    }
+    return std::array<int, 4>{first->first, first->second, last->first, last->second};
+}

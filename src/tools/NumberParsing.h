@@ -2,6 +2,7 @@
 
 // Strict, locale-independent parsing of the numbers in command-line arguments.
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -11,3 +12,6 @@ std::optional<int> parseInt(std::string_view a_Text);
 
 /** Two ints separated by exactly one a_Separator, each as parseInt reads it. */
 std::optional<std::pair<int, int>> parseIntPair(std::string_view a_Text, char a_Separator);
+
+/** Two such pairs separated by exactly one ':', such as "X0,Z0:X1,Z1", as {X0, Z0, X1, Z1}. */
+std::optional<std::array<int, 4>> parseIntCorners(std::string_view a_Text);

@@ -19,6 +19,13 @@ constexpr std::int64_t MaxDumpChunks = std::int64_t{1} << 20;
 constexpr int MinDumpChunk = -(1 << 27);
 constexpr int MaxDumpChunk = (1 << 27) - 1;
 
+/** The largest tile cache the server accepts, in megabytes (64 GiB). */
+constexpr int MaxCacheMegabytes = 1 << 16;
+
+/** The most tiles, over all zoom levels, that one run of the tiles command writes (its share with --shard).
+ */
+constexpr std::int64_t MaxTilesPerRun = std::int64_t{1} << 20;
+
 /** The commands of the tool. */
 enum class ToolCommand
 {

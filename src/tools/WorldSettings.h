@@ -29,6 +29,14 @@ public:
     /** The world seed: value "Seed" of section "Seed", 0 when absent. */
     int seed() const { return m_Seed; }
 
+    /** The same settings with another world seed, as if the file named that seed. */
+    WorldSettings withSeed(int a_Seed) const
+    {
+        WorldSettings copy = *this;
+        copy.m_Seed = a_Seed;
+        return copy;
+    }
+
     /** A new generator configured from a private copy of the settings; warnings go to the log. */
     std::unique_ptr<cBiomeGen> createGenerator() const;
 

@@ -1,0 +1,166 @@
+// Load on the web map server: many parallel clients request random tiles for a while, against a
+// server on an ephemeral port of 127.0.0.1 in this process. Prints once a second the requests
+// answered, the errors and the process's resident memory, and fails when any request failed.
+//
+//   serve_load [--clients N] [--seconds S] [--cache-mb M] [--threads T] [--spread R] [--world WORLD_INI]
+//
+// The tiles are those of zooms -2 to 3 with X and Y from -R to R (default 200).
+
+#include "tools/TileGeometry.h"
+#include "tools/serve/MapServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <httplib.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+struct LoadOptions
+{
+    int m_Clients = 64;
+    int m_Seconds = 30;
+    int m_CacheMegabytes = 64;
+    int m_Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int m_Spread = 200;
+    std::string m_World = BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini";
+};
+
+/** The resident memory of this process in MiB. */
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool parseOptions(int a_Argc, char** a_Argv, LoadOptions& a_Options)
+{
+    for (int index = 1; index + 1 < a_Argc; index += 2)
+    {
+        const std::string name = a_Argv[index];
+        const std::string value = a_Argv[index + 1];
+        if (name == "--world")
+        {
+            a_Options.m_World = value;
+            continue;
+        }
+        int* field = (name == "--clients")    ? &a_Options.m_Clients
+                     : (name == "--seconds")  ? &a_Options.m_Seconds
+                     : (name == "--cache-mb") ? &a_Options.m_CacheMegabytes
+                     : (name == "--threads")  ? &a_Options.m_Threads
+                     : (name == "--spread")   ? &a_Options.m_Spread
+                                              : nullptr;
+        if (field == nullptr)
+        {
+            return false;
+        }
+        *field = std::stoi(value);
+    }
+    return (a_Argc % 2) == 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    LoadOptions options;
+    if (!parseOptions(argc, argv, options))
+    {
+        std::cerr << "usage: serve_load [--clients N] [--seconds S] [--cache-mb M] [--threads T] [--world "
+                     "WORLD_INI]\n";
+        return 2;
+    }
+    ServeOptions serve;
+    serve.m_WorldIni = options.m_World;
+    serve.m_Port = 0;
+    serve.m_Threads = options.m_Threads;
+    serve.m_CacheMegabytes = options.m_CacheMegabytes;
+    std::ostringstream log;
+    MapServer server(serve, log);
+    std::string error;
+    if (!server.start(error))
+    {
+        std::cerr << "serve_load: " << error << '\n';
+        return 1;
+    }
+    httplib::Client probe("127.0.0.1", server.port());
+    const httplib::Result world = probe.Get("/api/world");
+    if (!world)
+    {
+        std::cerr << "serve_load: no answer from the server\n";
+        return 1;
+    }
+    const std::string generation =
+        std::to_string(QJsonDocument::fromJson(QByteArray::fromStdString(world->body))
+                           .object()["generation"]
+                           .toVariant()
+                           .toLongLong());
+
+    std::atomic<bool> running{true};
+    std::atomic<long> answered{0};
+    std::atomic<long> errors{0};
+    std::vector<std::thread> clients;
+    for (int clientIndex = 0; clientIndex < options.m_Clients; ++clientIndex)
+    {
+        clients.emplace_back(
+            [&, clientIndex]
+            {
+                httplib::Client client("127.0.0.1", server.port());
+                client.set_read_timeout(60, 0);
+                std::mt19937 random(static_cast<unsigned>(clientIndex) * 7919u + 1u);
+                // Zooms where a tile costs at most 4096 chunks; by default far more tiles than the cache
+                // holds.
+                std::uniform_int_distribution<int> zoom(-2, MaxTileZoom);
+                std::uniform_int_distribution<int> coordinate(-options.m_Spread, options.m_Spread);
+                while (running)
+                {
+                    const std::string path = "/tiles/" + generation + "/" + std::to_string(zoom(random)) +
+                                             "/" + std::to_string(coordinate(random)) + "/" +
+                                             std::to_string(coordinate(random)) + ".png";
+                    const httplib::Result result = client.Get(path.c_str());
+                    if (!result || (result->status != 200) || (result->body.compare(0, 4, "\x89PNG") != 0))
+                    {
+                        ++errors;
+                        std::cerr << path << ": "
+                                  << (result ? std::to_string(result->status)
+                                             : httplib::to_string(result.error()))
+                                  << '\n';
+                    }
+                    ++answered;
+                }
+            });
+    }
+    std::cout << "clients " << options.m_Clients << ", server threads " << options.m_Threads << ", cache "
+              << options.m_CacheMegabytes << " MiB\n"
+              << "second  answered  errors  resident MiB  cached MiB\n";
+    const auto start = std::chrono::steady_clock::now();
+    for (int second = 1; second <= options.m_Seconds; ++second)
+    {
+        std::this_thread::sleep_until(start + std::chrono::seconds(second));
+        std::cout << second << "  " << answered << "  " << errors << "  " << residentMegabytes() << "  "
+                  << static_cast<double>(server.cachedBytes()) / (1024.0 * 1024.0) << std::endl;
+    }
+    running = false;
+    for (std::thread& client : clients)
+    {
+        client.join();
+    }
+    server.stop();
+    std::cout << "total " << answered << " requests, " << errors << " errors\n";
+    return (errors == 0) ? 0 : 1;
+}

@@ -1,0 +1,95 @@
+// The world's state on the page: generator, seed and generation, the configuration warnings and the
+// error of a failed reload; in live mode kept current through the server's event stream.
+
+export class WorldStatus {
+    /** a_Elements: summary, error, warnings (an <ul>). */
+    constructor(elements) {
+        this.elements = elements;
+        this.world = null;
+        this.seed = null;
+        this.connectionProblem = null;
+    }
+
+    /** a_World: {generation, seed, generator, warnings, error}. */
+    show(world) {
+        this.world = world;
+        this.render();
+    }
+
+    /** The page's own seed, or null for the file's. */
+    setSeed(seed) {
+        this.seed = seed;
+        this.render();
+    }
+
+    setConnectionProblem(text) {
+        this.connectionProblem = text;
+        this.render();
+    }
+
+    render() {
+        const world = this.world || { generator: '…', seed: '…', generation: '…', warnings: [], error: null };
+        const seed = this.seed;
+        const seedText = seed === null ? 'seed ' + world.seed : 'seed ' + seed + ' (file: ' + world.seed + ')';
+        this.elements.summary.textContent = world.generator + ' · ' + seedText;
+        this.elements.summary.title = 'Generation ' + world.generation + ' of the world file';
+        const errors = [];
+        if (world.error) {
+            errors.push('The world file could not be read again: ' + world.error + '. Showing the last good map.');
+        }
+        if (this.connectionProblem) {
+            errors.push(this.connectionProblem);
+        }
+        this.elements.error.textContent = errors.join(' ');
+        this.elements.error.hidden = errors.length === 0;
+        const warnings = world.warnings || [];
+        this.elements.warnings.replaceChildren(
+            ...warnings.map((text) => {
+                const item = document.createElement('li');
+                item.textContent = text;
+                return item;
+            })
+        );
+        this.elements.warnings.hidden = warnings.length === 0;
+    }
+}
+
+/**
+ * Follows the server's events: onWorld(world) after each successful reload and after each failed
+ * one (the world then holds the error), and again whenever the stream (re)connects, since a reload
+ * may have happened while it was down. onConnection(problem) reports a lost stream (or null).
+ */
+export function followWorld({ fetchWorld, onWorld, onConnection }) {
+    let events = null;
+    const deliver = (event) => {
+        try {
+            onWorld(JSON.parse(event.data));
+        } catch (ignored) {
+            // A malformed event changes nothing; the next one or a reconnection brings the state.
+        }
+    };
+    const connect = () => {
+        events = new EventSource('api/events');
+        events.addEventListener('generation', deliver);
+        events.addEventListener('error', (event) => {
+            if (event.data) {
+                deliver(event);
+            } else {
+                onConnection('Lost the connection to the server; retrying.');
+            }
+        });
+        events.addEventListener('open', () => {
+            onConnection(null);
+            fetchWorld().then(onWorld, () => {});
+        });
+    };
+    // A browser holds few connections to one server; a page that is left (or kept for the back
+    // button) gives its stream back, and takes a new one if it is shown again.
+    window.addEventListener('pagehide', () => events.close());
+    window.addEventListener('pageshow', (event) => {
+        if (event.persisted) {
+            connect();
+        }
+    });
+    connect();
+}
