@@ -3,13 +3,12 @@
 #include "generating/BiomeDef.h"
 #include "tools/MapRenderer.h"
 #include "tools/NumberParsing.h"
+#include "tools/PngEncoder.h"
 #include "tools/serve/ConnectionPool.h"
 #include "tools/serve/HttpReplies.h"
 #include "tools/web/EmbeddedFiles.h"
 #include "tools/web/PageConfig.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -114,13 +113,11 @@ std::optional<int> seedOverride(const httplib::Request& a_Request, bool& a_Bad, 
     return optionalIntParameter(a_Request, "seed", a_Bad, a_Reason);
 }
 
-/** The picture encoded as `biomemap render` encodes it. */
+/** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
+ * thread count. */
 QByteArray renderCommandPng(const QImage& a_Picture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return QImageWriter(&buffer, "png").write(a_Picture) ? bytes : QByteArray();
+    return encodePng(a_Picture);
 }
 
 std::string eventText(const EventFeed::Event& a_Event)
@@ -283,6 +280,8 @@ void MapServer::setUpRoutes()
     m_Server.set_keep_alive_timeout(KeepAliveSeconds);
     m_Server.set_read_timeout(5);
     m_Server.set_write_timeout(5);
+    // A tile's reply would otherwise wait for the browser's delayed acknowledgement of its headers.
+    m_Server.set_tcp_nodelay(true);
 
     m_Server.set_pre_routing_handler(
         [](const httplib::Request& a_Request, httplib::Response& a_Response)

@@ -25,7 +25,9 @@ const char* contentTypeOf(std::string_view a_Path)
 {
     static constexpr std::pair<std::string_view, const char*> types[] = {
         {".html", "text/html; charset=utf-8"},
-        {".js", "text/javascript; charset=utf-8"},
+        // Not a text/ type: the HTTP library compresses those on every request at its slowest
+        // setting, which held the 430 KB map library back by most of a second.
+        {".js", "application/javascript; charset=utf-8"},
         {".css", "text/css; charset=utf-8"},
         {".png", "image/png"},
         {".svg", "image/svg+xml"},

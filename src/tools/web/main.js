@@ -160,6 +160,11 @@ function showScale() {
 applyUrl(true);
 showScale();
 map.on('zoomend', showScale);
+// A pan or zoom animation in progress leaves the map between pixels: the view is settled only
+// once it has ended.
+let moving = false;
+map.on('movestart zoomstart', () => { moving = true; });
+map.on('moveend zoomend', () => { moving = false; });
 map.on('moveend zoomend', writeUrl);
 window.addEventListener('hashchange', () => applyUrl(false));
 bindGoToField(byId('goto'), {
@@ -207,7 +212,7 @@ map.getContainer().focus({ preventScroll: true });
 // What the browser tests and measurements read.
 window.biomemapPage = {
     map,
-    settled: () => layers.settled() && legend.settled(),
+    settled: () => !moving && layers.settled() && legend.settled(),
     state: () => ({
         generation: page.generation,
         seed: page.seed,
