@@ -1,8 +1,10 @@
-// biomemap: renders and dumps biome maps from the command line, without a display.
+// biomemap: renders, dumps and serves biome maps from the command line, without a display.
 
 #include "tools/BiomeMapTool.h"
 #include "tools/ToolOptions.h"
 #include "tools/ToolProcess.h"
+
+#include <QThread>
 
 #include <unistd.h>
 
@@ -12,6 +14,10 @@
 
 int main(int argc, char** argv)
 {
+    // Without an application object, Qt takes the first thread that creates one of its objects
+    // for its main thread and keeps that thread's data for good. Claim it for this thread, before
+    // workers that write files do: their data is then released when they end.
+    QThread::currentThread();
     return runToolProcess(
         [argc, argv](std::ostream& a_Out)
         {
