@@ -23,36 +23,18 @@ cBioGenDistortedVoronoi::cBioGenDistortedVoronoi(int a_Seed)
 
 void cBioGenDistortedVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap)
 {
-    IntGrid17 distortedX{};
-    IntGrid17 distortedZ{};
-    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                                 [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                                        DistortionNodeValues<int>& a_DistX,
-                                        DistortionNodeValues<int>& a_DistZ)
-                                 { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); });
     constexpr int Columns = ChunkWidth * ChunkWidth;
     int blockX[Columns];
     int blockZ[Columns];
-    for (int column = 0; column < Columns; column++)
-    {
-        const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
-        blockX[column] = distortedX[index];
-        blockZ[column] = distortedZ[index];
-    }
+    DistortedColumnPositions(
+        a_ChunkX, a_ChunkZ,
+        [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+               DistortionNodeValues<int>& a_DistX, DistortionNodeValues<int>& a_DistZ)
+        { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); },
+        blockX, blockZ);
     int values[Columns];
     m_CellGrid.GetValuesAt(blockX, blockZ, Columns, values);
-    // Neighbouring columns mostly share a cell, and the biome of its value costs a division.
-    int lastValue = values[0];
-    BiomeType lastBiome = BiomeForCellValue(lastValue);
-    for (int column = 0; column < Columns; column++)
-    {
-        if (values[column] != lastValue)
-        {
-            lastValue = values[column];
-            lastBiome = BiomeForCellValue(lastValue);
-        }
-        a_BiomeMap[column] = lastBiome;
-    }
+    FillBiomesForCellValues(values, a_BiomeMap);
 }
 
 void cBioGenDistortedVoronoi::ReadSettings(cIniFile& a_IniFile)

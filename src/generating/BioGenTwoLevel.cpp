@@ -134,22 +134,15 @@ cBioGenTwoLevel::cBioGenTwoLevel(int a_Seed)
 
 void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap)
 {
-    IntGrid17 distortedX{};
-    IntGrid17 distortedZ{};
-    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                                 [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                                        DistortionNodeValues<int>& a_DistX,
-                                        DistortionNodeValues<int>& a_DistZ)
-                                 { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); });
     constexpr int Columns = ChunkWidth * ChunkWidth;
     int blockX[Columns];
     int blockZ[Columns];
-    for (int column = 0; column < Columns; column++)
-    {
-        const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
-        blockX[column] = distortedX[index];
-        blockZ[column] = distortedZ[index];
-    }
+    DistortedColumnPositions(
+        a_ChunkX, a_ChunkZ,
+        [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
+               DistortionNodeValues<int>& a_DistX, DistortionNodeValues<int>& a_DistZ)
+        { DistortNodes(a_Xs, a_Zs, a_DistX, a_DistZ); },
+        blockX, blockZ);
     int largeValues[Columns];
     int smallValues[Columns];
     int minDist1[Columns];

@@ -26,18 +26,7 @@ void cBioGenVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Biom
     }
     int values[Columns];
     m_CellGrid.GetValuesAt(blockX, blockZ, Columns, values);
-    // Neighbouring columns mostly share a cell, and the biome of its value costs a division.
-    int lastValue = values[0];
-    BiomeType lastBiome = BiomeForCellValue(lastValue);
-    for (int column = 0; column < Columns; column++)
-    {
-        if (values[column] != lastValue)
-        {
-            lastValue = values[column];
-            lastBiome = BiomeForCellValue(lastValue);
-        }
-        a_BiomeMap[column] = lastBiome;
-    }
+    FillBiomesForCellValues(values, a_BiomeMap);
 }
 
 void cBioGenVoronoi::ReadSettings(cIniFile& a_IniFile)

@@ -103,3 +103,19 @@ long cBiomeGenList::DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning
     }
     return count;
 }
+
+void cBiomeGenList::FillBiomesForCellValues(const int* a_CellValues, BiomeMap& a_BiomeMap) const
+{
+    // Neighbouring columns mostly share a cell, and the biome of its value costs a division.
+    int lastValue = a_CellValues[0];
+    BiomeType lastBiome = BiomeForCellValue(lastValue);
+    for (std::size_t column = 0; column < a_BiomeMap.size(); column++)
+    {
+        if (a_CellValues[column] != lastValue)
+        {
+            lastValue = a_CellValues[column];
+            lastBiome = BiomeForCellValue(lastValue);
+        }
+        a_BiomeMap[column] = lastBiome;
+    }
+}

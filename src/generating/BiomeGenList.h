@@ -37,6 +37,9 @@ protected:
         return m_BiomeList[(a_CellValue / 8) % m_BiomeCount];
     }
 
+    /** The entries that the cell values of a chunk's columns, in map order, select. */
+    void FillBiomesForCellValues(const int* a_CellValues, BiomeMap& a_BiomeMap) const;
+
     std::vector<BiomeType> m_BiomeList;
     int m_BiomeCount = 0;
 

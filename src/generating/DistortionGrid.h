@@ -7,6 +7,7 @@
 #include "noise/GridInterpolation.h"
 
 #include <array>
+#include <utility>
 
 /** Spacing of the nodes at which the distortion is evaluated, in blocks. */
 constexpr int DistortionNodeSpacing = 4;
@@ -61,6 +62,25 @@ void FillDistortionGridsFromNodes(int a_ChunkX, int a_ChunkZ, IntGrid17& a_GridX
     }
     InterpolateGridInt(a_GridX);
     InterpolateGridInt(a_GridZ);
+}
+
+/** The distorted positions of the chunk's columns in map order (x + 16 * z), from a_DistortNodes as
+FillDistortionGridsFromNodes takes it. */
+template <typename tDistortNodes>
+void DistortedColumnPositions(int a_ChunkX, int a_ChunkZ, tDistortNodes&& a_DistortNodes,
+                              int (&a_BlockX)[ChunkWidth * ChunkWidth],
+                              int (&a_BlockZ)[ChunkWidth * ChunkWidth])
+{
+    IntGrid17 distortedX{};
+    IntGrid17 distortedZ{};
+    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
+                                 std::forward<tDistortNodes>(a_DistortNodes));
+    for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
+    {
+        const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
+        a_BlockX[column] = distortedX[index];
+        a_BlockZ[column] = distortedZ[index];
+    }
 }
 
 /** Fills both grids of the chunk with a_Distort(X, Z, dX, dZ) at the nodes and interpolates the rest. */
