@@ -3,9 +3,9 @@
 // 4096 x 4096 map (one block per pixel, what `biomemap render --size 4096x4096` writes) and
 // 256 x 256 tiles at 1 and 16 blocks per pixel, the sizes a tile server serves.
 
-#include "tools/MapRenderer.h"
-#include "tools/PngEncoder.h"
-#include "tools/WorldSettings.h"
+#include "render/MapRenderer.h"
+#include "render/PngEncoder.h"
+#include "world/WorldSettings.h"
 
 #include <QBuffer>
 #include <QImageWriter>

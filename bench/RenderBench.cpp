@@ -3,8 +3,8 @@
 // ceiling that the machine itself puts on the scaling. Zoomed-out pictures of every example, in
 // pixels per second, with sampled columns and, side by side, with a whole chunk per sampled column.
 
-#include "tools/MapRenderer.h"
-#include "tools/WorldSettings.h"
+#include "render/MapRenderer.h"
+#include "world/WorldSettings.h"
 
 #include <benchmark/benchmark.h>
 

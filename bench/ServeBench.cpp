@@ -2,8 +2,8 @@
 // (256 chunks) and encoding it as PNG, as the server does for a tile it has not cached; and the
 // two parts on their own.
 
-#include "tools/TileGeometry.h"
-#include "tools/WorldSettings.h"
+#include "render/TileGeometry.h"
+#include "world/WorldSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "chunks/ChunkCache.h"
-#include "chunks/ChunkImage.h"
-#include "chunks/ChunkPlacement.h"
+#include "render/ChunkImage.h"
+#include "render/ChunkPlacement.h"
 #include "chunks/ChunkSource.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "chunks/BioGenSource.h"
 
-#include "chunks/BiomeColours.h"
+#include "render/BiomeColours.h"
 #include "chunks/ThreadSanitizerHints.h"
 
 #include <QMutexLocker>

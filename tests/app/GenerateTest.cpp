@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/testing/FileDialogAnswer.h"
 #include "app/testing/ImageChecks.h"
-#include "chunks/BiomeColours.h"
+#include "render/BiomeColours.h"
 #include "chunks/testing/PoolDrain.h"
 #include "generating/BiomeGenFactory.h"
 #include "support/IniFile.h"

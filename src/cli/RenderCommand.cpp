@@ -1,0 +1,82 @@
+#include "cli/AtomicOutputFile.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "render/MapRenderer.h"
+#include "render/PngEncoder.h"
+#include "cli/TerminalProgress.h"
+#include "world/WarningPrinter.h"
+#include "world/WorldSettings.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+
+int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
+{
+    return reportFailure(a_Streams, "render", a_Message, a_Status);
+}
+
+} // namespace
+
+int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Streams)
+{
+    std::string error = a_Options.m_View.pictureProblem();
+    if (!error.empty())
+    {
+        return fail(a_Streams, error, ExitUsage);
+    }
+    const MapRenderer renderer(a_Options.m_View);
+    const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(a_Options.m_Threads), 1,
+                                                        std::max<std::size_t>(renderer.tileCount(), 1));
+    std::optional<WorldSettings> world;
+    GeneratorList generators;
+    {
+        // Only the first generator reports configuration warnings, which the others would repeat.
+        WarningPrinter printer(a_Streams.m_Err);
+        world = WorldSettings::load(a_Options.m_WorldIni, error, a_Streams.m_Err);
+        if (!world)
+        {
+            return fail(a_Streams, error);
+        }
+        generators.push_back(world->createGenerator());
+    }
+    for (auto& generator : world->createGenerators(workers - 1))
+    {
+        generators.push_back(std::move(generator));
+    }
+
+    // Opened before rendering, so that an unwritable target fails at once rather than after the work.
+    AtomicOutputFile output(a_Options.m_Output);
+    if (output.wouldReplace(a_Options.m_WorldIni))
+    {
+        return fail(a_Streams, replacesWorldFileMessage(a_Options.m_Output), ExitUsage);
+    }
+    if (!output.open(error))
+    {
+        return fail(a_Streams, error);
+    }
+    std::optional<TerminalProgress> progress;
+    if (a_Streams.m_ErrIsTerminal)
+    {
+        progress.emplace(a_Streams.m_Err, "rendering");
+    }
+    const QImage picture = renderer.render(generators, progress ? &*progress : nullptr);
+    if (picture.isNull())
+    {
+        return fail(a_Streams, "not enough memory for a picture of " +
+                                   std::to_string(a_Options.m_View.m_Width) + "x" +
+                                   std::to_string(a_Options.m_View.m_Height) + " pixels");
+    }
+    // Compressed on every requested thread, so that encoding scales with the rendering.
+    if (!writePng(picture, output.device(), a_Options.m_Threads, error))
+    {
+        return fail(a_Streams, "cannot write '" + a_Options.m_Output + "': " + error);
+    }
+    if (!output.commit(error))
+    {
+        return fail(a_Streams, error);
+    }
+    return ExitSuccess;
+}

@@ -1,0 +1,65 @@
+#include "serve/GeneratorPool.h"
+
+#include "serve/ServedWorld.h"
+#include "world/WarningCollector.h"
+
+GeneratorPool::GeneratorPool(std::size_t a_MaxIdle) : m_MaxIdle(a_MaxIdle) {}
+
+std::unique_ptr<cBiomeGen> GeneratorPool::take(const ServedWorld& a_World, std::optional<int> a_Seed)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_IdleMutex);
+        for (auto idle = m_Idle.begin(); idle != m_Idle.end(); ++idle)
+        {
+            if ((idle->m_Generation == a_World.m_Generation) && (idle->m_Seed == a_Seed))
+            {
+                std::unique_ptr<cBiomeGen> generator = std::move(idle->m_Generator);
+                m_Idle.erase(idle);
+                return generator;
+            }
+        }
+    }
+    return create(a_World.m_Settings, a_Seed);
+}
+
+void GeneratorPool::give(const ServedWorld& a_World, std::optional<int> a_Seed,
+                         std::unique_ptr<cBiomeGen> a_Generator)
+{
+    std::unique_ptr<cBiomeGen> dropped;
+    std::lock_guard<std::mutex> lock(m_IdleMutex);
+    m_Idle.push_front(Idle{a_World.m_Generation, a_Seed, std::move(a_Generator)});
+    if (m_Idle.size() > m_MaxIdle)
+    {
+        dropped = std::move(m_Idle.back().m_Generator);
+        m_Idle.pop_back();
+    }
+}
+
+std::unique_ptr<cBiomeGen> GeneratorPool::createCollectingWarnings(const WorldSettings& a_Settings,
+                                                                   std::vector<std::string>& a_Warnings)
+{
+    std::lock_guard<std::mutex> lock(m_BuildMutex);
+    WarningCollector collector;
+    std::unique_ptr<cBiomeGen> generator = a_Settings.createGenerator();
+    a_Warnings.insert(a_Warnings.end(), collector.warnings().begin(), collector.warnings().end());
+    return generator;
+}
+
+std::unique_ptr<cBiomeGen> GeneratorPool::create(const WorldSettings& a_Settings, std::optional<int> a_Seed)
+{
+    std::lock_guard<std::mutex> lock(m_BuildMutex);
+    return a_Seed ? a_Settings.withSeed(*a_Seed).createGenerator() : a_Settings.createGenerator();
+}
+
+GeneratorLease::GeneratorLease(GeneratorPool& a_Pool, std::shared_ptr<const ServedWorld> a_World,
+                               std::optional<int> a_Seed)
+    : m_Pool(a_Pool), m_World(std::move(a_World)), m_Seed(a_Seed)
+{
+    m_List.push_back(m_Pool.take(*m_World, m_Seed));
+    m_Generator = m_List.front().get();
+}
+
+GeneratorLease::~GeneratorLease()
+{
+    m_Pool.give(*m_World, m_Seed, std::move(m_List.front()));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "world/WorldSettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GeneratorPool;
+
+/** One successful reading of the world file: what the server shows until the next one. */
+struct ServedWorld
+{
+    /** Grows with every successful reading; part of every tile URL. */
+    std::int64_t m_Generation;
+    WorldSettings m_Settings;
+    /** The generator kind that was built, e.g. "MultiStepMap". */
+    std::string m_Generator;
+    /** The configuration warnings that building the generator logged. */
+    std::vector<std::string> m_Warnings;
+};
+
+/**
+ * Reads the world file by the same path as the Generate command (WorldSettings::load), builds
+ * a first generator to learn its kind and warnings, and leaves that generator in a_Pool. On
+ * failure sets a_Error and returns nothing.
+ */
+std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, std::int64_t a_Generation,
+                                                   GeneratorPool& a_Pool, std::string& a_Error);
