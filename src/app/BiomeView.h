@@ -1,9 +1,9 @@
 #pragma once
 
 #include "chunks/ChunkCache.h"
+#include "chunks/ChunkSource.h"
 #include "render/ChunkImage.h"
 #include "render/ChunkPlacement.h"
-#include "chunks/ChunkSource.h"
 
 #include <QImage>
 #include <QRect>

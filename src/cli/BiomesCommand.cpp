@@ -1,6 +1,6 @@
-#include "render/BiomeColours.h"
-#include "generating/BiomeDef.h"
 #include "cli/Commands.h"
+#include "generating/BiomeDef.h"
+#include "render/BiomeColours.h"
 
 #include <string>
 

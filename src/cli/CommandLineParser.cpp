@@ -1,8 +1,8 @@
 #include "cli/CommandLineParser.h"
 
 #include "cli/CommandSyntax.h"
-#include "support/NumberParsing.h"
 #include "render/TileGeometry.h"
+#include "support/NumberParsing.h"
 
 #include <CLI/CLI.hpp>
 

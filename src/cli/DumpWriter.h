@@ -4,8 +4,8 @@
 // smallest Z, each row from the smallest X. Within a chunk the 256 columns follow the map order:
 // index x + 16 * z, so x runs fastest.
 
-#include "generating/BiomeGen.h"
 #include "cli/ToolOptions.h"
+#include "generating/BiomeGen.h"
 
 #include <memory>
 #include <ostream>

@@ -1,9 +1,9 @@
 #include "cli/AtomicOutputFile.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
 #include "render/MapRenderer.h"
 #include "render/PngEncoder.h"
-#include "cli/TerminalProgress.h"
 #include "world/WarningPrinter.h"
 #include "world/WorldSettings.h"
 

@@ -1,15 +1,15 @@
 #include "cli/AtomicOutputFile.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "support/ParallelRunner.h"
 #include "cli/TerminalProgress.h"
 #include "render/TileGeometry.h"
-#include "world/WarningPrinter.h"
-#include "world/WorldSettings.h"
-#include "world/GeneratorKind.h"
-#include "world/WarningCollector.h"
+#include "support/ParallelRunner.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
+#include "world/GeneratorKind.h"
+#include "world/WarningCollector.h"
+#include "world/WarningPrinter.h"
+#include "world/WorldSettings.h"
 
 #include <algorithm>
 #include <atomic>

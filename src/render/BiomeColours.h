@@ -3,8 +3,8 @@
 // The fixed colour of every biome, as pixels in the layout of QImage::Format_RGB32
 // (a little-endian 32-bit 0xAARRGGBB word: bytes blue, green, red, alpha).
 
-#include "render/ChunkImage.h"
 #include "generating/BiomeGen.h"
+#include "render/ChunkImage.h"
 
 #include <cstdint>
 

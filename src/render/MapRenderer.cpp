@@ -1,9 +1,9 @@
 #include "render/MapRenderer.h"
 
-#include "render/BiomeColours.h"
 #include "generating/ChunkCoords.h"
-#include "support/ParallelRunner.h"
+#include "render/BiomeColours.h"
 #include "render/PictureMemory.h"
+#include "support/ParallelRunner.h"
 
 #include <algorithm>
 #include <cstring>

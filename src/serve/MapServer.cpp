@@ -2,10 +2,10 @@
 
 #include "generating/BiomeDef.h"
 #include "render/MapRenderer.h"
-#include "support/NumberParsing.h"
 #include "render/PngEncoder.h"
 #include "serve/ConnectionPool.h"
 #include "serve/HttpReplies.h"
+#include "support/NumberParsing.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
 

@@ -1,7 +1,7 @@
 #include "serve/ServedWorld.h"
 
-#include "world/GeneratorKind.h"
 #include "serve/GeneratorPool.h"
+#include "world/GeneratorKind.h"
 
 std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, std::int64_t a_Generation,
                                                    GeneratorPool& a_Pool, std::string& a_Error)

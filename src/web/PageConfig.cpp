@@ -1,7 +1,7 @@
 #include "web/PageConfig.h"
 
-#include "render/BiomeColours.h"
 #include "generating/BiomeDef.h"
+#include "render/BiomeColours.h"
 #include "render/TileGeometry.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "support/ToolTesting.h"
 
-#include "support/TempDirectory.h"
 #include "cli/BiomeMapTool.h"
+#include "support/TempDirectory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

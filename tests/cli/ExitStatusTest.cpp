@@ -1,9 +1,9 @@
 // The process body of biomemap: exceptions that escape a command and failed writes to standard
 // output become a message and a failing exit status.
 
-#include "support/TempDirectory.h"
 #include "cli/ToolProcess.h"
 #include "cli/ToolStreams.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

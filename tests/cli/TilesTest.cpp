@@ -3,9 +3,9 @@
 
 #include "support/ToolTesting.h"
 
-#include "support/TempDirectory.h"
 #include "cli/BiomeMapTool.h"
 #include "serve/MapServer.h"
+#include "support/TempDirectory.h"
 #include "web/EmbeddedFiles.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "support/ToolTesting.h"
 
 #include "render/BiomeColours.h"
-#include "support/TempDirectory.h"
 #include "render/TileGeometry.h"
+#include "support/TempDirectory.h"
 
 #include <climits>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "ServeTesting.h"
 
-#include "render/BiomeColours.h"
 #include "generating/BiomeDef.h"
+#include "render/BiomeColours.h"
 #include "web/PageConfig.h"
 
 #include <QBuffer>

@@ -5,9 +5,9 @@
 
 #include "support/ToolTesting.h"
 
-#include "support/TempDirectory.h"
 #include "render/TileGeometry.h"
 #include "serve/MapServer.h"
+#include "support/TempDirectory.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
