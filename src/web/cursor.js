@@ -2,44 +2,76 @@
 // pointer; in live mode the server's answer then settles colours that several biomes share.
 
 import { pixelHex } from './catalogue.js';
-import { TileSize } from './tiles.js';
+import { element, Panel } from './panel.js';
 import { pixelToBlock, viewOrigin } from './view.js';
 
-export class CursorReadout {
+export const CursorReadout = Panel.extend({
+    options: {
+        position: 'bottomleft',
+        id: 'cursor',
+        className: 'cursor-panel',
+        label: 'Block under the pointer',
+    },
+
     /**
-     * a_Options: map, layers (a BiomeLayers), catalogue, elements {block, chunk, swatch, name}, and in
-     * live mode lookUp(x, z) resolving to the server's {biome, name, colour} (or null without a server).
+     * a_Options: layers (a BiomeLayers), catalogue, and in live mode lookUp(x, z) resolving to the
+     * server's {biome, name, colour} (or null without a server).
      */
-    constructor({ map, layers, catalogue, elements, lookUp }) {
-        this.map = map;
-        this.layers = layers;
-        this.catalogue = catalogue;
-        this.elements = elements;
-        this.lookUp = lookUp;
+    initialize(options) {
+        Panel.prototype.initialize.call(this, options);
+        this.layers = options.layers;
+        this.catalogue = options.catalogue;
+        this.lookUp = options.lookUp;
         this.point = null;
         this.block = null;
         this.asked = null;
         this.answer = null;
         this.inFlight = false;
-        map.on('mousemove', (event) => this.pointAt(event.containerPoint));
-        map.on('mouseout', () => this.pointAt(null));
-        map.on('move zoomend', () => this.update());
-    }
+    },
+
+    build(box, map) {
+        box.setAttribute('aria-live', 'off');
+        this.elements = {
+            scale: element('span', { id: 'map-scale', title: "The map's scale" }, box),
+            block: element('span', { id: 'cursor-block', textContent: 'Point at the map' }, box),
+            chunk: element('span', { id: 'cursor-chunk' }, box),
+        };
+        const biome = element('span', { id: 'cursor-biome' }, box);
+        this.elements.swatch = element('span', { id: 'cursor-swatch', className: 'swatch', hidden: true }, biome);
+        this.elements.name = element('span', { id: 'cursor-name' }, biome);
+        this.map = map;
+        this.showScale();
+        return {
+            mousemove: (event) => this.pointAt(event.containerPoint),
+            mouseout: () => this.pointAt(null),
+            'move zoomend': () => this.update(),
+            zoomend: () => this.showScale(),
+        };
+    },
+
+    showScale() {
+        const zoom = this.map.getZoom();
+        this.elements.scale.textContent =
+            zoom === 0 ? '1 block/px' : zoom < 0 ? 2 ** -zoom + ' blocks/px' : 2 ** zoom + ' px/block';
+    },
 
     pointAt(containerPoint) {
         this.point = containerPoint ? containerPoint.floor() : null;
         this.update();
-    }
+    },
 
     /** Forgets the server's answers, e.g. after a reload or a change of seed. */
     forgetAnswers() {
         this.answer = null;
         this.asked = null;
         this.update();
-    }
+    },
 
     /** Shows what lies under the pointer now (call when the map or its tiles change). */
     update() {
+        if (!this.map) {
+            return;
+        }
         if (!this.point) {
             this.block = null;
             this.showText('Point at the map', '', null, '');
@@ -59,7 +91,7 @@ export class CursorReadout {
             this.showText(where, chunk, answer.colour, answer.name + ' (' + answer.biome + ') ' + answer.colour);
             return;
         }
-        const value = this.pixelValue(pixel, zoom);
+        const value = this.layers.pixelAt(pixel, zoom);
         const biomes = value === null ? [] : this.catalogue.biomesOfPixel(value);
         if (biomes.length) {
             const names = biomes.map((b) => b.name).join(' / ');
@@ -74,17 +106,7 @@ export class CursorReadout {
         if (this.lookUp && biomes.length !== 1) {
             this.ask();
         }
-    }
-
-    pixelValue(pixel, zoom) {
-        const tileX = Math.floor(pixel.x / TileSize);
-        const tileY = Math.floor(pixel.y / TileSize);
-        const pixels = this.layers.tilePixels(tileX, tileY, zoom);
-        if (!pixels) {
-            return null;
-        }
-        return pixels[pixel.x - tileX * TileSize + (pixel.y - tileY * TileSize) * TileSize];
-    }
+    },
 
     /** One question at a time; when it returns, the block the pointer is on by then is asked next. */
     ask() {
@@ -106,7 +128,7 @@ export class CursorReadout {
                 this.inFlight = false;
             }
         );
-    }
+    },
 
     showText(where, chunk, colour, name) {
         this.elements.block.textContent = where;
@@ -116,5 +138,5 @@ export class CursorReadout {
         if (colour !== null) {
             this.elements.swatch.style.background = colour;
         }
-    }
-}
+    },
+});

@@ -2,57 +2,53 @@
 // drawn tiles. Clicking a biome highlights it; clicking it again clears the highlight.
 
 import { pixelHex } from './catalogue.js';
-import { TileSize } from './tiles.js';
+import { element, Panel } from './panel.js';
 import { viewOrigin } from './view.js';
+
+const L = window.L;
 
 /** Pixel counts per colour of the loaded pixels of a_Layers' tiles inside the view. */
 function countViewPixels(map, layers) {
-    const zoom = map.getZoom();
     const origin = viewOrigin(map);
-    const size = map.getSize();
     const counts = new Map();
-    const firstTileX = Math.floor(origin.x / TileSize);
-    const firstTileY = Math.floor(origin.y / TileSize);
-    const lastTileX = Math.floor((origin.x + size.x - 1) / TileSize);
-    const lastTileY = Math.floor((origin.y + size.y - 1) / TileSize);
-    for (let tileY = firstTileY; tileY <= lastTileY; ++tileY) {
-        for (let tileX = firstTileX; tileX <= lastTileX; ++tileX) {
-            const pixels = layers.tilePixels(tileX, tileY, zoom);
-            if (!pixels) {
-                continue;
-            }
-            const left = Math.max(origin.x - tileX * TileSize, 0);
-            const top = Math.max(origin.y - tileY * TileSize, 0);
-            const right = Math.min(origin.x + size.x - tileX * TileSize, TileSize);
-            const bottom = Math.min(origin.y + size.y - tileY * TileSize, TileSize);
-            for (let y = top; y < bottom; ++y) {
-                // Runs of one colour are long in a biome map: count them without a map look-up per pixel.
-                let run = pixels[y * TileSize + left];
-                let runStart = left;
-                for (let x = left + 1; x <= right; ++x) {
-                    const value = x < right ? pixels[y * TileSize + x] : -1;
-                    if (value !== run) {
-                        counts.set(run, (counts.get(run) || 0) + x - runStart);
-                        run = value;
-                        runStart = x;
-                    }
-                }
+    for (const [pixels, start, end] of layers.pixelsIn(L.bounds(origin, origin.add(map.getSize())), map.getZoom())) {
+        // Runs of one colour are long in a biome map: count them without a map look-up per pixel.
+        let run = pixels[start];
+        let runStart = start;
+        for (let i = start + 1; i <= end; ++i) {
+            const value = i < end ? pixels[i] : -1;
+            if (value !== run) {
+                counts.set(run, (counts.get(run) || 0) + i - runStart);
+                run = value;
+                runStart = i;
             }
         }
     }
     return counts;
 }
 
-export class Legend {
-    /** a_Options: map, layers (a BiomeLayers), catalogue, list (the <ol>), onToggle(biomeId). */
-    constructor({ map, layers, catalogue, list, onToggle }) {
-        this.map = map;
-        this.layers = layers;
-        this.catalogue = catalogue;
-        this.list = list;
-        this.onToggle = onToggle;
+export const Legend = Panel.extend({
+    options: {
+        position: 'topright',
+        id: 'legend',
+        className: 'legend-panel',
+        label: 'Biomes in view',
+    },
+
+    /** a_Options: layers (a BiomeLayers), catalogue, onToggle(biomeId). */
+    initialize(options) {
+        Panel.prototype.initialize.call(this, options);
+        this.layers = options.layers;
+        this.catalogue = options.catalogue;
+        this.onToggle = options.onToggle;
         this.highlight = null;
         this.timer = null;
+    },
+
+    build(box, map) {
+        this.map = map;
+        element('div', { className: 'panel-title', textContent: 'Biomes in view' }, box);
+        this.list = element('ol', { id: 'legend-list' }, box);
         const toggle = (event) => {
             const item = event.target.closest('li[data-biome]');
             if (item) {
@@ -60,36 +56,42 @@ export class Legend {
                 this.onToggle(Number(item.dataset.biome));
             }
         };
-        list.addEventListener('click', toggle);
-        list.addEventListener('keydown', (event) => {
+        this.list.addEventListener('click', toggle);
+        this.list.addEventListener('keydown', (event) => {
             if (event.key === 'Enter' || event.key === ' ') {
                 toggle(event);
             }
         });
-        map.on('moveend zoomend', () => this.schedule());
-    }
+        return { 'moveend zoomend': () => this.schedule() };
+    },
+
+    onRemove(map) {
+        Panel.prototype.onRemove.call(this, map);
+        clearTimeout(this.timer);
+        this.timer = null;
+    },
 
     /** Counts again soon; many tiles arriving together lead to one count. */
     schedule() {
-        if (this.timer === null) {
+        if (this.timer === null && this.map) {
             this.timer = setTimeout(() => {
                 this.timer = null;
                 this.refresh();
             }, 50);
         }
-    }
+    },
 
     /** True when no count is waiting to be made. */
     settled() {
         return this.timer === null;
-    }
+    },
 
     setHighlight(biomeId) {
         this.highlight = biomeId;
         for (const item of this.list.children) {
             item.classList.toggle('highlighted', Number(item.dataset.biome) === biomeId);
         }
-    }
+    },
 
     refresh() {
         const counts = countViewPixels(this.map, this.layers);
@@ -110,7 +112,7 @@ export class Legend {
         }
         entries.sort((a, b) => b.count - a.count || (a.id ?? 1000) - (b.id ?? 1000));
         this.list.replaceChildren(...entries.map((entry) => this.item(entry, total)));
-    }
+    },
 
     item(entry, total) {
         const item = document.createElement('li');
@@ -133,5 +135,5 @@ export class Legend {
         share.textContent = percent < 0.1 ? '<0.1%' : percent.toFixed(1) + '%';
         item.append(swatch, name, share);
         return item;
-    }
-}
+    },
+});

@@ -1,22 +1,20 @@
 // Puts the page together: the map, its tiles, the cursor readout, the legend, the world's status
 // and, in live mode, reload, seed and save. config.js says which mode the page is in.
 
-import { fetchJson } from './api.js';
+import { eventsAddress, fetchBiomeAt, fetchWorld, tileAddress } from './api.js';
 import { BiomeCatalogue, pixelValue } from './catalogue.js';
 import { CursorReadout } from './cursor.js';
-import { bindGoToField } from './goto.js';
 import { BiomeLayers } from './layers.js';
 import { Legend } from './legend.js';
 import { followWorld, WorldStatus } from './reload.js';
 import { saveView } from './save.js';
-import { bindSeedField } from './seed.js';
+import { ToolsPanel } from './tools.js';
 import { createMap, showCentre, viewCentre } from './view.js';
 import { formatViewUrl, readViewUrl } from './viewurl.js';
 
 const L = window.L;
 const config = window.biomemapConfig;
 const live = config.mode !== 'static';
-const byId = (id) => document.getElementById(id);
 document.body.classList.toggle('static-mode', !live);
 
 const catalogue = new BiomeCatalogue(config.biomes);
@@ -26,7 +24,7 @@ const clampZoom = (zoom) => Math.min(Math.max(zoom, minZoom), maxZoom);
 
 const page = { generation: null, world: null, seed: null, highlight: null };
 
-const map = createMap(byId('map'), { minZoom, maxZoom });
+const map = createMap(document.getElementById('map'), { minZoom, maxZoom });
 const layerOptions = { minZoom, maxZoom };
 let home = { x: 0, z: 0 };
 if (!live) {
@@ -52,28 +50,29 @@ function writeUrl() {
 }
 
 function tileUrl(generation, seed) {
-    const suffix = seed === null ? '' : '?seed=' + seed;
-    return (coords) => 'tiles/' + generation + '/' + coords.z + '/' + coords.x + '/' + coords.y + '.png' + suffix;
+    return (coords) => tileAddress({ generation, zoom: coords.z, x: coords.x, y: coords.y, seed });
 }
 
-const status = new WorldStatus({
-    summary: byId('world-summary'),
-    error: byId('world-error'),
-    warnings: byId('world-warnings'),
-});
+const status = new WorldStatus().addTo(map);
+
+const tools = new ToolsPanel({
+    live,
+    onGoTo: ({ x, z }) => showCentre(map, x, z, map.getZoom()),
+    onSeed: (seed) => setSeed(seed),
+    onSave: () => saveView(map, { seed: page.seed }),
+}).addTo(map);
 
 const cursor = new CursorReadout({
-    map,
     layers,
     catalogue,
-    elements: {
-        block: byId('cursor-block'),
-        chunk: byId('cursor-chunk'),
-        swatch: byId('cursor-swatch'),
-        name: byId('cursor-name'),
-    },
-    lookUp: live ? (x, z) => fetchJson('api/biome', { x, z, seed: page.seed }) : null,
-});
+    lookUp: live ? (x, z) => fetchBiomeAt({ x, z, seed: page.seed }) : null,
+}).addTo(map);
+
+const legend = new Legend({
+    layers,
+    catalogue,
+    onToggle: (biomeId) => setHighlight(page.highlight === biomeId ? null : biomeId),
+}).addTo(map);
 
 function setHighlight(biomeId) {
     const biome = biomeId === null ? undefined : catalogue.biome(biomeId);
@@ -83,18 +82,11 @@ function setHighlight(biomeId) {
     writeUrl();
 }
 
-const legend = new Legend({
-    map,
-    layers,
-    catalogue,
-    list: byId('legend-list'),
-    onToggle: (biomeId) => setHighlight(page.highlight === biomeId ? null : biomeId),
-});
-layers.onTileDrawn(() => {
+layers.on('tiledrawn', () => {
     legend.schedule();
     cursor.update();
 });
-layers.onShown(() => {
+layers.on('shown', () => {
     legend.schedule();
     cursor.update();
     // For measurements: the moment the whole view has been drawn for the first time.
@@ -124,7 +116,7 @@ function setSeed(seed) {
         return;
     }
     page.seed = seed;
-    byId('seed').value = seed === null ? '' : String(seed);
+    tools.setSeed(seed);
     status.setSeed(seed);
     showTiles();
     writeUrl();
@@ -145,21 +137,7 @@ function applyUrl(initial) {
     setHighlight(wanted.highlight);
 }
 
-const toolsMessage = byId('tools-message');
-function showToolsProblem(text) {
-    toolsMessage.textContent = text || '';
-    toolsMessage.hidden = !text;
-}
-
-function showScale() {
-    const zoom = map.getZoom();
-    const scale = zoom === 0 ? '1 block/px' : zoom < 0 ? 2 ** -zoom + ' blocks/px' : 2 ** zoom + ' px/block';
-    byId('map-scale').textContent = scale;
-}
-
 applyUrl(true);
-showScale();
-map.on('zoomend', showScale);
 // A pan or zoom animation in progress leaves the map between pixels: the view is settled only
 // once it has ended.
 let moving = false;
@@ -167,13 +145,8 @@ map.on('movestart zoomstart', () => { moving = true; });
 map.on('moveend zoomend', () => { moving = false; });
 map.on('moveend zoomend', writeUrl);
 window.addEventListener('hashchange', () => applyUrl(false));
-bindGoToField(byId('goto'), {
-    onGoTo: ({ x, z }) => showCentre(map, x, z, map.getZoom()),
-    onProblem: showToolsProblem,
-});
 
 if (live) {
-    const fetchWorld = () => fetchJson('api/world');
     // The event stream holds one of the browser's few connections to the server for good: it
     // starts once the first view is drawn, so that the first tiles load on all of them.
     let following = false;
@@ -181,21 +154,17 @@ if (live) {
         if (!following) {
             following = true;
             followWorld({
+                eventsAddress,
                 fetchWorld,
                 onWorld: applyWorld,
                 onConnection: (problem) => status.setConnectionProblem(problem),
             });
         }
     };
-    layers.onShown(follow);
+    layers.on('shown', follow);
     fetchWorld().then(applyWorld, (error) => {
         status.setConnectionProblem('The server did not answer: ' + error.message);
         follow();
-    });
-    bindSeedField(byId('seed'), { onSeed: setSeed, onProblem: showToolsProblem });
-    byId('save').addEventListener('click', () => {
-        showToolsProblem(null);
-        saveView(map, page.seed).catch((error) => showToolsProblem('Save failed: ' + error.message));
     });
 } else {
     applyWorld({
