@@ -1,4 +1,4 @@
-// The biome catalogue of config.js, looked up by id or by the colour a tile pixel has.
+// The biome catalogue of config.js in one palette, looked up by id or by the colour a tile pixel has.
 
 /** The 32-bit value that an opaque "#RRGGBB" colour has in a Uint32Array view of canvas pixels. */
 export function pixelValue(hex) {
@@ -18,13 +18,26 @@ export function pixelHex(value) {
     return '#' + [r, g, b].map((c) => c.toString(16).padStart(2, '0')).join('').toUpperCase();
 }
 
+/**
+ * The "#RRGGBB" of a catalogue entry in a_Palette: the entry's colours name it, or else it is the
+ * natural palette, the classic colour with its red and blue swapped.
+ */
+function paletteColour(entry, palette) {
+    if (entry.colours && entry.colours[palette]) {
+        return entry.colours[palette].toUpperCase();
+    }
+    const colour = entry.colour.toUpperCase();
+    return palette === 'natural' ? '#' + colour.slice(5, 7) + colour.slice(3, 5) + colour.slice(1, 3) : colour;
+}
+
 export class BiomeCatalogue {
-    /** a_Biomes: [{biome, name, colour}, ...] as config.js lists them. */
-    constructor(biomes) {
+    /** a_Biomes: [{biome, name, colour[, colours: {palette: colour}]}, ...] as config.js lists them. */
+    constructor(biomes, palette = 'classic') {
+        this.palette = palette;
         this.byId = new Map();
         this.byPixel = new Map();
         for (const entry of biomes) {
-            const biome = { id: entry.biome, name: entry.name, colour: entry.colour.toUpperCase() };
+            const biome = { id: entry.biome, name: entry.name, colour: paletteColour(entry, palette) };
             this.byId.set(biome.id, biome);
             const value = pixelValue(biome.colour);
             const sharing = this.byPixel.get(value);

@@ -1,9 +1,13 @@
 // The readout under the pointer: block, chunk and biome, at once from the tile pixel under the
-// pointer; in live mode the server's answer then settles colours that several biomes share.
+// pointer; in live mode the server's answer then settles colours that several biomes share. On a
+// touch screen a tap reads the tapped block and leaves a small mark on it, clear of the finger.
 
 import { pixelHex } from './catalogue.js';
+import { isInWorld } from './edge.js';
 import { element, Panel } from './panel.js';
 import { pixelToBlock, viewOrigin } from './view.js';
+
+const L = window.L;
 
 export const CursorReadout = Panel.extend({
     options: {
@@ -27,6 +31,13 @@ export const CursorReadout = Panel.extend({
         this.asked = null;
         this.answer = null;
         this.inFlight = false;
+        this.pinned = null;
+        this.pointerType = 'mouse';
+        this.tapMark = L.marker([0, 0], {
+            icon: L.divIcon({ className: 'tap-mark', iconSize: [12, 12], iconAnchor: [6, 6] }),
+            interactive: false,
+            keyboard: false,
+        });
     },
 
     build(box, map) {
@@ -41,12 +52,66 @@ export const CursorReadout = Panel.extend({
         this.elements.name = element('span', { id: 'cursor-name' }, biome);
         this.map = map;
         this.showScale();
+        // Which kind of pointer moves: the mouse events that a browser sends after a tap are not a mouse.
+        this.notePointer = (event) => {
+            this.pointerType = event.pointerType;
+            if (event.pointerType === 'mouse' && this.pinned) {
+                this.unpin();
+            }
+        };
         return {
-            mousemove: (event) => this.pointAt(event.containerPoint),
-            mouseout: () => this.pointAt(null),
+            mousemove: (event) => {
+                if (this.pointerType === 'mouse') {
+                    this.pointAt(event.containerPoint);
+                }
+            },
+            mouseout: () => {
+                if (!this.pinned) {
+                    this.pointAt(null);
+                }
+            },
+            click: (event) => {
+                if (this.pointerType !== 'mouse') {
+                    this.pin(event.latlng);
+                }
+            },
             'move zoomend': () => this.update(),
             zoomend: () => this.showScale(),
         };
+    },
+
+    onAdd(map) {
+        const box = Panel.prototype.onAdd.call(this, map);
+        for (const type of ['pointerdown', 'pointermove']) {
+            map.getContainer().addEventListener(type, this.notePointer);
+        }
+        return box;
+    },
+
+    onRemove(map) {
+        Panel.prototype.onRemove.call(this, map);
+        for (const type of ['pointerdown', 'pointermove']) {
+            map.getContainer().removeEventListener(type, this.notePointer);
+        }
+        this.unpin();
+    },
+
+    /** Reads the block at a_Latlng until the mouse moves again, with a mark on it. */
+    pin(latlng) {
+        this.pinned = latlng;
+        this.tapMark.setLatLng(latlng).addTo(this.map);
+        this.update();
+    },
+
+    unpin() {
+        this.pinned = null;
+        this.tapMark.remove();
+    },
+
+    /** Reads a_Catalogue's colours (another palette) from now on. */
+    setCatalogue(catalogue) {
+        this.catalogue = catalogue;
+        this.forgetAnswers();
     },
 
     showScale() {
@@ -72,6 +137,9 @@ export const CursorReadout = Panel.extend({
         if (!this.map) {
             return;
         }
+        if (this.pinned) {
+            this.point = this.map.latLngToContainerPoint(this.pinned).floor();
+        }
         if (!this.point) {
             this.block = null;
             this.showText('Point at the map', '', null, '');
@@ -85,6 +153,10 @@ export const CursorReadout = Panel.extend({
         this.block = { x, z };
         const where = 'X ' + x + '  Z ' + z;
         const chunk = 'chunk ' + Math.floor(x / 16) + ', ' + Math.floor(z / 16);
+        if (!isInWorld(x, z)) {
+            this.showText(where, '', null, 'beyond the edge of the world');
+            return;
+        }
 
         const answer = this.answer;
         if (answer && answer.x === x && answer.z === z) {

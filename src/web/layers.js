@@ -21,6 +21,7 @@ export const BiomeLayers = L.Evented.extend({
         this.shown = null;
         this.pending = null;
         this.highlight = null;
+        this.outline = null;
         this.zIndex = 1;
         this.zooming = false;
         map.on('zoomstart', () => { this.zooming = true; });
@@ -34,6 +35,7 @@ export const BiomeLayers = L.Evented.extend({
         }
         const layer = new BiomeTileLayer({ ...this.layerOptions, tileUrl, zIndex: ++this.zIndex });
         layer.setHighlight(this.highlight);
+        layer.setOutline(this.outline);
         this.pending = layer;
         layer.once('load', () => this.replaceWith(layer));
         layer.on('tileload', () => this.fire('tiledrawn'));
@@ -57,6 +59,15 @@ export const BiomeLayers = L.Evented.extend({
         for (const layer of [this.shown, this.pending]) {
             if (layer) {
                 layer.setHighlight(pixelValues);
+            }
+        }
+    },
+
+    setOutline(pixelValue) {
+        this.outline = pixelValue;
+        for (const layer of [this.shown, this.pending]) {
+            if (layer) {
+                layer.setOutline(pixelValue);
             }
         }
     },

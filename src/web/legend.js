@@ -1,5 +1,6 @@
 // The legend: the biomes in the view with their colours and shares of its pixels, counted from the
-// drawn tiles. Clicking a biome highlights it; clicking it again clears the highlight.
+// drawn tiles. Clicking a biome highlights it; clicking it again clears the highlight; pointing at
+// one (or focusing it) outlines it on the map. Its title folds it; beside it is the palette switch.
 
 import { pixelHex } from './catalogue.js';
 import { element, Panel } from './panel.js';
@@ -35,11 +36,15 @@ export const Legend = Panel.extend({
         label: 'Biomes in view',
     },
 
-    /** a_Options: layers (a BiomeLayers), catalogue, onToggle(biomeId). */
+    /**
+     * a_Options: layers (a BiomeLayers), catalogue, palettes (names), onToggle(biomeId),
+     * onPoint(biomeId or null), onFold(folded), onPalette(name).
+     */
     initialize(options) {
         Panel.prototype.initialize.call(this, options);
         this.layers = options.layers;
         this.catalogue = options.catalogue;
+        this.callbacks = options;
         this.onToggle = options.onToggle;
         this.highlight = null;
         this.timer = null;
@@ -47,8 +52,27 @@ export const Legend = Panel.extend({
 
     build(box, map) {
         this.map = map;
-        element('div', { className: 'panel-title', textContent: 'Biomes in view' }, box);
+        const header = element('div', { className: 'legend-header' }, box);
+        this.foldButton = element('button', { type: 'button', id: 'legend-fold', className: 'panel-title fold-button',
+            textContent: 'Biomes in view', 'aria-controls': 'legend-list', title: 'Fold or unfold the legend (L)' }, header);
+        this.foldButton.addEventListener('click', () => this.callbacks.onFold(!this.folded));
+        const palette = element('select', { id: 'palette', className: 'live-only', 'aria-label': 'Palette',
+            title: 'Colours of the map (P)' }, header);
+        for (const name of this.callbacks.palettes) {
+            element('option', { value: name, textContent: name === 'natural' ? 'Natural' : 'Classic' }, palette);
+        }
+        palette.addEventListener('change', () => this.callbacks.onPalette(palette.value));
+        this.paletteSelect = palette;
         this.list = element('ol', { id: 'legend-list' }, box);
+        const pointAt = (event) => {
+            const item = event.target.closest && event.target.closest('li[data-biome]');
+            this.callbacks.onPoint(item ? Number(item.dataset.biome) : null);
+        };
+        this.list.addEventListener('mouseover', pointAt);
+        this.list.addEventListener('focusin', pointAt);
+        this.list.addEventListener('mouseleave', () => this.callbacks.onPoint(null));
+        this.list.addEventListener('focusout', () => this.callbacks.onPoint(null));
+        this.setFolded(false);
         const toggle = (event) => {
             const item = event.target.closest('li[data-biome]');
             if (item) {
@@ -86,10 +110,28 @@ export const Legend = Panel.extend({
         return this.timer === null;
     },
 
+    setFolded(folded) {
+        this.folded = folded;
+        this.box.classList.toggle('folded', folded);
+        this.foldButton.setAttribute('aria-expanded', String(!folded));
+        this.list.hidden = folded;
+    },
+
+    /** Shows the colours of a_Catalogue (another palette) from the next count on. */
+    setCatalogue(catalogue) {
+        this.catalogue = catalogue;
+        this.paletteSelect.value = catalogue.palette;
+        this.schedule();
+    },
+
     setHighlight(biomeId) {
         this.highlight = biomeId;
         for (const item of this.list.children) {
-            item.classList.toggle('highlighted', Number(item.dataset.biome) === biomeId);
+            const highlighted = item.dataset.biome !== undefined && Number(item.dataset.biome) === biomeId;
+            item.classList.toggle('highlighted', highlighted);
+            if (item.dataset.biome !== undefined) {
+                item.setAttribute('aria-pressed', String(highlighted));
+            }
         }
     },
 
@@ -119,7 +161,9 @@ export const Legend = Panel.extend({
         if (entry.id !== null) {
             item.dataset.biome = entry.id;
             item.tabIndex = 0;
-            item.title = 'Highlight ' + entry.name + '; click again to show all biomes';
+            item.setAttribute('role', 'button');
+            item.setAttribute('aria-pressed', String(entry.id === this.highlight));
+            item.title = entry.name + ' (' + entry.ids + ') ' + entry.colour + ': click to highlight, again to show all';
         }
         item.dataset.pixels = entry.count;
         item.classList.toggle('highlighted', entry.id !== null && entry.id === this.highlight);

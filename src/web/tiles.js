@@ -36,6 +36,34 @@ function delay(ms, signal) {
     });
 }
 
+const OutlineDark = 0xff000000;
+const OutlineLight = 0xffffffff;
+/** How many pixels inside its border an outlined biome's line is wide. */
+const OutlineWidth = 2;
+
+/** Draws a dashed dark and light line along the inside of the areas of colour a_Value. */
+function paintOutline(original, painted, value) {
+    const differs = (i, x, y, dx, dy) => {
+        const nx = x + dx;
+        const ny = y + dy;
+        // Beyond the tile's edge the neighbour tile decides; take it to be the same biome.
+        return nx >= 0 && ny >= 0 && nx < TileSize && ny < TileSize && original[i + dx + dy * TileSize] !== value;
+    };
+    for (let y = 0, i = 0; y < TileSize; ++y) {
+        for (let x = 0; x < TileSize; ++x, ++i) {
+            if (original[i] !== value) {
+                continue;
+            }
+            for (let d = 1; d <= OutlineWidth; ++d) {
+                if (differs(i, x, y, -d, 0) || differs(i, x, y, d, 0) || differs(i, x, y, 0, -d) || differs(i, x, y, 0, d)) {
+                    painted[i] = ((x + y) >> 2) & 1 ? OutlineLight : OutlineDark;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 function tileKey(x, y, z) {
     return x + ':' + y + ':' + z;
 }
@@ -99,6 +127,7 @@ export const BiomeTileLayer = L.GridLayer.extend({
     initialize(options) {
         L.GridLayer.prototype.initialize.call(this, options);
         this.highlight = null;
+        this.outline = null;
         this.failedTiles = 0;
         // The canvases of the tiles on the map by "x:y:z", so that their pixels can be looked up.
         this.canvases = new Map();
@@ -158,12 +187,15 @@ export const BiomeTileLayer = L.GridLayer.extend({
         picture.close();
         const image = context.getImageData(0, 0, TileSize, TileSize);
         canvas.biomePixels = new Uint32Array(image.data.buffer.slice(0));
-        if (this.highlight) {
+        if (this.highlight || this.outline !== null) {
             this.paintTile(canvas);
         }
     },
 
-    /** Repaints a loaded tile from its original pixels, dimming all but the highlighted colours. */
+    /**
+     * Repaints a loaded tile from its original pixels, dimming all but the highlighted colours and
+     * outlining the outlined one.
+     */
     paintTile(canvas) {
         const original = canvas.biomePixels;
         if (!original) {
@@ -185,12 +217,26 @@ export const BiomeTileLayer = L.GridLayer.extend({
                 painted[i] = lastPainted;
             }
         }
+        if (this.outline !== null) {
+            paintOutline(original, painted, this.outline);
+        }
         canvas.getContext('2d', { willReadFrequently: true }).putImageData(image, 0, 0);
     },
 
     /** Shows only the pixels of the given colours (a Set of pixel values) at full strength; null shows all. */
     setHighlight(pixelValues) {
         this.highlight = pixelValues && pixelValues.size ? pixelValues : null;
+        for (const canvas of this.canvases.values()) {
+            this.paintTile(canvas);
+        }
+    },
+
+    /** Outlines the areas of one colour (a pixel value), or none for null. */
+    setOutline(pixelValue) {
+        if (pixelValue === this.outline) {
+            return;
+        }
+        this.outline = pixelValue;
         for (const canvas of this.canvases.values()) {
             this.paintTile(canvas);
         }

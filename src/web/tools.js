@@ -21,12 +21,22 @@ export const ToolsPanel = Panel.extend({
 
     build(box) {
         box.autocomplete = 'off';
+        // On a narrow screen the panel folds into its button.
+        const fold = element('button', { type: 'button', id: 'tools-fold', className: 'narrow-only fold-button',
+            textContent: 'Tools', 'aria-controls': 'tools-fields' }, box);
+        const fields = element('div', { id: 'tools-fields', className: 'tools-fields' }, box);
+        const setOpen = (open) => {
+            box.classList.toggle('folded', !open);
+            fold.setAttribute('aria-expanded', String(open));
+        };
+        fold.addEventListener('click', () => setOpen(box.classList.contains('folded')));
+        setOpen(false);
         box.addEventListener('submit', (event) => event.preventDefault());
         const { live, onGoTo, onSeed, onSave } = this.callbacks;
         const goTo = element('input', {
             id: 'goto', type: 'text', placeholder: 'X, Z', size: 14, title: 'Block X, Z; Enter jumps there',
         });
-        element('label', { textContent: 'Go to ' }, box).append(goTo);
+        element('label', { textContent: 'Go to ' }, fields).append(goTo);
         const showProblem = (text) => this.showProblem(text);
         bindGoToField(goTo, { onGoTo, onProblem: showProblem });
         // The live-only controls are there but hidden in a static map's page (body.static-mode).
@@ -34,11 +44,11 @@ export const ToolsPanel = Panel.extend({
             id: 'seed', type: 'text', placeholder: 'from file', size: 11,
             title: "View the same settings with another seed; empty uses the file's seed",
         });
-        element('label', { className: 'live-only', textContent: 'Seed ' }, box).append(this.seedField);
+        element('label', { className: 'live-only', textContent: 'Seed ' }, fields).append(this.seedField);
         const save = element('button', {
             id: 'save', className: 'live-only', type: 'button', textContent: 'Save PNG',
             title: "Download the current view as a PNG of the window's size",
-        }, box);
+        }, fields);
         if (live) {
             bindSeedField(this.seedField, { onSeed, onProblem: showProblem });
             save.addEventListener('click', () => {
@@ -46,7 +56,7 @@ export const ToolsPanel = Panel.extend({
                 onSave().catch((error) => showProblem('Save failed: ' + error.message));
             });
         }
-        this.message = element('div', { id: 'tools-message', className: 'message error', hidden: true, role: 'alert' }, box);
+        this.message = element('div', { id: 'tools-message', className: 'message error', hidden: true, role: 'alert' }, fields);
     },
 
     /** Shows the page's seed (null for the file's) in the seed field. */
