@@ -21,6 +21,10 @@ export async function copyText(text) {
     }
 }
 
+/** A touch held this long without moving opens the menu. */
+const LongPressMs = 600;
+const LongPressTolerancePx = 10;
+
 export class ContextMenu {
     /** a_Options: map, onMarker({x, z, name}), onMeasureFrom({x, z}), blockAt(latlng) giving {x, z} or null. */
     constructor({ map, onMarker, onMeasureFrom, blockAt }) {
@@ -30,6 +34,54 @@ export class ContextMenu {
         this.blockAt = blockAt;
         this.popup = L.popup({ className: 'context-menu', closeButton: true, autoPan: true, minWidth: 200 });
         map.on('contextmenu', (event) => this.openAt(event.latlng));
+        this.watchLongPress(map.getContainer());
+    }
+
+    /**
+     * Opens the menu on a long press. The map library makes a context menu of a held touch only
+     * where the browser has no pointer events; the click that ends the press is swallowed.
+     */
+    watchLongPress(container) {
+        let press = null;
+        const cancel = () => {
+            if (press) {
+                clearTimeout(press.timer);
+                press = null;
+            }
+        };
+        let swallowClickUntil = 0;
+        container.addEventListener('pointerdown', (event) => {
+            // Any new touch ends a press: a second finger makes it a pinch.
+            cancel();
+            if (event.pointerType !== 'touch' || !event.isPrimary || event.target.closest('.leaflet-control, .leaflet-popup')) {
+                return;
+            }
+            const start = { x: event.clientX, y: event.clientY };
+            press = {
+                start,
+                timer: setTimeout(() => {
+                    press = null;
+                    swallowClickUntil = performance.now() + 1000;
+                    const box = container.getBoundingClientRect();
+                    this.openAt(this.map.containerPointToLatLng([start.x - box.left, start.y - box.top]));
+                }, LongPressMs),
+            };
+        });
+        container.addEventListener('pointermove', (event) => {
+            if (press && Math.hypot(event.clientX - press.start.x, event.clientY - press.start.y) > LongPressTolerancePx) {
+                cancel();
+            }
+        });
+        for (const type of ['pointerup', 'pointercancel']) {
+            container.addEventListener(type, cancel);
+        }
+        container.addEventListener('click', (event) => {
+            if (performance.now() < swallowClickUntil) {
+                swallowClickUntil = 0;
+                event.stopPropagation();
+                event.preventDefault();
+            }
+        }, true);
     }
 
     openAt(latlng) {

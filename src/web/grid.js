@@ -60,8 +60,9 @@ const GridLines = L.GridLayer.extend({
 
 /** The grid: its lines and the coordinate labels of the lines at the view's edges. */
 export const GridOverlay = L.Layer.extend({
-    initialize() {
-        this.lines = new GridLines();
+    /** a_Options: minZoom and maxZoom of the map. */
+    initialize(options) {
+        this.lines = new GridLines(options);
         this.labels = null;
     },
 

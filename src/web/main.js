@@ -62,7 +62,7 @@ if (!live) {
 }
 const layers = new BiomeLayers(map, layerOptions);
 new EdgeLayer({ minZoom, maxZoom }).addTo(map);
-const grid = new GridOverlay();
+const grid = new GridOverlay({ minZoom, maxZoom });
 const markerLayer = new MarkerLayer().addTo(map);
 
 /** The block at map position a_Latlng, or null beyond the edge of the world. */
