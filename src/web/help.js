@@ -21,7 +21,8 @@ export const Shortcuts = [
 
 export const HelpPanel = Panel.extend({
     options: {
-        position: 'topleft',
+        // The last corner lies above the others: the list stands in the middle of the view over everything.
+        position: 'bottomright',
         id: 'help',
         className: 'help-panel',
         label: 'Keyboard shortcuts',

@@ -331,7 +331,7 @@ document.addEventListener('keydown', (event) => {
     }
     const actions = {
         '?': toggleHelp,
-        g: () => document.getElementById('goto').focus(),
+        g: () => tools.focusGoTo(),
         m: () => menu.openAt(map.getCenter()),
         k: toggleMarkers,
         r: toggleRuler,

@@ -22,7 +22,8 @@ export function describeChange(before, after) {
 
 export const Notice = Panel.extend({
     options: {
-        position: 'topleft',
+        // The last corner lies above the others; the notice itself stands at the top of the view.
+        position: 'bottomright',
         id: 'notice',
         className: 'notice-panel',
     },

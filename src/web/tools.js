@@ -31,9 +31,10 @@ export const ToolsPanel = Panel.extend({
         };
         fold.addEventListener('click', () => setOpen(box.classList.contains('folded')));
         setOpen(false);
+        this.setOpen = setOpen;
         box.addEventListener('submit', (event) => event.preventDefault());
         const { live, onGoTo, onSeed, onSave } = this.callbacks;
-        const goTo = element('input', {
+        const goTo = this.goToField = element('input', {
             id: 'goto', type: 'text', placeholder: 'X, Z', size: 14, title: 'Block X, Z; Enter jumps there',
         });
         element('label', { textContent: 'Go to ' }, fields).append(goTo);
@@ -57,6 +58,12 @@ export const ToolsPanel = Panel.extend({
             });
         }
         this.message = element('div', { id: 'tools-message', className: 'message error', hidden: true, role: 'alert' }, fields);
+    },
+
+    /** Puts the keyboard in the go-to field, unfolding the panel if it is folded. */
+    focusGoTo() {
+        this.setOpen(true);
+        this.goToField.focus();
     },
 
     /** Shows the page's seed (null for the file's) in the seed field. */
