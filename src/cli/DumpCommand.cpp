@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/DumpWriter.h"
 #include "world/WarningPrinter.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <optional>
 
@@ -23,12 +23,12 @@ int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
     std::unique_ptr<cBiomeGen> generator;
     {
         WarningPrinter printer(a_Streams.m_Err);
-        const auto world = WorldSettings::load(a_Options.m_WorldIni, error, a_Streams.m_Err);
+        auto world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
         if (!world)
         {
             return fail(a_Streams, error);
         }
-        generator = world->createGenerator();
+        generator = world->takeFirstGenerator();
     }
 
     std::optional<AtomicOutputFile> file;

@@ -5,7 +5,7 @@
 #include "render/MapRenderer.h"
 #include "render/PngEncoder.h"
 #include "world/WarningPrinter.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <optional>
@@ -30,19 +30,19 @@ int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Stream
     const MapRenderer renderer(a_Options.m_View);
     const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(a_Options.m_Threads), 1,
                                                         std::max<std::size_t>(renderer.tileCount(), 1));
-    std::optional<WorldSettings> world;
+    std::optional<World> world;
     GeneratorList generators;
     {
         // Only the first generator reports configuration warnings, which the others would repeat.
         WarningPrinter printer(a_Streams.m_Err);
-        world = WorldSettings::load(a_Options.m_WorldIni, error, a_Streams.m_Err);
+        world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
         if (!world)
         {
             return fail(a_Streams, error);
         }
-        generators.push_back(world->createGenerator());
     }
-    for (auto& generator : world->createGenerators(workers - 1))
+    generators.push_back(world->takeFirstGenerator());
+    for (auto& generator : world->makeGenerators(workers - 1))
     {
         generators.push_back(std::move(generator));
     }

@@ -6,10 +6,8 @@
 #include "support/ParallelRunner.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
-#include "world/GeneratorKind.h"
-#include "world/WarningCollector.h"
 #include "world/WarningPrinter.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <atomic>
@@ -234,7 +232,7 @@ std::string areaText(const TilesOptions& a_Options)
 int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
 {
     std::string error;
-    const auto world = WorldSettings::load(a_Options.m_WorldIni, error);
+    auto world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
     if (!world)
     {
         return fail(a_Streams, error);
@@ -297,17 +295,14 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     const std::size_t workers =
         static_cast<std::size_t>(std::clamp<std::int64_t>(share.tileCount(), 1, a_Options.m_Threads));
     std::vector<GeneratorList> generators(workers);
+    // The first generator's configuration warnings go to standard error and on the page.
+    WarningPrinter::print(a_Streams.m_Err, world->warningLines());
     StaticPyramid page;
-    {
-        // The first generator reports the configuration warnings, on standard error and on the page.
-        WarningPrinter printer(a_Streams.m_Err);
-        WarningCollector collector;
-        generators.front().push_back(world->createGenerator());
-        page.m_Warnings = collector.warnings();
-    }
+    page.m_Warnings = world->warnings();
+    generators.front().push_back(world->takeFirstGenerator());
     for (std::size_t generator = 1; generator < threads; ++generator)
     {
-        generators[generator % workers].push_back(world->createGenerator());
+        generators[generator % workers].push_back(world->makeGenerator());
     }
 
     std::optional<TerminalProgress> progress;
@@ -347,7 +342,7 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
 
     // The page comes last, so that a folder with a page has all of its share's tiles.
     page.m_Seed = world->seed();
-    page.m_Generator = generatorKindName(*generators.front().front());
+    page.m_Generator = world->generatorKind();
     page.m_FirstX = a_Options.m_FirstX;
     page.m_FirstZ = a_Options.m_FirstZ;
     page.m_LastX = a_Options.m_LastX;

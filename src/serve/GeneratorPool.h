@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "world/World.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <vector>
 
 struct ServedWorld;
-class WorldSettings;
 
 /**
  * Generators keep working state, so each is used by one thread at a time: a thread takes one for
@@ -31,9 +31,8 @@ public:
     /** Keeps a generator that take() returned for the same world and seed. */
     void give(const ServedWorld& a_World, std::optional<int> a_Seed, std::unique_ptr<cBiomeGen> a_Generator);
 
-    /** Builds a generator of the settings and adds the warnings it logs to a_Warnings. */
-    std::unique_ptr<cBiomeGen> createCollectingWarnings(const WorldSettings& a_Settings,
-                                                        std::vector<std::string>& a_Warnings);
+    /** Opens a world (World::open) while no other generator is built, so that its warnings are its own. */
+    std::optional<World> openWorld(const std::string& a_Path, std::string& a_Error);
 
 private:
     struct Idle
@@ -43,7 +42,7 @@ private:
         std::unique_ptr<cBiomeGen> m_Generator;
     };
 
-    std::unique_ptr<cBiomeGen> create(const WorldSettings& a_Settings, std::optional<int> a_Seed);
+    std::unique_ptr<cBiomeGen> create(const World& a_World, std::optional<int> a_Seed);
 
     std::size_t m_MaxIdle;
     std::mutex m_IdleMutex;

@@ -159,7 +159,7 @@ bool MapServer::start(std::string& a_Error)
         m_Status.m_World = world;
         ++m_NextGeneration;
     }
-    for (const std::string& warning : world->m_Warnings)
+    for (const std::string& warning : world->m_World.warnings())
     {
         m_Log << "warning: " << warning << '\n';
     }
@@ -234,7 +234,7 @@ void MapServer::reload()
     m_Tiles.keepOnlyGeneration(world->m_Generation);
     m_Log << "biomemap serve: read " << m_Options.m_WorldIni << " again (generation " << world->m_Generation
           << ")\n";
-    for (const std::string& warning : world->m_Warnings)
+    for (const std::string& warning : world->m_World.warnings())
     {
         m_Log << "warning: " << warning << '\n';
     }
@@ -252,14 +252,14 @@ std::string MapServer::worldJson() const
 {
     const WorldStatus current = status();
     QJsonArray warnings;
-    for (const std::string& warning : current.m_World->m_Warnings)
+    for (const std::string& warning : current.m_World->m_World.warnings())
     {
         warnings.append(QString::fromStdString(warning));
     }
     const QJsonObject world{
         {"generation", static_cast<qint64>(current.m_World->m_Generation)},
-        {"seed", current.m_World->m_Settings.seed()},
-        {"generator", QString::fromStdString(current.m_World->m_Generator)},
+        {"seed", current.m_World->m_World.seed()},
+        {"generator", QString::fromStdString(current.m_World->m_World.generatorKind())},
         {"warnings", warnings},
         {"error", current.m_Error ? QJsonValue(QString::fromStdString(*current.m_Error)) : QJsonValue()},
     };

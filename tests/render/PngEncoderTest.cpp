@@ -1,6 +1,6 @@
 #include "render/PngEncoder.h"
 #include "render/MapRenderer.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -231,10 +231,10 @@ TEST(PngEncoderTest, RenderedMapsDecodeToTheirPixels)
 {
     std::string error;
     const auto world =
-        WorldSettings::load(std::string(BIOMEVIEWER_SOURCE_DIR) + "/examples/multistepmap/world.ini", error);
+        World::open(std::string(BIOMEVIEWER_SOURCE_DIR) + "/examples/multistepmap/world.ini", error);
     ASSERT_TRUE(world) << error;
     GeneratorList generators;
-    generators.push_back(world->createGenerator());
+    generators.push_back(world->makeGenerator());
     // Flat regions over several automatic strips; a zoomed-out view in one.
     for (const MapView& view : {MapView{600, 700, -300, 900, 1}, MapView{64, 48, 0, 0, 16}})
     {
