@@ -2,7 +2,8 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
-#include "render/TileGeometry.h"
+#include "operations/TileOperation.h"
+#include "support/FloorDivision.h"
 #include "support/ParallelRunner.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
 {
     return reportFailure(a_Streams, "tiles", a_Message, a_Status);
-}
-
-/** a_Value / 2^a_Shift rounded towards minus infinity, without shifting a negative number. */
-std::int64_t floorDivideByPowerOfTwo(std::int64_t a_Value, int a_Shift)
-{
-    return (a_Value >= 0) ? (a_Value >> a_Shift) : -((-a_Value - 1) >> a_Shift) - 1;
 }
 
 /** The tiles of one zoom level that cover blocks of the area: a rectangle of columns and rows. */
@@ -61,12 +56,12 @@ public:
         {
             // A tile spans TileSize * 2^-zoom blocks, a power of two from 2^5 to 2^16.
             const int shift = 8 - zoom;
-            const auto tileOf = [shift](int a_Block) { return floorDivideByPowerOfTwo(a_Block, shift); };
-            const std::int64_t firstX = tileOf(a_Options.m_FirstX);
-            const std::int64_t firstY = tileOf(a_Options.m_FirstZ);
+            const auto tileOf = [shift](int a_Block) { return floorDivPow2(a_Block, shift); };
+            const std::int64_t firstX = tileOf(a_Options.m_Area.m_FirstX);
+            const std::int64_t firstY = tileOf(a_Options.m_Area.m_FirstZ);
             m_Levels.push_back(TileLevel{zoom, static_cast<int>(firstX), static_cast<int>(firstY),
-                                         tileOf(a_Options.m_LastX) - firstX + 1,
-                                         tileOf(a_Options.m_LastZ) - firstY + 1});
+                                         tileOf(a_Options.m_Area.m_LastX) - firstX + 1,
+                                         tileOf(a_Options.m_Area.m_LastZ) - firstY + 1});
             m_TileCount += m_Levels.back().tileCount();
         }
     }
@@ -221,12 +216,6 @@ private:
     std::pair<std::string, int> m_Failure;
 };
 
-std::string areaText(const TilesOptions& a_Options)
-{
-    return std::to_string(a_Options.m_FirstX) + "," + std::to_string(a_Options.m_FirstZ) + ":" +
-           std::to_string(a_Options.m_LastX) + "," + std::to_string(a_Options.m_LastZ);
-}
-
 } // namespace
 
 int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
@@ -245,9 +234,9 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
                                         ? ", " + std::to_string(share.tileCount()) + " of them in this share"
                                         : "";
         return fail(a_Streams,
-                    "the area " + areaText(a_Options) + " at zooms " + std::to_string(a_Options.m_MinZoom) +
-                        ".." + std::to_string(a_Options.m_MaxZoom) + " has " +
-                        std::to_string(pyramid.tileCount()) + " tiles" + inShare +
+                    "the area " + a_Options.m_Area.text() + " at zooms " +
+                        std::to_string(a_Options.m_MinZoom) + ".." + std::to_string(a_Options.m_MaxZoom) +
+                        " has " + std::to_string(pyramid.tileCount()) + " tiles" + inShare +
                         "; one run writes at most " + std::to_string(MaxTilesPerRun) +
                         ": choose a smaller area or fewer zoom levels, or split the work with --shard");
     }
@@ -320,8 +309,7 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
                 return;
             }
             const TileAddress tile = share.tile(static_cast<std::int64_t>(a_Unit)).first;
-            const QImage picture = renderTile(tile, generators[a_Worker]);
-            const QByteArray png = picture.isNull() ? QByteArray() : encodeTilePng(picture);
+            const QByteArray png = drawTilePng(TileRequest{tile}, generators[a_Worker]);
             if (png.isEmpty())
             {
                 failure.record(
@@ -343,10 +331,7 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     // The page comes last, so that a folder with a page has all of its share's tiles.
     page.m_Seed = world->seed();
     page.m_Generator = world->generatorKind();
-    page.m_FirstX = a_Options.m_FirstX;
-    page.m_FirstZ = a_Options.m_FirstZ;
-    page.m_LastX = a_Options.m_LastX;
-    page.m_LastZ = a_Options.m_LastZ;
+    page.m_Area = a_Options.m_Area;
     page.m_MinZoom = a_Options.m_MinZoom;
     page.m_MaxZoom = a_Options.m_MaxZoom;
     const std::string config = pageConfigScript(page);

@@ -5,6 +5,7 @@
 #include "render/PictureMemory.h"
 #include "support/ParallelRunner.h"
 
+#include "support/FloorDivision.h"
 #include <algorithm>
 #include <cstring>
 
@@ -24,11 +25,6 @@ int pixelsPerSpan(int a_BlocksPerPixel)
     return (ChunkWidth + a_BlocksPerPixel - 1) / a_BlocksPerPixel;
 }
 
-int ceilDiv(int a_Value, int a_Divisor)
-{
-    return (a_Value + a_Divisor - 1) / a_Divisor;
-}
-
 } // namespace
 
 MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling)
@@ -40,8 +36,8 @@ MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling)
         m_TileColumnSpans = std::max(ColumnTileWidth / perSpan, 1);
         m_TileRowSpans = std::max(ColumnTileHeight / perSpan, 1);
     }
-    m_TilesPerRow = ceilDiv(m_Layout.columnSpanCount(), m_TileColumnSpans);
-    m_TilesPerColumn = ceilDiv(m_Layout.rowSpanCount(), m_TileRowSpans);
+    m_TilesPerRow = static_cast<int>(ceilDiv(m_Layout.columnSpanCount(), m_TileColumnSpans));
+    m_TilesPerColumn = static_cast<int>(ceilDiv(m_Layout.rowSpanCount(), m_TileRowSpans));
 }
 
 std::size_t MapRenderer::tileCount() const

@@ -1,5 +1,7 @@
 #include "render/TileGeometry.h"
 
+#include "support/FloorDivision.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 
@@ -12,14 +14,6 @@ namespace
 bool fitsInt(std::int64_t a_Value)
 {
     return (a_Value >= std::numeric_limits<int>::min()) && (a_Value <= std::numeric_limits<int>::max());
-}
-
-/** a_Value / 2^a_Shift rounded towards minus infinity. */
-std::int64_t floorShiftRight(std::int64_t a_Value, int a_Shift)
-{
-    const std::int64_t divisor = std::int64_t{1} << a_Shift;
-    const std::int64_t quotient = a_Value / divisor;
-    return ((a_Value % divisor) < 0) ? quotient - 1 : quotient;
 }
 
 /** Each pixel of a_Source as an a_Factor x a_Factor square. */
@@ -94,7 +88,7 @@ QImage toPalette(const QImage& a_Picture)
 std::int64_t tileBlock(int a_Tile, int a_Pixel, int a_Zoom)
 {
     const std::int64_t pixel = std::int64_t{TileSize} * a_Tile + a_Pixel;
-    return (a_Zoom <= 0) ? pixel * (std::int64_t{1} << -a_Zoom) : floorShiftRight(pixel, a_Zoom);
+    return (a_Zoom <= 0) ? pixel * (std::int64_t{1} << -a_Zoom) : floorDivPow2(pixel, a_Zoom);
 }
 
 std::string tileProblem(const TileAddress& a_Tile)

@@ -47,6 +47,24 @@ std::unique_ptr<cBiomeGen> GeneratorPool::create(const World& a_World, std::opti
     return a_World.makeGenerator(a_Seed);
 }
 
+GeneratorList PooledGenerators::take(std::size_t a_Count)
+{
+    GeneratorList generators;
+    while (generators.size() < a_Count)
+    {
+        generators.push_back(m_Pool.take(m_World, m_Seed));
+    }
+    return generators;
+}
+
+void PooledGenerators::giveBack(GeneratorList a_Generators)
+{
+    for (std::unique_ptr<cBiomeGen>& generator : a_Generators)
+    {
+        m_Pool.give(m_World, m_Seed, std::move(generator));
+    }
+}
+
 GeneratorLease::GeneratorLease(GeneratorPool& a_Pool, std::shared_ptr<const ServedWorld> a_World,
                                std::optional<int> a_Seed)
     : m_Pool(a_Pool), m_World(std::move(a_World)), m_Seed(a_Seed)

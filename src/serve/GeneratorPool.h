@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "operations/GeneratorSource.h"
 #include "world/World.h"
 
 #include <cstddef>
@@ -48,6 +49,24 @@ private:
     std::mutex m_IdleMutex;
     std::list<Idle> m_Idle; ///< most recently given first
     std::mutex m_BuildMutex;
+};
+
+/** Generators of one world and seed lent by a pool to an operation, as a GeneratorSource. */
+class PooledGenerators : public GeneratorSource
+{
+public:
+    PooledGenerators(GeneratorPool& a_Pool, const ServedWorld& a_World, std::optional<int> a_Seed)
+        : m_Pool(a_Pool), m_World(a_World), m_Seed(a_Seed)
+    {
+    }
+
+    GeneratorList take(std::size_t a_Count) override;
+    void giveBack(GeneratorList a_Generators) override;
+
+private:
+    GeneratorPool& m_Pool;
+    const ServedWorld& m_World;
+    std::optional<int> m_Seed;
 };
 
 /** A generator taken from a pool for one job, given back when the lease ends. */
