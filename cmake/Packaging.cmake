@@ -14,8 +14,11 @@ include(GNUInstallDirs)
 set(BIOMEVIEWER_APP_ID org.biomeviewer.biomeviewer)
 set(BIOMEVIEWER_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING
     "SPDX licence expression of the programs, for the AppStream metadata")
+set(BIOMEVIEWER_PROJECT_LICENSE_TEXT "No licence has been granted yet: all rights are reserved."
+    CACHE STRING "Licence text (or a reference to it) for the packages' copyright files")
 set(BIOMEVIEWER_PACKAGE_MAINTAINER "Biome Viewer maintainers <maintainers@biomeviewer.org>"
     CACHE STRING "Maintainer field of the Debian packages")
+set(BIOMEVIEWER_PACKAGE_RELEASE 1)
 
 find_program(HELP2MAN_EXECUTABLE help2man REQUIRED)
 find_program(RSVG_CONVERT_EXECUTABLE rsvg-convert REQUIRED)
@@ -63,8 +66,26 @@ foreach(size IN LISTS icon_sizes)
     list(APPEND icon_files ${png})
 endforeach()
 
+# Each package's copyright file and Debian changelog, as Debian requires of every package.
+set(package_docs "")
+foreach(PACKAGE biomemap biomeviewer)
+    set(PACKAGE_RELEASE ${BIOMEVIEWER_PACKAGE_RELEASE})
+    configure_file(${package_source}/copyright.in ${package_build}/doc/${PACKAGE}/copyright @ONLY)
+    configure_file(${package_source}/changelog.Debian.in ${package_build}/doc/${PACKAGE}/changelog.Debian
+        @ONLY)
+    add_custom_command(
+        OUTPUT ${package_build}/doc/${PACKAGE}/changelog.Debian.gz
+        COMMAND ${GZIP_EXECUTABLE} -9n -f -k ${package_build}/doc/${PACKAGE}/changelog.Debian
+        DEPENDS ${package_build}/doc/${PACKAGE}/changelog.Debian
+        VERBATIM)
+    list(APPEND package_docs ${package_build}/doc/${PACKAGE}/changelog.Debian.gz)
+    install(FILES ${package_build}/doc/${PACKAGE}/copyright
+            ${package_build}/doc/${PACKAGE}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PACKAGE} COMPONENT ${PACKAGE})
+endforeach()
+
 add_custom_target(package_files ALL
-    DEPENDS ${package_build}/man.stamp ${package_build}/biomeviewer.1.gz ${icon_files})
+    DEPENDS ${package_build}/man.stamp ${package_build}/biomeviewer.1.gz ${icon_files} ${package_docs})
 
 configure_file(${package_source}/biomeviewer.desktop.in
     ${package_build}/${BIOMEVIEWER_APP_ID}.desktop @ONLY)
@@ -118,7 +139,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL biomemap biomeviewer)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${BIOMEVIEWER_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BIOMEVIEWER_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

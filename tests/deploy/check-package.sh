@@ -41,12 +41,16 @@ commands=$("$built_biomemap" --help |
 expected_biomemap="./usr/bin/biomemap
 ./usr/lib/systemd/system/biomemap-serve@.service
 ./usr/share/bash-completion/completions/biomemap
+./usr/share/doc/biomemap/changelog.Debian.gz
+./usr/share/doc/biomemap/copyright
 ./usr/share/man/man1/biomemap.1.gz"
 for command in $commands; do
     expected_biomemap+=$'\n'"./usr/share/man/man1/biomemap-$command.1.gz"
 done
 expected_biomeviewer="./usr/bin/biomeviewer
 ./usr/share/applications/$app_id.desktop
+./usr/share/doc/biomeviewer/changelog.Debian.gz
+./usr/share/doc/biomeviewer/copyright
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
 ./usr/share/man/man1/biomeviewer.1.gz
 ./usr/share/metainfo/$app_id.metainfo.xml"
@@ -68,6 +72,13 @@ for package in biomemap biomeviewer; do
     [[ $(dpkg-deb -f "${deb[$package]}" Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
         fail "$package: Maintainer is not 'Name <address>'"
     dpkg-deb -x "${deb[$package]}" "$work/root"
+    changelog=$work/root/usr/share/doc/$package/changelog.Debian.gz
+    if [[ -f $changelog ]]; then
+        zcat "$changelog" >"$work/changelog"
+        [[ $(dpkg-parsechangelog -l "$work/changelog" -S Version) == "$(dpkg-deb -f "${deb[$package]}" Version)" &&
+           $(dpkg-parsechangelog -l "$work/changelog" -S Source) == "$package" ]] ||
+            fail "$package: the changelog's latest entry is not this package and version"
+    fi
 done
 
 # Dependencies: what dpkg-shlibdeps finds for the program, as a packager would run it.
