@@ -11,7 +11,6 @@ include(GNUInstallDirs)
 
 # The desktop application's id (reverse-DNS): it names the desktop entry, the icon and the
 # AppStream component, which refer to one another.
-set(BIOMEVIEWER_APP_ID org.biomeviewer.biomeviewer)
 set(BIOMEVIEWER_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING
     "SPDX licence expression of the programs, for the AppStream metadata")
 set(BIOMEVIEWER_PROJECT_LICENSE_TEXT "No licence has been granted yet: all rights are reserved."
