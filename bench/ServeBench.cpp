@@ -2,7 +2,7 @@
 // (256 chunks) and encoding it as PNG, as the server does for a tile it has not cached; and the
 // two parts on their own.
 
-#include "render/TileGeometry.h"
+#include "render/TilePicture.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,6 @@
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
 #include "operations/TileOperation.h"
-#include "support/FloorDivision.h"
 #include "support/ParallelRunner.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
@@ -27,94 +26,6 @@ int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Statu
 {
     return reportFailure(a_Streams, "tiles", a_Message, a_Status);
 }
-
-/** The tiles of one zoom level that cover blocks of the area: a rectangle of columns and rows. */
-struct TileLevel
-{
-    int m_Zoom;
-    int m_FirstX;
-    int m_FirstY;
-    std::int64_t m_Width;
-    std::int64_t m_Height;
-
-    std::int64_t tileCount() const { return m_Width * m_Height; }
-};
-
-/**
- * Every tile, at every zoom level of the options, whose blocks meet the area. The tiles are
- * numbered level by level from the coarsest, each level row by row and each row from the left; the
- * numbers depend on nothing but the options, so every shard numbers them alike and shard I of N
- * takes the numbers that leave I modulo N. Neighbouring tiles go to different shards, which spreads
- * the costly coarse tiles evenly.
- */
-class TilePyramid
-{
-public:
-    explicit TilePyramid(const TilesOptions& a_Options)
-    {
-        for (int zoom = a_Options.m_MinZoom; zoom <= a_Options.m_MaxZoom; ++zoom)
-        {
-            // A tile spans TileSize * 2^-zoom blocks, a power of two from 2^5 to 2^16.
-            const int shift = 8 - zoom;
-            const auto tileOf = [shift](int a_Block) { return floorDivPow2(a_Block, shift); };
-            const std::int64_t firstX = tileOf(a_Options.m_Area.m_FirstX);
-            const std::int64_t firstY = tileOf(a_Options.m_Area.m_FirstZ);
-            m_Levels.push_back(TileLevel{zoom, static_cast<int>(firstX), static_cast<int>(firstY),
-                                         tileOf(a_Options.m_Area.m_LastX) - firstX + 1,
-                                         tileOf(a_Options.m_Area.m_LastZ) - firstY + 1});
-            m_TileCount += m_Levels.back().tileCount();
-        }
-    }
-
-    std::int64_t tileCount() const { return m_TileCount; }
-
-    /** The tile of a number in 0 .. tileCount() - 1, and the index of its level. */
-    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Number) const
-    {
-        std::size_t level = 0;
-        while (a_Number >= m_Levels[level].tileCount())
-        {
-            a_Number -= m_Levels[level].tileCount();
-            ++level;
-        }
-        const TileLevel& tiles = m_Levels[level];
-        const TileAddress address{tiles.m_Zoom, static_cast<int>(tiles.m_FirstX + a_Number % tiles.m_Width),
-                                  static_cast<int>(tiles.m_FirstY + a_Number / tiles.m_Width)};
-        return {address, level};
-    }
-
-    const std::vector<TileLevel>& levels() const { return m_Levels; }
-
-private:
-    std::vector<TileLevel> m_Levels;
-    std::int64_t m_TileCount = 0;
-};
-
-/** The tiles of one shard: numbers a_Index, a_Index + a_Count, ... of the pyramid. */
-class TileShare
-{
-public:
-    TileShare(const TilePyramid& a_Pyramid, int a_Index, int a_Count)
-        : m_Pyramid(a_Pyramid), m_Index(a_Index), m_Count(a_Count)
-    {
-    }
-
-    std::int64_t tileCount() const
-    {
-        return (m_Pyramid.tileCount() > m_Index) ? (m_Pyramid.tileCount() - 1 - m_Index) / m_Count + 1 : 0;
-    }
-
-    /** The a_Unit-th tile of the share and the index of its level. */
-    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Unit) const
-    {
-        return m_Pyramid.tile(m_Index + a_Unit * m_Count);
-    }
-
-private:
-    const TilePyramid& m_Pyramid;
-    std::int64_t m_Index;
-    std::int64_t m_Count;
-};
 
 /** Where the files of a static map go: the page at the top, tile (X, Y) of zoom Z at tiles/0/Z/X/Y.png. */
 class PyramidFolder
@@ -226,7 +137,7 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     {
         return fail(a_Streams, error);
     }
-    const TilePyramid pyramid(a_Options);
+    const TilePyramid pyramid(a_Options.m_Area, a_Options.m_MinZoom, a_Options.m_MaxZoom);
     const TileShare share(pyramid, a_Options.m_ShardIndex, a_Options.m_ShardCount);
     if (share.tileCount() > MaxTilesPerRun)
     {

@@ -19,7 +19,7 @@ QImage renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generato
     const MapRenderer renderer(a_Request.m_View);
     const std::size_t workers =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(a_Request.m_Threads, 1)), 1,
-                                std::max<std::size_t>(renderer.tileCount(), 1));
+                                std::max<std::size_t>(renderer.bandCount(), 1));
     GeneratorList generators = a_Generators.take(workers);
     QImage picture = renderer.render(generators, a_Progress);
     a_Generators.giveBack(std::move(generators));

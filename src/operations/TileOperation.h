@@ -3,7 +3,7 @@
 // Drawing one tile of the web map: the server's /tiles/ and `biomemap tiles`.
 
 #include "operations/GeneratorSource.h"
-#include "render/TileGeometry.h"
+#include "render/TilePicture.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "support/ToolTesting.h"
 
 #include "render/BiomeColours.h"
-#include "render/TileGeometry.h"
+#include "render/TilePicture.h"
 #include "support/TempDirectory.h"
 
 #include <climits>
