@@ -17,11 +17,10 @@ std::string idText(int a_Id)
 
 int runBiomesCommand(const BiomesOptions& a_Options, const ToolStreams& a_Streams)
 {
-    (void)a_Options;
     std::ostream& out = a_Streams.m_Out;
     for (const CatalogueBiome& biome : catalogueBiomes())
     {
-        out << idText(biome.m_Biome) << "  " << biome.m_Colour << ' ';
+        out << idText(biome.m_Biome) << "  " << biomeColourText(biome.m_Biome, a_Options.m_Palette) << ' ';
         for (const std::string& name : biome.m_Names)
         {
             out << ' ' << name;

@@ -159,6 +159,25 @@ std::optional<UsageError> takeThreads(ToolCommand a_Command, const ArgumentValue
     return std::nullopt;
 }
 
+/** Reads --palette, if given, into a_Palette. */
+std::optional<UsageError> takePalette(ToolCommand a_Command, const ArgumentValues& a_Values,
+                                      BiomePalette& a_Palette)
+{
+    const std::string* name = a_Values.find(OptionName::Palette);
+    if (name == nullptr)
+    {
+        return std::nullopt;
+    }
+    const std::optional<BiomePalette> palette = biomePaletteNamed(*name);
+    if (!palette)
+    {
+        return UsageError{"--palette expects " + biomePaletteNameList() + ", got " + quoted(*name),
+                          a_Command};
+    }
+    a_Palette = *palette;
+    return std::nullopt;
+}
+
 CommandLine parseRender(const ArgumentValues& a_Values, int a_DefaultThreads)
 {
     constexpr ToolCommand command = ToolCommand::Render;
@@ -206,6 +225,10 @@ CommandLine parseRender(const ArgumentValues& a_Values, int a_DefaultThreads)
                               command};
         }
         render.m_Request.m_View.m_BlocksPerPixel = *value;
+    }
+    if (auto error = takePalette(command, a_Values, render.m_Request.m_Palette))
+    {
+        return *error;
     }
     if (auto error = takeThreads(command, a_Values, render.m_Request.m_Threads))
     {
@@ -292,6 +315,10 @@ CommandLine parseServe(const ArgumentValues& a_Values, int a_DefaultThreads)
         }
         serve.m_BindAddress = *address;
     }
+    if (auto error = takePalette(command, a_Values, serve.m_Palette))
+    {
+        return *error;
+    }
     if (auto error = takeThreads(command, a_Values, serve.m_Threads))
     {
         return *error;
@@ -369,6 +396,10 @@ CommandLine parseTiles(const ArgumentValues& a_Values, int a_DefaultThreads)
         }
         std::tie(tiles.m_ShardIndex, tiles.m_ShardCount) = *share;
     }
+    if (auto error = takePalette(command, a_Values, tiles.m_Palette))
+    {
+        return *error;
+    }
     if (auto error = takeThreads(command, a_Values, tiles.m_Threads))
     {
         return *error;
@@ -391,7 +422,14 @@ CommandLine parseCommand(ToolCommand a_Command, ArgIterator a_Begin, ArgIterator
     case ToolCommand::Dump:
         return parseDump(values);
     case ToolCommand::Biomes:
-        return BiomesOptions{};
+    {
+        BiomesOptions biomes;
+        if (auto error = takePalette(a_Command, values, biomes.m_Palette))
+        {
+            return *error;
+        }
+        return biomes;
+    }
     case ToolCommand::Serve:
         return parseServe(values, a_DefaultThreads);
     case ToolCommand::Tiles:

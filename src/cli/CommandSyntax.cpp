@@ -90,6 +90,14 @@ void addThreads(CLI::App& a_App, const std::string& a_Workers, int a_DefaultThre
                   std::to_string(a_DefaultThreads) + " here)");
 }
 
+void addPalette(CLI::App& a_App, const std::string& a_What)
+{
+    addOption(a_App, OptionName::Palette, "NAME",
+              a_What + ": classic (default),\n"
+                       "the viewer's, or natural, the classic with red and\n"
+                       "blue swapped (blue water, sand-coloured desert)");
+}
+
 std::unique_ptr<CLI::App> createRenderApp(int a_DefaultThreads)
 {
     auto app = createApp("biomemap render WORLD_INI -o OUT.png [OPTIONS]",
@@ -110,6 +118,7 @@ std::unique_ptr<CLI::App> createRenderApp(int a_DefaultThreads)
               "zoom out: neighbouring pixels show blocks N apart, so\n"
               "pixel (px, py) shows block (X + (px - W/2) * N,\n"
               "Z + (py - H/2) * N) (default 1; N >= 1)");
+    addPalette(*app, "the colours");
     addThreads(*app, "worker threads", a_DefaultThreads);
     app->footer("Every count of threads gives the same picture. Every block of the picture must\n"
                 "lie within the int range. A progress line is shown on standard error when it is\n"
@@ -149,9 +158,11 @@ std::unique_ptr<CLI::App> createDumpApp()
 
 std::unique_ptr<CLI::App> createBiomesApp()
 {
-    return createApp("biomemap biomes",
-                     "Lists the biome catalogue, one line per biome id in ascending order: the id, the\n"
-                     "colour the map paints it in as #RRGGBB, and its names (some ids have two).\n");
+    auto app = createApp("biomemap biomes [OPTIONS]",
+                         "Lists the biome catalogue, one line per biome id in ascending order: the id, the\n"
+                         "colour the map paints it in as #RRGGBB, and its names (some ids have two).\n");
+    addPalette(*app, "the palette of the colours");
+    return app;
 }
 
 std::unique_ptr<CLI::App> createServeApp(int a_DefaultThreads)
@@ -168,6 +179,7 @@ std::unique_ptr<CLI::App> createServeApp(int a_DefaultThreads)
     addOption(*app, "--bind", "ADDR",
               "the address to listen on (default 127.0.0.1, which\n"
               "only this machine can reach)");
+    addPalette(*app, "the colours of a page that asks for\nnone (a page can switch)");
     addThreads(*app, "tile workers", a_DefaultThreads);
     addOption(*app, "--cache-mb", "N",
               "memory for finished tiles in megabytes, 1 to " + std::to_string(MaxCacheMegabytes) +
@@ -201,6 +213,7 @@ std::unique_ptr<CLI::App> createTilesApp(int a_DefaultThreads)
               "write only share I of N (0 <= I < N) of the tiles;\n"
               "the N shares are disjoint and together make the\n"
               "whole pyramid, and every share writes the page");
+    addPalette(*app, "the colours of the tiles");
     addThreads(*app, "worker threads", a_DefaultThreads);
     app->footer("One run writes at most " + std::to_string(MaxTilesPerRun) +
                 " tiles over all zoom levels (with --shard, of its share).\n"

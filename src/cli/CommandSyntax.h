@@ -21,6 +21,7 @@ namespace OptionName
 constexpr const char* WorldIni = "WORLD_INI";
 constexpr const char* Output = "--output";
 constexpr const char* Threads = "--threads";
+constexpr const char* Palette = "--palette";
 } // namespace OptionName
 
 /** The command's name as typed on the command line. */

@@ -199,6 +199,7 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     WarningPrinter::print(a_Streams.m_Err, world->warningLines());
     StaticPyramid page;
     page.m_Warnings = world->warnings();
+    page.m_Palette = a_Options.m_Palette;
     generators.front().push_back(world->takeFirstGenerator());
     for (std::size_t generator = 1; generator < threads; ++generator)
     {
@@ -220,7 +221,7 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
                 return;
             }
             const TileAddress tile = share.tile(static_cast<std::int64_t>(a_Unit)).first;
-            const QByteArray png = drawTilePng(TileRequest{tile}, generators[a_Worker]);
+            const QByteArray png = drawTilePng(TileRequest{tile, a_Options.m_Palette}, generators[a_Worker]);
             if (png.isEmpty())
             {
                 failure.record(

@@ -56,7 +56,7 @@ struct DumpOptions
     std::string m_Output;
 };
 
-/** biomemap serve WORLD_INI [--port N] [--bind ADDR] [--threads N] [--cache-mb N] */
+/** biomemap serve WORLD_INI [--port N] [--bind ADDR] [--palette NAME] [--threads N] [--cache-mb N] */
 struct ServeOptions
 {
     std::string m_WorldIni;
@@ -64,9 +64,12 @@ struct ServeOptions
     int m_Port = 8080; ///< 0 picks a free port
     int m_Threads = 1;
     int m_CacheMegabytes = 256;
+    /** The palette of the tiles and pictures whose address names none. */
+    BiomePalette m_Palette = BiomePalette::Classic;
 };
 
-/** biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX [--shard I/N] [--threads N] */
+/** biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX [--shard I/N] [--palette NAME]
+ * [--threads N] */
 struct TilesOptions
 {
     std::string m_WorldIni;
@@ -78,11 +81,13 @@ struct TilesOptions
     int m_ShardIndex = 0; ///< 0 .. m_ShardCount - 1
     int m_ShardCount = 1;
     int m_Threads = 1;
+    BiomePalette m_Palette = BiomePalette::Classic;
 };
 
-/** biomemap biomes */
+/** biomemap biomes [--palette NAME] */
 struct BiomesOptions
 {
+    BiomePalette m_Palette = BiomePalette::Classic;
 };
 
 /** --help for the tool (no command) or for one command. */

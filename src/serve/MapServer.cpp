@@ -3,6 +3,7 @@
 #include "operations/BiomeAtOperation.h"
 #include "operations/RenderOperation.h"
 #include "render/PngEncoder.h"
+#include "render/TilePicture.h"
 #include "serve/ConnectionPool.h"
 #include "serve/HttpReplies.h"
 #include "support/NumberParsing.h"
@@ -92,6 +93,27 @@ const char* reasonForStatus(int a_Status)
 std::optional<int> seedOverride(const httplib::Request& a_Request, bool& a_Bad, std::string& a_Reason)
 {
     return optionalIntParameter(a_Request, "seed", a_Bad, a_Reason);
+}
+
+/**
+ * The palette that a request names (parameter "palette"), or a_Default when it names none; nothing,
+ * with a_Reason saying why, when it names one that does not exist or names several.
+ */
+std::optional<BiomePalette> paletteParameter(const httplib::Request& a_Request, BiomePalette a_Default,
+                                             std::string& a_Reason)
+{
+    const std::size_t given = a_Request.get_param_value_count("palette");
+    if (given == 0)
+    {
+        return a_Default;
+    }
+    const std::optional<BiomePalette> palette =
+        (given == 1) ? biomePaletteNamed(a_Request.get_param_value("palette")) : std::nullopt;
+    if (!palette)
+    {
+        a_Reason = "give at most one parameter palette, " + biomePaletteNameList();
+    }
+    return palette;
 }
 
 /** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
@@ -301,10 +323,11 @@ void MapServer::setUpRoutes()
                  [this](const httplib::Request& a_Request, httplib::Response& a_Response)
                  { serveFile(a_Request.matches[1].str(), a_Response); });
     m_Server.Get("/config.js",
-                 [](const httplib::Request&, httplib::Response& a_Response)
+                 [this](const httplib::Request&, httplib::Response& a_Response)
                  {
                      a_Response.set_header("Cache-Control", "no-cache");
-                     a_Response.set_content(pageConfigScript(), "text/javascript; charset=utf-8");
+                     a_Response.set_content(pageConfigScript(m_Options.m_Palette),
+                                            "text/javascript; charset=utf-8");
                  });
     m_Server.Get("/api/world",
                  [this](const httplib::Request&, httplib::Response& a_Response)
@@ -370,7 +393,9 @@ void MapServer::serveTile(const httplib::Request& a_Request, httplib::Response& 
     bool badSeed = false;
     std::string reason;
     const std::optional<int> seed = seedOverride(a_Request, badSeed, reason);
-    if (badSeed)
+    const std::optional<BiomePalette> palette =
+        badSeed ? std::nullopt : paletteParameter(a_Request, m_Options.m_Palette, reason);
+    if (badSeed || !palette)
     {
         replyError(a_Response, 400, reason);
         return;
@@ -398,6 +423,21 @@ void MapServer::serveTile(const httplib::Request& a_Request, httplib::Response& 
         }
         return;
     }
+    // The cache holds the classic tiles; the other palettes are recoloured from them.
+    if (*palette != BiomePalette::Classic)
+    {
+        const QByteArray png = repaintTilePng(
+            QByteArray::fromRawData(result.m_Png->data(), static_cast<qsizetype>(result.m_Png->size())),
+            *palette);
+        if (png.isEmpty())
+        {
+            replyError(a_Response, 500, "the tile could not be recoloured");
+            return;
+        }
+        a_Response.set_header("Cache-Control", TileCaching);
+        a_Response.set_content(png.constData(), static_cast<std::size_t>(png.size()), "image/png");
+        return;
+    }
     a_Response.set_header("Cache-Control", TileCaching);
     // The body shares nothing with the cache: httplib keeps the response body as a string.
     a_Response.set_content(*result.m_Png, "image/png");
@@ -410,7 +450,9 @@ void MapServer::serveBiome(const httplib::Request& a_Request, httplib::Response&
     const std::optional<int> z = x ? intParameter(a_Request, "z", reason) : std::nullopt;
     bool badSeed = false;
     const std::optional<int> seed = z ? seedOverride(a_Request, badSeed, reason) : std::nullopt;
-    if (!x || !z || badSeed)
+    const std::optional<BiomePalette> palette =
+        (z && !badSeed) ? paletteParameter(a_Request, m_Options.m_Palette, reason) : std::nullopt;
+    if (!x || !z || badSeed || !palette)
     {
         replyError(a_Response, 400, reason);
         return;
@@ -418,7 +460,7 @@ void MapServer::serveBiome(const httplib::Request& a_Request, httplib::Response&
     BiomeAtResult result;
     {
         GeneratorLease generator(m_Generators, status().m_World, seed);
-        result = biomeAt(BiomeAtRequest{*x, *z}, generator.generator());
+        result = biomeAt(BiomeAtRequest{*x, *z, *palette}, generator.generator());
     }
     replyJson(a_Response, 200,
               QJsonObject{{"x", result.m_X},
@@ -450,6 +492,12 @@ void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response
     {
         seed = seedOverride(a_Request, badSeed, reason);
         good = !badSeed;
+    }
+    if (good)
+    {
+        const std::optional<BiomePalette> palette = paletteParameter(a_Request, m_Options.m_Palette, reason);
+        good = palette.has_value();
+        request.m_Palette = palette.value_or(BiomePalette::Classic);
     }
     if (good)
     {

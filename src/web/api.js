@@ -42,8 +42,8 @@ async function fetchBlob(path, params = {}, options = {}) {
     return response.blob();
 }
 
-/** The palette that tiles and pictures have when an address names none. */
-export const DefaultPalette = 'classic';
+/** The palette that tiles and pictures have when an address names none: the server's (or the folder's). */
+export const DefaultPalette = (window.biomemapConfig && window.biomemapConfig.palette) || 'classic';
 
 /** The query of a picture's seed and palette; the default palette is left out. */
 function pictureParams(seed, palette) {

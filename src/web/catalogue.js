@@ -18,20 +18,14 @@ export function pixelHex(value) {
     return '#' + [r, g, b].map((c) => c.toString(16).padStart(2, '0')).join('').toUpperCase();
 }
 
-/**
- * The "#RRGGBB" of a catalogue entry in a_Palette: the entry's colours name it, or else it is the
- * natural palette, the classic colour with its red and blue swapped.
- */
+/** The "#RRGGBB" of a catalogue entry in a_Palette, as config.js gives it (the classic colour if it has none). */
 function paletteColour(entry, palette) {
-    if (entry.colours && entry.colours[palette]) {
-        return entry.colours[palette].toUpperCase();
-    }
-    const colour = entry.colour.toUpperCase();
-    return palette === 'natural' ? '#' + colour.slice(5, 7) + colour.slice(3, 5) + colour.slice(1, 3) : colour;
+    const colour = (entry.colours && entry.colours[palette]) || entry.colour;
+    return colour.toUpperCase();
 }
 
 export class BiomeCatalogue {
-    /** a_Biomes: [{biome, name, colour[, colours: {palette: colour}]}, ...] as config.js lists them. */
+    /** a_Biomes: [{biome, name, colour, colours: {palette: colour}}, ...] as config.js lists them. */
     constructor(biomes, palette = 'classic') {
         this.palette = palette;
         this.byId = new Map();

@@ -22,15 +22,15 @@ import { ScaleBar } from './scale.js';
 import { Toolbar } from './toolbar.js';
 import { ToolsPanel } from './tools.js';
 import { createMap, showCentre, viewCentre } from './view.js';
-import { formatViewUrl, Palettes, readViewUrl } from './viewurl.js';
+import { formatViewUrl, readViewUrl } from './viewurl.js';
 
 const L = window.L;
 const config = window.biomemapConfig;
 const live = config.mode !== 'static';
 document.body.classList.toggle('static-mode', !live);
 
-// A static folder holds the tiles of one palette; the live server draws either.
-const palettes = live ? Palettes : [config.palette || DefaultPalette];
+// The palettes the page can switch between, the default first: a static folder holds one.
+const palettes = config.palettes || [DefaultPalette];
 const catalogues = new Map(palettes.map((name) => [name, new BiomeCatalogue(config.biomes, name)]));
 const minZoom = live ? config.minZoom : Math.max(config.minZoom, config.zooms[0]);
 const maxZoom = live ? config.maxZoom : Math.min(config.maxZoom, config.zooms[1]);
@@ -79,7 +79,9 @@ const isShown = (control) => {
 
 function writeUrl() {
     const centre = viewCentre(map);
-    window.history.replaceState(null, '', formatViewUrl({ ...page, x: centre.x, z: centre.z, zoom: map.getZoom() }));
+    window.history.replaceState(null, '', formatViewUrl({
+        ...page, x: centre.x, z: centre.z, zoom: map.getZoom(), defaultPalette: palettes[0],
+    }));
 }
 
 function tileUrl(generation, seed, palette) {
@@ -245,7 +247,7 @@ layers.on('shown', () => {
 
 function showTiles() {
     if (page.generation !== null) {
-        layers.show(live ? tileUrl(page.generation, page.seed, page.palette) : tileUrl(page.generation, null, DefaultPalette));
+        layers.show(tileUrl(page.generation, live ? page.seed : null, page.palette));
         cursor.forgetAnswers();
     }
 }
@@ -279,7 +281,7 @@ function setSeed(seed) {
  * anything else that it leaves out takes its default, as a copied link without it means.
  */
 function applyUrl(initial) {
-    const wanted = readViewUrl(window.location, minZoom, maxZoom);
+    const wanted = readViewUrl(window.location, minZoom, maxZoom, palettes);
     const centre = initial ? home : viewCentre(map);
     const zoom = wanted.zoom !== null ? wanted.zoom : initial ? clampZoom(0) : map.getZoom();
     showCentre(map, wanted.x !== null ? wanted.x : centre.x, wanted.z !== null ? wanted.z : centre.z, zoom);

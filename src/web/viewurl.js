@@ -5,9 +5,6 @@
 export const IntMin = -2147483648;
 export const IntMax = 2147483647;
 
-/** The palettes a page can ask for; the first is the default, which the address leaves out. */
-export const Palettes = ['classic', 'natural'];
-
 /** The longest marker name that the address keeps. */
 export const MarkerNameLength = 60;
 
@@ -45,9 +42,10 @@ export function parseMarker(text) {
 
 /**
  * {x, z, zoom, highlight, seed, palette, legendFolded, grid, scale, markers} from the address; a
- * missing or unusable value is null (markers: []). The fragment's values win over the query's.
+ * missing or unusable value is null (markers: []); a palette must be one of a_Palettes. The
+ * fragment's values win over the query's.
  */
-export function readViewUrl(location, minZoom, maxZoom) {
+export function readViewUrl(location, minZoom, maxZoom, palettes) {
     const query = new URLSearchParams(location.search);
     const fragment = new URLSearchParams(location.hash.replace(/^#/, ''));
     const params = new URLSearchParams(query);
@@ -64,7 +62,7 @@ export function readViewUrl(location, minZoom, maxZoom) {
         zoom: integer(params, 'zoom', minZoom, maxZoom),
         highlight: integer(params, 'highlight', 0, 255),
         seed: integer(params, 'seed', IntMin, IntMax),
-        palette: Palettes.includes(palette) ? palette : null,
+        palette: palettes.includes(palette) ? palette : null,
         legendFolded: params.get('legend') === 'folded' ? true : params.get('legend') === 'open' ? false : null,
         grid: flag(params, 'grid'),
         scale: flag(params, 'scale'),
@@ -74,10 +72,10 @@ export function readViewUrl(location, minZoom, maxZoom) {
 
 /**
  * The fragment "#x=..&z=..&zoom=.." of a view, followed by what differs from the defaults: a
- * highlight, a seed, a palette other than the first, the legend's folding (null: the screen's
- * default), the grid when shown, the scale bar when hidden, and one "m=X,Z,NAME" per marker.
+ * highlight, a seed, a palette other than a_DefaultPalette, the legend's folding (null: the
+ * screen's default), the grid when shown, the scale bar when hidden, and one "m=X,Z,NAME" per marker.
  */
-export function formatViewUrl({ x, z, zoom, highlight = null, seed = null, palette = Palettes[0],
+export function formatViewUrl({ x, z, zoom, highlight = null, seed = null, palette = null, defaultPalette = null,
     legendFolded = null, grid = false, scale = true, markers = [] }) {
     let text = '#x=' + x + '&z=' + z + '&zoom=' + zoom;
     if (highlight !== null) {
@@ -86,7 +84,7 @@ export function formatViewUrl({ x, z, zoom, highlight = null, seed = null, palet
     if (seed !== null) {
         text += '&seed=' + seed;
     }
-    if (palette !== Palettes[0]) {
+    if (palette !== defaultPalette) {
         text += '&palette=' + palette;
     }
     if (legendFolded !== null) {
