@@ -113,6 +113,68 @@ TEST(CommandLineParserTest, HelpAndVersion)
     EXPECT_TRUE(std::holds_alternative<BiomesOptions>(parse({"biomes"})));
 }
 
+/** The palette that a parsed command line asks for; nothing if it is not a command with one. */
+std::optional<BiomePalette> paletteOf(const CommandLine& a_Parsed)
+{
+    if (const auto* render = std::get_if<RenderOptions>(&a_Parsed))
+    {
+        return render->m_Request.m_Palette;
+    }
+    if (const auto* tiles = std::get_if<TilesOptions>(&a_Parsed))
+    {
+        return tiles->m_Palette;
+    }
+    if (const auto* serve = std::get_if<ServeOptions>(&a_Parsed))
+    {
+        return serve->m_Palette;
+    }
+    if (const auto* biomes = std::get_if<BiomesOptions>(&a_Parsed))
+    {
+        return biomes->m_Palette;
+    }
+    return std::nullopt;
+}
+
+TEST(CommandLineParserTest, PaletteOfEveryCommandThatDraws)
+{
+    const std::pair<Args, ToolCommand> commands[] = {
+        {{"render", "w.ini", "-o", "o.png"}, ToolCommand::Render},
+        {{"tiles", "w.ini", "-o", "site", "--area", "0,0:15,15", "--zoom", "0:0"}, ToolCommand::Tiles},
+        {{"serve", "w.ini"}, ToolCommand::Serve},
+        {{"biomes"}, ToolCommand::Biomes},
+    };
+    for (const auto& [base, command] : commands)
+    {
+        SCOPED_TRACE(base.front());
+        EXPECT_EQ(paletteOf(parse(base)), BiomePalette::Classic);
+        for (const auto& [extra, expected] :
+             {std::pair<Args, BiomePalette>{{"--palette", "natural"}, BiomePalette::Natural},
+              {{"--palette=natural"}, BiomePalette::Natural},
+              {{"--palette", "classic"}, BiomePalette::Classic}})
+        {
+            Args args = base;
+            args.insert(args.end(), extra.begin(), extra.end());
+            EXPECT_EQ(paletteOf(parse(args)), expected) << extra.back();
+        }
+        for (const auto& [extra, message] :
+             {std::pair<Args, std::string>{{"--palette", "Natural"},
+                                           "--palette expects classic or natural, got 'Natural'"},
+              {{"--palette", ""}, "--palette expects classic or natural, got ''"},
+              {{"--palette", "blue"}, "--palette expects classic or natural, got 'blue'"},
+              {{"--palette", "natural", "--palette", "classic"},
+               "option '--palette' is given more than once"},
+              {{"--palette"}, "option '--palette' needs a value"}})
+        {
+            Args args = base;
+            args.insert(args.end(), extra.begin(), extra.end());
+            const CommandLine parsed = parse(args);
+            ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << extra.back();
+            EXPECT_EQ(std::get<UsageError>(parsed).m_Message, message);
+            EXPECT_EQ(std::get<UsageError>(parsed).m_Command, command);
+        }
+    }
+}
+
 TEST(CommandLineParserTest, RejectsBadCommandLines)
 {
     const std::string bigSide = std::to_string(1 << 14);
