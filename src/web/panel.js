@@ -53,6 +53,8 @@ export const Panel = L.Control.extend({
             }
             L.DomEvent.disableClickPropagation(box);
             L.DomEvent.disableScrollPropagation(box);
+            // The pointer over a panel is not over the map: no readout of the block beneath, no map menu.
+            L.DomEvent.on(box, 'mousemove contextmenu', L.DomEvent.stopPropagation);
             this.box = box;
             this.mapEvents = this.build(box, map) || {};
         }

@@ -293,10 +293,15 @@ class MapToolsTest(unittest.TestCase):
         browser.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": self.server.url.rstrip("/"), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         origin = origin_for_centre(0, 0, 0, WIDTH, HEIGHT)
-        self.context_click(123, 456)
+        # A panel is not the map: right-clicking it opens no menu.
+        legend = browser.box("#legend")
+        self.context_click(int(legend[0]) + 20, int(legend[1]) + 40)
+        browser.wait_settled()
+        self.assertIsNone(browser.box(".context-menu"))
+        self.context_click(323, 356)
         browser.wait_for(lambda: browser.box("#menu-copy") is not None, "the context menu")
         browser.driver.find_element("id", "menu-copy").click()
-        wanted = "%d %d" % (origin[0] + 123, origin[1] + 456)
+        wanted = "%d %d" % (origin[0] + 323, origin[1] + 356)
         browser.wait_for(lambda: "Copied" in self.text("#menu-copy"), "the copy")
         self.assertEqual(browser.driver.execute_async_script(
             "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0]('failed: ' + e))"), wanted)
