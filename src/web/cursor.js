@@ -44,7 +44,7 @@ export const CursorReadout = Panel.extend({
         box.setAttribute('aria-live', 'off');
         this.elements = {
             scale: element('span', { id: 'map-scale', title: "The map's scale" }, box),
-            block: element('span', { id: 'cursor-block', textContent: 'Point at the map' }, box),
+            block: element('span', { id: 'cursor-block', textContent: this.invitation() }, box),
             chunk: element('span', { id: 'cursor-chunk' }, box),
         };
         const biome = element('span', { id: 'cursor-biome' }, box);
@@ -114,6 +114,11 @@ export const CursorReadout = Panel.extend({
         this.forgetAnswers();
     },
 
+    /** What the readout asks for before it has a block: a finger taps, a mouse points. */
+    invitation() {
+        return window.matchMedia('(pointer: coarse)').matches ? 'Tap the map' : 'Point at the map';
+    },
+
     showScale() {
         const zoom = this.map.getZoom();
         this.elements.scale.textContent =
@@ -142,7 +147,7 @@ export const CursorReadout = Panel.extend({
         }
         if (!this.point) {
             this.block = null;
-            this.showText('Point at the map', '', null, '');
+            this.showText(this.invitation(), '', null, '');
             return;
         }
         const zoom = this.map.getZoom();

@@ -14,6 +14,23 @@ export const MinLineSpacing = 12;
 /** Labels stand at least this far apart. */
 const MinLabelSpacing = 90;
 
+/** The room a label takes at most, in pixels, with its distance from its line. */
+const LabelWidth = 80;
+const LabelHeight = 20;
+
+/** The boxes [x0, y0, x1, y1] of the map's controls, in the map container's pixels. */
+function controlBoxes(map) {
+    const container = map.getContainer().getBoundingClientRect();
+    return Array.from(map.getContainer().querySelectorAll('.leaflet-control'), (control) => {
+        const box = control.getBoundingClientRect();
+        return [box.left - container.left, box.top - container.top, box.right - container.left, box.bottom - container.top];
+    }).filter(([x0, y0, x1, y1]) => x1 > x0 && y1 > y0);
+}
+
+function overlaps(a, b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
 /** The kinds of line that are legible at a_Zoom: [{blocks, style}], finest first. */
 export function legibleLines(zoom) {
     return [
@@ -73,12 +90,12 @@ export const GridOverlay = L.Layer.extend({
         this.map = map;
         this.labels = L.DomUtil.create('div', 'grid-labels', map.getPane('gridLabels'));
         this.lines.addTo(map);
-        map.on('move zoomend viewreset resize', this.placeLabels, this);
+        map.on('move zoomend viewreset resize controladded controlremoved', this.placeLabels, this);
         this.placeLabels();
     },
 
     onRemove(map) {
-        map.off('move zoomend viewreset resize', this.placeLabels, this);
+        map.off('move zoomend viewreset resize controladded controlremoved', this.placeLabels, this);
         map.removeLayer(this.lines);
         L.DomUtil.remove(this.labels);
         this.labels = null;
@@ -100,17 +117,24 @@ export const GridOverlay = L.Layer.extend({
             }
             const origin = viewOrigin(map);
             const size = map.getSize();
-            const label = (text, containerPoint, className) => {
+            const covered = controlBoxes(map);
+            const label = (text, containerPoint, className, box) => {
+                // A label half hidden under a panel or a button reads as clutter: it is left out.
+                if (covered.some((control) => overlaps(control, box))) {
+                    return;
+                }
                 const item = L.DomUtil.create('span', 'grid-label ' + className);
                 item.textContent = text;
                 L.DomUtil.setPosition(item, map.containerPointToLayerPoint(containerPoint).round());
                 labels.push(item);
             };
             for (let x = Math.ceil(origin.x / scale / step) * step; x * scale < origin.x + size.x; x += step) {
-                label('X ' + x, [x * scale - origin.x, size.y], 'grid-label-x');
+                const left = x * scale - origin.x;
+                label('X ' + x, [left, size.y], 'grid-label-x', [left, size.y - LabelHeight, left + LabelWidth, size.y]);
             }
             for (let z = Math.ceil(origin.y / scale / step) * step; z * scale < origin.y + size.y; z += step) {
-                label('Z ' + z, [0, z * scale - origin.y], 'grid-label-z');
+                const top = z * scale - origin.y;
+                label('Z ' + z, [0, top], 'grid-label-z', [0, top, LabelWidth, top + LabelHeight]);
             }
         }
         this.labels.replaceChildren(...labels);
