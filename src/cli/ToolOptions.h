@@ -4,6 +4,7 @@
 
 #include "operations/DumpOperation.h"
 #include "operations/RenderOperation.h"
+#include "serve/ServeOptions.h"
 #include "support/BlockRect.h"
 
 #include <cstdint>
@@ -42,16 +43,6 @@ struct DumpOptions
     DumpRequest m_Request;
     DumpFormat m_Format = DumpFormat::Text;
     std::string m_Output;
-};
-
-/** biomemap serve WORLD_INI [--port N] [--bind ADDR] [--threads N] [--cache-mb N] */
-struct ServeOptions
-{
-    std::string m_WorldIni;
-    std::string m_BindAddress = "127.0.0.1";
-    int m_Port = 8080; ///< 0 picks a free port
-    int m_Threads = 1;
-    int m_CacheMegabytes = 256;
 };
 
 /** biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX [--shard I/N] [--threads N] */
