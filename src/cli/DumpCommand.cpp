@@ -106,17 +106,13 @@ private:
 
 int DumpCommand::run(const ToolStreams& a_Streams) const
 {
-    std::string error;
-    std::unique_ptr<cBiomeGen> generator;
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "dump");
+    if (!world)
     {
-        WarningPrinter printer(a_Streams.m_Err);
-        auto world = World::open(m_Options.m_WorldIni, error, &a_Streams.m_Err);
-        if (!world)
-        {
-            return fail(a_Streams, error);
-        }
-        generator = world->takeFirstGenerator();
+        return ExitFailure;
     }
+    const std::unique_ptr<cBiomeGen> generator = world->takeFirstGenerator();
+    std::string error;
 
     std::optional<AtomicOutputFile> file;
     if (!m_Options.m_Output.empty())

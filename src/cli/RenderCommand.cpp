@@ -114,15 +114,10 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
     {
         return fail(a_Streams, error, ExitUsage);
     }
-    std::optional<World> world;
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "render");
+    if (!world)
     {
-        // Only the first generator reports configuration warnings, which the others would repeat.
-        WarningPrinter printer(a_Streams.m_Err);
-        world = World::open(m_Options.m_WorldIni, error, &a_Streams.m_Err);
-        if (!world)
-        {
-            return fail(a_Streams, error);
-        }
+        return ExitFailure;
     }
 
     // Opened before rendering, so that an unwritable target fails at once rather than after the work.
