@@ -2,6 +2,7 @@
 
 #include "operations/BiomeAtOperation.h"
 #include "operations/RenderOperation.h"
+#include "operations/TileOperation.h"
 #include "render/PngEncoder.h"
 #include "serve/ConnectionPool.h"
 #include "serve/HttpReplies.h"
@@ -348,7 +349,7 @@ void MapServer::serveTile(const httplib::Request& a_Request, httplib::Response& 
         return;
     }
     const TileAddress tile{*numbers[0], *numbers[1], *numbers[2]};
-    const std::string problem = tileProblem(tile);
+    const std::string problem = TileRequest{tile}.problem();
     if (!problem.empty())
     {
         replyError(a_Response, 400, problem);
