@@ -2,6 +2,7 @@
 
 #include "operations/BiomeAtOperation.h"
 #include "operations/RenderOperation.h"
+#include "operations/TileOperation.h"
 #include "render/PngEncoder.h"
 #include "render/TilePicture.h"
 #include "serve/ConnectionPool.h"
@@ -14,7 +15,6 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 
 namespace
@@ -55,18 +55,6 @@ constexpr std::chrono::milliseconds EventPoll{500};
 
 /** Tiles of one generation never change, so the browser may keep them. */
 constexpr const char* TileCaching = "public, max-age=31536000, immutable";
-
-std::optional<std::int64_t> parseInt64(const std::string& a_Text)
-{
-    std::int64_t value = 0;
-    const char* end = a_Text.data() + a_Text.size();
-    const auto [next, error] = std::from_chars(a_Text.data(), end, value);
-    if ((error != std::errc()) || (next != end) || a_Text.empty() || (a_Text[0] == '+'))
-    {
-        return std::nullopt;
-    }
-    return value;
-}
 
 const char* reasonForStatus(int a_Status)
 {
@@ -384,7 +372,7 @@ void MapServer::serveTile(const httplib::Request& a_Request, httplib::Response& 
         return;
     }
     const TileAddress tile{*numbers[0], *numbers[1], *numbers[2]};
-    const std::string problem = tileProblem(tile);
+    const std::string problem = TileRequest{tile}.problem();
     if (!problem.empty())
     {
         replyError(a_Response, 400, problem);
