@@ -136,9 +136,10 @@ Option<BiomePalette> CommandSyntax::palette(const std::string& a_What)
 {
     return option<BiomePalette>(
         "--palette", "NAME",
-        a_What + ": classic (default), the viewer's,\n"
-                 "or natural, the classic with red and blue swapped\n"
-                 "(blue water, sand-coloured desert)",
+        a_What + ":\n"
+                 "classic (the default: the viewer's) or natural\n"
+                 "(the classic with red and blue swapped, for blue\n"
+                 "water and a sand-coloured desert)",
         [](const std::string& a_Name) { return biomePaletteNamed(a_Name); }, biomePaletteNameList());
 }
 

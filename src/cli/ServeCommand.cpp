@@ -47,7 +47,7 @@ public:
               "only this machine can reach)",
               [](const std::string& a_Text) { return a_Text.empty() ? std::nullopt : std::optional(a_Text); },
               "an address to listen on, such as 127.0.0.1 or 0.0.0.0")),
-          m_Palette(m_Syntax.palette("the colours of a page that asks for\nnone (a page can switch)")),
+          m_Palette(m_Syntax.palette("the colours where an address names none")),
           m_Threads(m_Syntax.threads("tile workers", a_Context.m_DefaultThreads)),
           m_CacheMegabytes(m_Syntax.option<int>(
               "--cache-mb", "N",
