@@ -283,6 +283,8 @@ class MapToolsTest(unittest.TestCase):
         browser.wait_settled()
         browser.driver.find_element("css selector", "#marker-list .marker-jump").click()
         browser.wait_for(lambda: browser.state()["centre"] == {"x": block[0], "z": block[1]}, "the jump")
+        # The list stands below the legend, which changes its height once it has counted the new view.
+        browser.wait_settled()
         browser.driver.find_element("css selector", "#marker-list .marker-delete").click()
         browser.wait_for(lambda: not browser.state()["markers"], "the deleted marker")
         self.assertNotIn("&m=", browser.fragment())
