@@ -302,6 +302,8 @@ class MapToolsTest(unittest.TestCase):
         self.assertIsNone(browser.box(".context-menu"))
         self.context_click(323, 356)
         browser.wait_for(lambda: browser.box("#menu-copy") is not None, "the context menu")
+        # The menu may pan the map to fit in the view: it is clicked once it stands still.
+        browser.wait_settled()
         browser.driver.find_element("id", "menu-copy").click()
         wanted = "%d %d" % (origin[0] + 323, origin[1] + 356)
         browser.wait_for(lambda: "Copied" in self.text("#menu-copy"), "the copy")
