@@ -2,13 +2,66 @@
 
 void EventFeed::publish(std::string a_Name, std::string a_Data)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Events.push_back(Event{++m_Latest, std::move(a_Name), std::move(a_Data)});
-    if (m_Events.size() > KeptEvents)
+    std::vector<std::function<void()>> wakes;
     {
-        m_Events.pop_front();
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Events.push_back(Event{++m_Latest, std::move(a_Name), std::move(a_Data)});
+        if (m_Events.size() > KeptEvents)
+        {
+            m_Events.pop_front();
+        }
+        m_Changed.notify_all();
+        wakes = takeWakes();
     }
-    m_Changed.notify_all();
+    for (const std::function<void()>& wake : wakes)
+    {
+        wake();
+    }
+}
+
+void EventFeed::notifyAfter(const void* a_Listener, std::uint64_t a_After, std::function<void()> a_Wake)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Closed && (m_Latest <= a_After))
+        {
+            m_Wakes[a_Listener] = std::move(a_Wake);
+            return;
+        }
+        m_Wakes.erase(a_Listener);
+    }
+    a_Wake();
+}
+
+void EventFeed::forget(const void* a_Listener)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Wakes.erase(a_Listener);
+}
+
+std::vector<EventFeed::Event> EventFeed::eventsAfter(std::uint64_t a_After) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::vector<Event> events;
+    for (const Event& event : m_Events)
+    {
+        if (event.m_Sequence > a_After)
+        {
+            events.push_back(event);
+        }
+    }
+    return events;
+}
+
+std::vector<std::function<void()>> EventFeed::takeWakes()
+{
+    std::vector<std::function<void()>> wakes;
+    for (auto& [listener, wake] : m_Wakes)
+    {
+        wakes.push_back(std::move(wake));
+    }
+    m_Wakes.clear();
+    return wakes;
 }
 
 std::uint64_t EventFeed::latest() const
@@ -38,9 +91,17 @@ std::vector<EventFeed::Event> EventFeed::waitAfter(std::uint64_t a_After, std::c
 
 void EventFeed::close()
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Closed = true;
-    m_Changed.notify_all();
+    std::vector<std::function<void()>> wakes;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Closed = true;
+        m_Changed.notify_all();
+        wakes = takeWakes();
+    }
+    for (const std::function<void()>& wake : wakes)
+    {
+        wake();
+    }
 }
 
 bool EventFeed::isClosed() const

@@ -35,12 +35,13 @@ void GeneratorPool::give(const ServedWorld& a_World, std::optional<int> a_Seed,
     }
 }
 
-std::unique_ptr<cBiomeGen> GeneratorPool::createCollectingWarnings(const WorldSettings& a_Settings,
-                                                                   std::vector<std::string>& a_Warnings)
+FingerprintedGenerator GeneratorPool::createCollectingWarnings(const WorldSettings& a_Settings,
+                                                               std::string_view a_Extra,
+                                                               std::vector<std::string>& a_Warnings)
 {
     std::lock_guard<std::mutex> lock(m_BuildMutex);
     WarningCollector collector;
-    std::unique_ptr<cBiomeGen> generator = a_Settings.createGenerator();
+    FingerprintedGenerator generator = buildFingerprinted(a_Settings, a_Extra);
     a_Warnings.insert(a_Warnings.end(), collector.warnings().begin(), collector.warnings().end());
     return generator;
 }

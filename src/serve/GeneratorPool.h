@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "world/WorldFingerprint.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ServedWorld;
@@ -31,9 +33,10 @@ public:
     /** Keeps a generator that take() returned for the same world and seed. */
     void give(const ServedWorld& a_World, std::optional<int> a_Seed, std::unique_ptr<cBiomeGen> a_Generator);
 
-    /** Builds a generator of the settings and adds the warnings it logs to a_Warnings. */
-    std::unique_ptr<cBiomeGen> createCollectingWarnings(const WorldSettings& a_Settings,
-                                                        std::vector<std::string>& a_Warnings);
+    /** Builds a generator of the settings with its fingerprint (buildFingerprinted) and adds the
+     * warnings it logs to a_Warnings. */
+    FingerprintedGenerator createCollectingWarnings(const WorldSettings& a_Settings, std::string_view a_Extra,
+                                                    std::vector<std::string>& a_Warnings);
 
 private:
     struct Idle

@@ -382,7 +382,7 @@ TEST_F(ServeTest, ReloadShowsTheNewMapAndKeepsTheLastGoodOne)
                 }
                 expectWorld(world(), a_Data);
                 second = generationNow;
-                EXPECT_GT(second, first);
+                EXPECT_NE(second, first);
                 EXPECT_EQ(get(tilePath(first, tile)).first, 404);
                 {
                     const auto [status, body] = get(tilePath(second, tile));
@@ -415,7 +415,7 @@ TEST_F(ServeTest, ReloadShowsTheNewMapAndKeepsTheLastGoodOne)
                     return true;
                 }
                 expectWorld(world(), a_Data);
-                EXPECT_GT(generationNow, second);
+                EXPECT_NE(generationNow, second);
                 EXPECT_TRUE(a_Data["error"].isNull());
                 EXPECT_EQ(a_Data["generator"].toString(), "MultiStepMap");
                 EXPECT_EQ(a_Data["warnings"].toArray().size(), 1);
