@@ -270,6 +270,10 @@ private:
             {
                 writeError(413, "the request headers are too large");
             }
+            else if (a_Error == http::error::body_limit)
+            {
+                writeError(413, "the request is too large: no request of this server has a body");
+            }
             else if ((a_Error.category() == make_error_code(http::error::bad_method).category()) &&
                      (a_Error != http::error::end_of_stream) && (a_Error != http::error::partial_message))
             {
