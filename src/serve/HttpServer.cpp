@@ -159,8 +159,17 @@ public:
     void setIdle(std::list<Entry>::iterator a_Entry, bool a_Idle);
     void forget(std::list<Entry>::iterator a_Entry);
 
+    /** Lets replies through to the connections while the server runs; replies that come later are
+     * dropped. Shared with every reply sink, which may outlive the server. */
+    struct Gate
+    {
+        std::mutex m_Mutex;
+        bool m_Open = true;
+    };
+
     Limits m_Limits;
     Handler m_Handler;
+    std::shared_ptr<Gate> m_Gate = std::make_shared<Gate>();
     ErrorReplies m_ErrorReplies;
     std::atomic<bool> m_Stopping{false};
     int m_Port = 0;
@@ -210,6 +219,9 @@ public:
     }
 
     net::any_io_executor executor() { return m_Stream.get_executor(); }
+
+    /** Lets go of the connection's hold on itself, once the threads have ended. */
+    void release() { m_AwaitingReply.reset(); }
 
     /** Closes the socket at once; pending operations end with an error. Any thread. */
     void abortSoon()
@@ -297,12 +309,19 @@ private:
         m_KeepAlive = m_Parser->keep_alive() && (length == 0);
         const HttpRequest& request = m_Parser->m_Request;
         m_HeadRequest = (request.m_Method == "HEAD");
+        // Nothing else holds the connection while its reply is being worked out.
+        m_AwaitingReply = shared_from_this();
         m_Server.m_Handler(request,
-                           [self = shared_from_this()](HttpReply a_Reply)
+                           [gate = m_Server.m_Gate, weak = weak_from_this()](HttpReply a_Reply)
                            {
-                               net::dispatch(self->m_Stream.get_executor(),
-                                             [self, reply = std::move(a_Reply)]() mutable
-                                             { self->writeReply(std::move(reply), false); });
+                               std::lock_guard<std::mutex> lock(gate->m_Mutex);
+                               const std::shared_ptr<Connection> self = weak.lock();
+                               if (gate->m_Open && self)
+                               {
+                                   net::dispatch(self->m_Stream.get_executor(),
+                                                 [self, reply = std::move(a_Reply)]() mutable
+                                                 { self->writeReply(std::move(reply), false); });
+                               }
                            });
     }
 
@@ -314,6 +333,7 @@ private:
 
     void writeReply(HttpReply a_Reply, bool a_Close)
     {
+        m_AwaitingReply.reset();
         m_Reply = std::move(a_Reply);
         m_Closing = a_Close || m_Reply.m_Close || !m_KeepAlive || m_Server.m_Stopping;
         std::string head = statusLine(m_Reply.m_Status);
@@ -485,6 +505,7 @@ private:
     net::steady_timer m_PollTimer;
     std::optional<HeadParser> m_Parser;
     std::list<Entry>::iterator m_Entry;
+    std::shared_ptr<Connection> m_AwaitingReply; ///< itself, while the handler works on the reply
     bool m_Registered = false;
     bool m_KeepAlive = false;
     bool m_HeadRequest = false;
@@ -654,6 +675,10 @@ void HttpServer::Impl::stop()
     {
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(m_Gate->m_Mutex);
+        m_Gate->m_Open = false;
+    }
     net::dispatch(m_Acceptor->get_executor(),
                   [this]
                   {
@@ -681,6 +706,24 @@ void HttpServer::Impl::stop()
             thread.join();
         }
     }
+    // Connections that waited for a reply let go of themselves; the context's destruction then
+    // ends them and all the others.
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        std::lock_guard<std::mutex> lock(m_RegistryMutex);
+        for (const Entry& entry : m_Entries)
+        {
+            if (std::shared_ptr<Connection> connection = entry.m_Connection.lock())
+            {
+                open.push_back(std::move(connection));
+            }
+        }
+    }
+    for (const std::shared_ptr<Connection>& connection : open)
+    {
+        connection->release();
+    }
+    open.clear();
     m_AcceptPause.reset();
     m_Acceptor.reset();
     m_Context.reset();

@@ -47,7 +47,8 @@ public:
         QStringList arguments{"serve", QString::fromStdString(a_World), "--threads", "2", "--cache-mb", "8"};
         if (!a_Extra.contains("--port"))
         {
-            arguments << "--port" << "0";
+            arguments << "--port"
+                      << "0";
         }
         m_Process.start(executable(), arguments + a_Extra);
         if (!m_Process.waitForStarted(60000))
@@ -119,8 +120,9 @@ RawReply request(int a_Port, const std::string& a_Request, std::chrono::millisec
     while (!takeReply(bytes, reply) && (Clock::now() < deadline))
     {
         bool closed = false;
-        bytes += socket.receive(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
-                                &closed, bytes.size() + 1);
+        bytes +=
+            socket.receive(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                           &closed, bytes.size() + 1);
         if (closed)
         {
             takeReply(bytes, reply);
@@ -300,7 +302,8 @@ TEST(ServeFaultTest, HeaderFloodsAreCutOffAndTheirMemoryGoesBack)
         mostSent = std::max(mostSent, sent);
     }
     std::cout << "20 header floods: resident " << before << " MiB before, " << after << " MiB after; at most "
-              << mostSent / 1024 << " KiB sent before the server closed; first status " << statuses[0] << '\n';
+              << mostSent / 1024 << " KiB sent before the server closed; first status " << statuses[0]
+              << '\n';
     EXPECT_LT(after - before, 20);
     EXPECT_LT(mostSent, FloodBytes);
     for (const int status : statuses)
@@ -325,9 +328,10 @@ TEST(ServeFaultTest, PipelinedRequestsAreAllAnsweredInOrder)
         std::string requests;
         for (int index = 0; index < count; ++index)
         {
-            paths.push_back((index % 3 == 1) ? "/tiles/" + generation + "/0/" + std::to_string(index) + "/0.png"
-                             : (index % 3 == 2) ? "/api/biome?x=" + std::to_string(index) + "&z=0"
-                                                : "/api/world");
+            paths.push_back((index % 3 == 1)
+                                ? "/tiles/" + generation + "/0/" + std::to_string(index) + "/0.png"
+                            : (index % 3 == 2) ? "/api/biome?x=" + std::to_string(index) + "&z=0"
+                                               : "/api/world");
             requests += get(paths.back());
         }
         RawSocket socket = RawSocket::connect(server.port());
@@ -366,7 +370,8 @@ TEST(ServeFaultTest, PipelinedRequestsAreAllAnsweredInOrder)
             EXPECT_EQ(type, (index % 3 == 1) ? "image/png" : "application/json") << paths[index];
             if (index % 3 == 2)
             {
-                EXPECT_NE(replies[index].m_Body.find("\"x\":" + std::to_string(index) + ","), std::string::npos)
+                EXPECT_NE(replies[index].m_Body.find("\"x\":" + std::to_string(index) + ","),
+                          std::string::npos)
                     << replies[index].m_Body;
             }
         }
@@ -448,7 +453,8 @@ TEST(ServeFaultTest, ANonLoopbackAddressIsWarnedAbout)
         EXPECT_EQ(request(server.port(), get("/api/world")).m_Status, 200);
         EXPECT_GE(server.stop(SIGTERM, 20s), 0);
         const QString errors = QString::fromUtf8(server.process().readAllStandardError());
-        std::cout << "--bind " << testCase.m_Address << ": standard error \"" << errors.toStdString() << "\"\n";
+        std::cout << "--bind " << testCase.m_Address << ": standard error \"" << errors.toStdString()
+                  << "\"\n";
         EXPECT_EQ(errors.count('\n'), testCase.m_Warnings) << testCase.m_Address;
         EXPECT_EQ(errors.count("warning: "), testCase.m_Warnings) << testCase.m_Address;
         if (testCase.m_Warnings > 0)
