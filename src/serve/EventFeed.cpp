@@ -10,7 +10,6 @@ void EventFeed::publish(std::string a_Name, std::string a_Data)
         {
             m_Events.pop_front();
         }
-        m_Changed.notify_all();
         wakes = takeWakes();
     }
     for (const std::function<void()>& wake : wakes)
@@ -70,32 +69,12 @@ std::uint64_t EventFeed::latest() const
     return m_Latest;
 }
 
-std::vector<EventFeed::Event> EventFeed::waitAfter(std::uint64_t a_After, std::chrono::milliseconds a_Timeout)
-{
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Changed.wait_for(lock, a_Timeout, [&] { return m_Closed || (m_Latest > a_After); });
-    std::vector<Event> events;
-    if (m_Closed)
-    {
-        return events;
-    }
-    for (const Event& event : m_Events)
-    {
-        if (event.m_Sequence > a_After)
-        {
-            events.push_back(event);
-        }
-    }
-    return events;
-}
-
 void EventFeed::close()
 {
     std::vector<std::function<void()>> wakes;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Closed = true;
-        m_Changed.notify_all();
         wakes = takeWakes();
     }
     for (const std::function<void()>& wake : wakes)

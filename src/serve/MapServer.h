@@ -78,6 +78,7 @@ private:
 
     /** Answers one request of the transport. */
     void handle(const HttpRequest& a_Request, ReplySink a_Reply);
+    /** The reply to the request; or, with a_Deferred set, none yet: a_Later will get it. */
     HttpReply route(const HttpRequest& a_Request, const ReplySink& a_Later, bool& a_Deferred);
     HttpReply serveFile(const std::string& a_Path) const;
     HttpReply serveTile(const HttpRequest& a_Request, const std::string& a_Path, const ReplySink& a_Later,
