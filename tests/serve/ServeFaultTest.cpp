@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -273,6 +274,7 @@ TEST(ServeFaultTest, HeaderFloodsAreCutOffAndTheirMemoryGoesBack)
     }
     std::vector<int> statuses(20, 0);
     std::vector<std::size_t> sentBytes(20, 0);
+    std::atomic<bool> tooLarge{false};
     std::vector<std::thread> floods;
     for (std::size_t flood = 0; flood < statuses.size(); ++flood)
     {
@@ -281,9 +283,15 @@ TEST(ServeFaultTest, HeaderFloodsAreCutOffAndTheirMemoryGoesBack)
             {
                 RawSocket socket = RawSocket::connect(server.port());
                 socket.sendAll("GET /api/world HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-                while ((sentBytes[flood] < FloodBytes) && socket.sendAll(lines, 20s))
+                for (int sends = 1;
+                     (sentBytes[flood] < FloodBytes) && !tooLarge && socket.sendAll(lines, 20s); ++sends)
                 {
                     sentBytes[flood] += lines.size();
+                    // A server that keeps what it is sent would take the machine's memory: stop there.
+                    if ((sends % 64 == 0) && (server.residentMegabytes() > 1024))
+                    {
+                        tooLarge = true;
+                    }
                 }
                 std::string bytes = socket.receive(5s);
                 RawReply reply;
@@ -304,6 +312,7 @@ TEST(ServeFaultTest, HeaderFloodsAreCutOffAndTheirMemoryGoesBack)
     std::cout << "20 header floods: resident " << before << " MiB before, " << after << " MiB after; at most "
               << mostSent / 1024 << " KiB sent before the server closed; first status " << statuses[0]
               << '\n';
+    EXPECT_FALSE(tooLarge) << "the server grew past 1 GiB";
     EXPECT_LT(after - before, 20);
     EXPECT_LT(mostSent, FloodBytes);
     for (const int status : statuses)
