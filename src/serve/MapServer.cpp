@@ -1,7 +1,7 @@
 #include "serve/MapServer.h"
 
-#include "generating/BiomeDef.h"
-#include "render/MapRenderer.h"
+#include "operations/BiomeAtOperation.h"
+#include "operations/RenderOperation.h"
 #include "render/PngEncoder.h"
 #include "serve/HttpReplies.h"
 #include "support/NumberParsing.h"
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <string_view>
 
@@ -70,37 +69,6 @@ std::optional<std::array<std::string, 4>> tilePathParts(const std::string& a_Pat
 
 /** Tiles of one generation never change, so the browser may keep them. */
 constexpr const char* TileCaching = "public, max-age=31536000, immutable";
-
-std::optional<std::int64_t> parseInt64(const std::string& a_Text)
-{
-    std::int64_t value = 0;
-    const char* end = a_Text.data() + a_Text.size();
-    const auto [next, error] = std::from_chars(a_Text.data(), end, value);
-    if ((error != std::errc()) || (next != end) || a_Text.empty() || (a_Text[0] == '+'))
-    {
-        return std::nullopt;
-    }
-    return value;
-}
-
-/** The catalogue's first name of the biome, empty for a value the catalogue does not hold. */
-std::string firstBiomeName(int a_Biome)
-{
-    for (const cBiomeName& row : BiomeCatalogue())
-    {
-        if (row.m_Biome == a_Biome)
-        {
-            return row.m_Name;
-        }
-    }
-    return {};
-}
-
-/** floor(a_Block / 16): the chunk that holds the block. */
-int chunkOf(int a_Block)
-{
-    return (a_Block >= 0) ? a_Block / 16 : -((15 - static_cast<std::int64_t>(a_Block)) / 16);
-}
 
 const char* reasonForStatus(int a_Status)
 {
@@ -240,7 +208,7 @@ bool MapServer::start(std::string& a_Error)
         std::lock_guard<std::mutex> lock(m_StatusMutex);
         m_Status.m_World = world;
     }
-    for (const std::string& warning : world->m_Warnings)
+    for (const std::string& warning : world->m_World.warnings())
     {
         m_Log << "warning: " << warning << '\n';
     }
@@ -321,7 +289,7 @@ void MapServer::reload()
     m_Tiles.keepOnlyGeneration(world->m_Generation);
     m_Log << "biomemap serve: read " << m_Options.m_WorldIni << " again (generation " << world->m_Generation
           << ")\n";
-    for (const std::string& warning : world->m_Warnings)
+    for (const std::string& warning : world->m_World.warnings())
     {
         m_Log << "warning: " << warning << '\n';
     }
@@ -339,14 +307,14 @@ std::string MapServer::worldJson() const
 {
     const WorldStatus current = status();
     QJsonArray warnings;
-    for (const std::string& warning : current.m_World->m_Warnings)
+    for (const std::string& warning : current.m_World->m_World.warnings())
     {
         warnings.append(QString::fromStdString(warning));
     }
     const QJsonObject world{
         {"generation", static_cast<qint64>(current.m_World->m_Generation)},
-        {"seed", current.m_World->m_Settings.seed()},
-        {"generator", QString::fromStdString(current.m_World->m_Generator)},
+        {"seed", current.m_World->m_World.seed()},
+        {"generator", QString::fromStdString(current.m_World->m_World.generatorKind())},
         {"warnings", warnings},
         {"error", current.m_Error ? QJsonValue(QString::fromStdString(*current.m_Error)) : QJsonValue()},
     };
@@ -534,25 +502,23 @@ HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
     {
         return errorReply(400, reason);
     }
-    BiomeMap biomes;
+    BiomeAtResult result;
     {
         GeneratorLease generator(m_Generators, status().m_World, seed);
-        generator.generator().GenerateBiomes(chunkOf(*x), chunkOf(*z), biomes);
+        result = biomeAt(BiomeAtRequest{*x, *z}, generator.generator());
     }
-    const int column = static_cast<int>(static_cast<unsigned>(*x) & 15u);
-    const int row = static_cast<int>(static_cast<unsigned>(*z) & 15u);
-    const int biome = biomes[static_cast<std::size_t>(column + 16 * row)];
-    return jsonReply(200, QJsonObject{{"x", *x},
-                                      {"z", *z},
-                                      {"biome", biome},
-                                      {"name", QString::fromStdString(firstBiomeName(biome))},
-                                      {"colour", QString::fromStdString(biomeColourText(biome))}});
+    return jsonReply(200, QJsonObject{{"x", result.m_X},
+                                      {"z", result.m_Z},
+                                      {"biome", result.m_Biome},
+                                      {"name", QString::fromStdString(result.m_Name)},
+                                      {"colour", QString::fromStdString(result.m_Colour)}});
 }
 
 HttpReply MapServer::serveRender(const HttpRequest& a_Request)
 {
     std::string reason;
-    MapView view;
+    RenderRequest request;
+    MapView& view = request.m_View;
     bool badSeed = false;
     std::optional<int> seed;
     bool good = true;
@@ -573,13 +539,13 @@ HttpReply MapServer::serveRender(const HttpRequest& a_Request)
     }
     if (good)
     {
-        reason = view.problem();
+        reason = request.problem();
         good = reason.empty();
     }
-    if (good && (std::int64_t{view.m_Width} * view.m_Height > MaxRenderPixels))
+    if (good)
     {
-        reason = "at most " + std::to_string(MaxRenderPixels) + " pixels are drawn at once";
-        good = false;
+        reason = request.sizeProblem(MaxRenderPixels);
+        good = reason.empty();
     }
     if (!good)
     {
@@ -593,19 +559,9 @@ HttpReply MapServer::serveRender(const HttpRequest& a_Request)
         return reply;
     }
     const std::shared_ptr<const ServedWorld> world = status().m_World;
-    const MapRenderer renderer(view);
-    const std::size_t workers = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(m_Options.m_Threads, 1)), renderer.tileCount());
-    GeneratorList generators;
-    while (generators.size() < workers)
-    {
-        generators.push_back(m_Generators.take(*world, seed));
-    }
-    const QImage picture = renderer.render(generators);
-    for (std::unique_ptr<cBiomeGen>& generator : generators)
-    {
-        m_Generators.give(*world, seed, std::move(generator));
-    }
+    request.m_Threads = m_Options.m_Threads;
+    PooledGenerators generators(m_Generators, *world, seed);
+    const QImage picture = renderPicture(request, generators);
     const QByteArray png = picture.isNull() ? QByteArray() : renderCommandPng(picture);
     if (png.isEmpty())
     {

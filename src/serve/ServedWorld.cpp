@@ -2,7 +2,6 @@
 
 #include "render/BiomeColours.h"
 #include "serve/GeneratorPool.h"
-#include "world/GeneratorKind.h"
 
 namespace
 {
@@ -28,17 +27,17 @@ std::string tileDependencies()
 std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, GeneratorPool& a_Pool,
                                                    std::string& a_Error)
 {
-    std::optional<WorldSettings> settings = WorldSettings::load(a_Path, a_Error);
-    if (!settings)
+    std::optional<World> world = a_Pool.openWorld(a_Path, a_Error);
+    if (!world)
     {
         return nullptr;
     }
     static const std::string dependencies = tileDependencies();
-    std::vector<std::string> warnings;
-    FingerprintedGenerator built = a_Pool.createCollectingWarnings(*settings, dependencies, warnings);
-    auto world = std::make_shared<const ServedWorld>(ServedWorld{built.m_Fingerprint, std::move(*settings),
-                                                                 generatorKindName(*built.m_Generator),
-                                                                 std::move(warnings)});
-    a_Pool.give(*world, std::nullopt, std::move(built.m_Generator));
-    return world;
+    std::unique_ptr<cBiomeGen> first = world->takeFirstGenerator();
+    FingerprintedGenerator fingerprinted = a_Pool.buildFingerprinted(*world, dependencies);
+    auto served =
+        std::make_shared<const ServedWorld>(ServedWorld{fingerprinted.m_Fingerprint, std::move(*world)});
+    a_Pool.give(*served, std::nullopt, std::move(first));
+    a_Pool.give(*served, std::nullopt, std::move(fingerprinted.m_Generator));
+    return served;
 }

@@ -1,7 +1,6 @@
 #include "world/WorldFingerprint.h"
 
 #include "generating/BiomeGenFactory.h"
-#include "world/GeneratorKind.h"
 
 namespace
 {
@@ -57,11 +56,10 @@ FingerprintedGenerator buildFingerprinted(const WorldSettings& a_Settings, std::
             fingerprint.add(a_ValueName);
             fingerprint.add(a_Text);
         });
-    bool seedIndependent = false;
-    std::unique_ptr<cBiomeGen> generator = BiomeGenFromIni(settings, a_Settings.seed(), seedIndependent);
+    BuiltBiomeGen built = BuildBiomeGen(settings, a_Settings.seed());
     fingerprint.add("kind");
-    fingerprint.add(generatorKindName(*generator));
+    fingerprint.add(built.m_Kind);
     fingerprint.add("extra");
     fingerprint.add(a_Extra);
-    return FingerprintedGenerator{std::move(generator), fingerprint.value()};
+    return FingerprintedGenerator{std::move(built.m_Generator), fingerprint.value()};
 }

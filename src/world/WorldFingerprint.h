@@ -22,6 +22,6 @@ struct FingerprintedGenerator
     std::int64_t m_Fingerprint;
 };
 
-/** Builds a generator as WorldSettings::createGenerator() does and fingerprints what it read, with
+/** Builds a generator as WorldSettings::buildGenerator() does and fingerprints what it read, with
  * a_Extra (bytes that the maps depend on besides the settings) added. */
 FingerprintedGenerator buildFingerprinted(const WorldSettings& a_Settings, std::string_view a_Extra);

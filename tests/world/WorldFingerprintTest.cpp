@@ -1,5 +1,7 @@
 #include "world/WorldFingerprint.h"
 
+#include "world/World.h"
+
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +11,10 @@
 namespace
 {
 
-constexpr const char* World = "; Oceans and land\n"
-                              "[Seed]\nSeed=12\n\n"
-                              "[Generator]\nBiomeGen=MultiStepMap\nMultiStepMapOceanCellSize=192\n"
-                              "MultiStepMapRiverWidth=0.125\n";
+constexpr const char* WorldText = "; Oceans and land\n"
+                                  "[Seed]\nSeed=12\n\n"
+                                  "[Generator]\nBiomeGen=MultiStepMap\nMultiStepMapOceanCellSize=192\n"
+                                  "MultiStepMapRiverWidth=0.125\n";
 
 /** The fingerprint of the settings that the text holds, with a_Extra added. */
 std::int64_t fingerprintOf(const std::string& a_Text, std::string_view a_Extra = "colours and version")
@@ -21,19 +23,19 @@ std::int64_t fingerprintOf(const std::string& a_Text, std::string_view a_Extra =
     const std::string path = (folder.Path() / "world.ini").string();
     std::ofstream(path, std::ios::binary) << a_Text;
     std::string error;
-    const std::optional<WorldSettings> settings = WorldSettings::load(path, error);
-    EXPECT_TRUE(settings) << error;
-    return settings ? buildFingerprinted(*settings, a_Extra).m_Fingerprint : 0;
+    const std::optional<World> world = World::open(path, error);
+    EXPECT_TRUE(world) << error;
+    return world ? buildFingerprinted(world->settings(), a_Extra).m_Fingerprint : 0;
 }
 
 TEST(WorldFingerprintTest, CountsWhatTheGeneratorReadsAndNothingElse)
 {
-    const std::int64_t original = fingerprintOf(World);
+    const std::int64_t original = fingerprintOf(WorldText);
     EXPECT_GT(original, 0);
     EXPECT_LT(original, std::int64_t{1} << 53);
-    EXPECT_EQ(fingerprintOf(World), original);
+    EXPECT_EQ(fingerprintOf(WorldText), original);
 
-    const std::string base = World;
+    const std::string base = WorldText;
     struct Case
     {
         const char* m_What;
@@ -59,7 +61,7 @@ TEST(WorldFingerprintTest, CountsWhatTheGeneratorReadsAndNothingElse)
     {
         EXPECT_EQ(fingerprintOf(testCase.m_Text) == original, testCase.m_Same) << testCase.m_What;
     }
-    EXPECT_NE(fingerprintOf(World, "other colours"), original);
+    EXPECT_NE(fingerprintOf(WorldText, "other colours"), original);
 }
 
 } // namespace
