@@ -2,6 +2,7 @@
 
 #include "operations/BiomeAtOperation.h"
 #include "operations/RenderOperation.h"
+#include "operations/TileOperation.h"
 #include "render/PngEncoder.h"
 #include "serve/HttpReplies.h"
 #include "support/NumberParsing.h"
@@ -445,8 +446,8 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
     {
         return errorReply(400, "a tile path is /tiles/GENERATION/ZOOM/X/Y.png with whole numbers");
     }
-    const TileAddress tile{*numbers[0], *numbers[1], *numbers[2]};
-    const std::string problem = tileProblem(tile);
+    const TileRequest request{TileAddress{*numbers[0], *numbers[1], *numbers[2]}};
+    const std::string problem = request.problem();
     if (!problem.empty())
     {
         return errorReply(400, problem);
@@ -466,7 +467,7 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
                                    std::to_string(world->m_Generation));
     }
     a_Deferred = true;
-    m_Tiles.request(world, seed, tile,
+    m_Tiles.request(world, seed, request.m_Tile,
                     [a_Later](const TileService::Result& a_Result)
                     {
                         if (a_Result.m_Outcome == TileService::Outcome::Ready)
