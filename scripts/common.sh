@@ -10,6 +10,7 @@ BIOMEVIEWER_PACKAGES=(
     zlib1g-dev libdeflate-dev libpng-dev
     libcpp-httplib-dev libcli11-dev libjs-leaflet
     chromium chromium-driver python3-selenium
+    slurmctld slurmd slurm-client munge nginx python3-yaml shellcheck
 )
 
 # Installs the given Debian packages that are not installed yet, using sudo only when not root.
