@@ -147,10 +147,43 @@ def unsharded_tiles(folder):
     return folder
 
 
-def unsharded_seeds(extra=()):
+def unsharded_seeds(extra=(), program=None):
     """The matches of one biomemap seeds run over the whole range, as bytes."""
-    return run_biomemap(["seeds", example_world()] + SEED_ARGUMENTS + list(extra) + ["--threads", "4"],
-                        stdout=subprocess.PIPE).stdout
+    return subprocess.run([program or BIOMEMAP, "seeds", example_world()] + SEED_ARGUMENTS + list(extra) +
+                          ["--threads", "4"], check=True, stdout=subprocess.PIPE).stdout
+
+
+SEEDS_STAND_IN = """\
+#!/usr/bin/python3
+# Stands in for biomemap where its seeds command is missing: prints the seeds A..B of --seeds that
+# are multiples of 7, of the shard I/N of --shard (seeds A + I, A + I + N, ...), in ascending order,
+# at most --limit of them.
+import json, sys
+arguments = sys.argv[1:]
+if arguments[:1] != ["seeds"]:
+    sys.exit(2)
+if "--help" in arguments:
+    sys.exit(0)
+def value(option, default):
+    return arguments[arguments.index(option) + 1] if option in arguments else default
+first, last = (int(text) for text in value("--seeds", "").split(":"))
+index, count = (int(text) for text in value("--shard", "0/1").split("/"))
+matches = [seed for seed in range(first + index, last + 1, count) if seed % 7 == 0]
+for seed in matches[:int(value("--limit", len(matches)))]:
+    if value("--format", "text") == "jsonl":
+        print(json.dumps({"seed": seed, "biome": 0, "x": seed % 100, "z": 0}))
+    else:
+        print("seed %d: Ocean (0) at X %d, Z 0 (%d blocks)" % (seed, seed % 100, abs(seed % 100)))
+"""
+
+
+def seeds_stand_in(folder):
+    """A program at a_Folder/biomemap that answers `seeds` as described in SEEDS_STAND_IN."""
+    path = os.path.join(folder, "biomemap")
+    with open(path, "w") as file:
+        file.write(SEEDS_STAND_IN)
+    os.chmod(path, 0o755)
+    return path
 
 
 def remove_folder(folder):

@@ -81,9 +81,10 @@ class SlurmCluster:
             self._processes.stop_all()
         return False
 
-    def run(self, command, timeout, **options):
-        """Runs a client command (sbatch, a submit script) against this cluster."""
-        return subprocess.run(command, env=self.environment, timeout=timeout, **options)
+    def run(self, command, timeout, variables=None, **options):
+        """Runs a client command (sbatch, a submit script) against this cluster; a_Variables are
+        added to its environment, which the jobs inherit."""
+        return subprocess.run(command, env=dict(self.environment, **(variables or {})), timeout=timeout, **options)
 
     def logs(self):
         """The daemons' logs, for a failure message."""

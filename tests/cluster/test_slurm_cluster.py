@@ -4,7 +4,8 @@ over the whole range, byte for byte.
 
 Usage: test_slurm_cluster.py tiles|seeds
 Needs root for the daemons; exits with status 77 (skipped) when not root or when a program is
-missing, and for seeds while biomemap has no seeds command.
+missing. While biomemap has no seeds command, the seed arrays run a stand-in for it and the test
+exits with 77 after them.
 """
 
 import os
@@ -24,28 +25,31 @@ TASKS = 4
 JOB_TIMEOUT_S = 60
 
 
-def submit_and_wait(cluster, command):
+def submit_and_wait(cluster, command, program):
+    """Submits with a submit script and waits for the jobs, which run a_Program as biomemap."""
     started = time.monotonic()
-    result = cluster.run(command, JOB_TIMEOUT_S, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    result = cluster.run(command, JOB_TIMEOUT_S, variables={"BIOMEMAP": program}, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True)
     print("%s: status %d after %.1f s\n%s" % (os.path.basename(command[0]), result.returncode,
                                              time.monotonic() - started, result.stdout), flush=True)
     return result.returncode == 0
 
 
-def check_tiles(cluster, work):
+def check_tiles(cluster, work, program):
     expected = clustertest.unsharded_tiles(os.path.join(work, "one machine"))
     output = os.path.join(work, "map from the cluster")
     succeeded = submit_and_wait(cluster, [
         os.path.join(DEPLOY_DIR, "slurm", "submit-tiles"), "--tasks", str(TASKS), "--logs",
-        os.path.join(work, "logs"), "--wait", "--", example_world(), "-o", output] + clustertest.TILE_ARGUMENTS)
+        os.path.join(work, "logs"), "--wait", "--", example_world(), "-o", output] + clustertest.TILE_ARGUMENTS,
+        program)
     if not succeeded:
         return "the tile array did not succeed"
     difference = folder_differences(expected, output)
     return difference and "the cluster's folder differs from the one-machine run:\n" + difference
 
 
-def check_seeds(cluster, work):
-    expected = clustertest.unsharded_seeds()
+def check_seeds(cluster, work, program):
+    expected = clustertest.unsharded_seeds(program=program)
     seeds = [int(found.group(1)) for found in re.finditer(rb"(?m)^seed (-?[0-9]+):", expected)]
     if len(seeds) < 2 * TASKS or min(seeds) >= 0 or max(seeds) < 1000:
         return "the search should find seeds of both signs and of one to four digits, so that the " \
@@ -53,7 +57,7 @@ def check_seeds(cluster, work):
     output = os.path.join(work, "matching seeds.txt")
     succeeded = submit_and_wait(cluster, [
         os.path.join(DEPLOY_DIR, "slurm", "submit-seeds"), "--tasks", str(TASKS), "--output", output,
-        "--wait", "--", example_world()] + clustertest.SEED_ARGUMENTS)
+        "--wait", "--", example_world()] + clustertest.SEED_ARGUMENTS, program)
     if not succeeded:
         return "the search array or its merge did not succeed"
     with open(output, "rb") as merged:
@@ -75,20 +79,21 @@ def main():
     missing = missing_programs()
     if missing:
         skip("not installed: %s (scripts/common.sh lists their packages)" % ", ".join(missing))
-    if part == "seeds" and not clustertest.has_seeds_command():
-        skip("this biomemap has no seeds command yet")
     clustertest.stop_on_sigterm()
-    # The jobs run the program under test; they inherit the environment of the submission.
-    os.environ["BIOMEMAP"] = clustertest.BIOMEMAP
 
     started = time.monotonic()
     # The daemons' folder has no space (Slurm's configuration cannot quote one); the jobs' has.
     daemons = tempfile.mkdtemp(prefix="biomemap-slurm-")
     work = clustertest.temporary_folder("biomemap slurm work")
+    # Until biomemap has its seeds command, the arrays run a stand-in for it, and the test then
+    # reports itself skipped: the scripts are tested on the cluster, the real search is not.
+    program = clustertest.BIOMEMAP
+    if part == "seeds" and not clustertest.has_seeds_command():
+        program = clustertest.seeds_stand_in(work)
     try:
         with SlurmCluster(daemons, cpus=TASKS) as cluster:
             print("cluster up after %.1f s" % (time.monotonic() - started), flush=True)
-            problem = checks[part](cluster, work)
+            problem = checks[part](cluster, work, program)
             if problem:
                 print("FAILED: " + problem)
                 print(cluster.logs())
@@ -102,6 +107,8 @@ def main():
         remove_folder(daemons)
         remove_folder(work)
     print("passed in %.1f s" % (time.monotonic() - started))
+    if program != clustertest.BIOMEMAP:
+        skip("this biomemap has no seeds command yet: the arrays ran a stand-in for it, and passed")
     return 0
 
 

@@ -289,9 +289,9 @@ class SubmitTest(ScriptTestCase):
 class RealShardsTest(ScriptTestCase):
     """The real biomemap through the task scripts, the tasks run one after another."""
 
-    def run_array(self, script, first, count, arguments):
+    def run_array(self, script, first, count, arguments, program=None):
         for index in range(first, first + count):
-            environment = clean_environment(BIOMEMAP=clustertest.BIOMEMAP, SLURM_CPUS_PER_TASK="2",
+            environment = clean_environment(BIOMEMAP=program or clustertest.BIOMEMAP, SLURM_CPUS_PER_TASK="2",
                                             **array_task(index, first, first + count - 1))
             result = self.run_script([script] + arguments, environment)
             self.assertEqual(result.returncode, 0, result.stderr)
@@ -302,19 +302,28 @@ class RealShardsTest(ScriptTestCase):
         self.run_array(TILES_TASK, 1, 3, [example_world(), "-o", self.path("shards")] + clustertest.TILE_ARGUMENTS)
         self.assertEqual(folder_differences(expected, self.path("shards")), "")
 
-    @unittest.skipUnless(clustertest.has_seeds_command(), "this biomemap has no seeds command yet")
-    def test_seed_shards_merge_into_the_whole_list(self):
-        for format, limit in [("text", None), ("jsonl", None), ("text", "5")]:
+    def check_seed_shards(self, program):
+        for format, limit in [("text", None), ("jsonl", None), ("text", "5"), ("jsonl", "5")]:
             with self.subTest(format=format, limit=limit):
                 options = ["--format", format] + (["--limit", limit] if limit else [])
-                expected = clustertest.unsharded_seeds(options)
+                expected = clustertest.unsharded_seeds(options, program=program)
+                self.assertGreaterEqual(len(expected.splitlines()), 5)
                 parts = self.path("parts " + format + str(limit))
-                self.run_array(SEEDS_TASK, 0, 3, [parts, example_world()] + clustertest.SEED_ARGUMENTS + options)
+                self.run_array(SEEDS_TASK, 0, 3, [parts, example_world()] + clustertest.SEED_ARGUMENTS + options,
+                               program=program)
                 result = self.run_script(["bash", MERGE, "--parts", parts, "--count", "3", "--output",
                                           self.path("merged")] + options)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 with open(self.path("merged"), "rb") as merged:
                     self.assertEqual(merged.read(), expected)
+
+    @unittest.skipUnless(clustertest.has_seeds_command(), "this biomemap has no seeds command yet")
+    def test_seed_shards_merge_into_the_whole_list(self):
+        self.check_seed_shards(clustertest.BIOMEMAP)
+
+    def test_seed_shards_of_a_stand_in_merge_into_the_whole_list(self):
+        os.mkdir(self.path("stand-in"))
+        self.check_seed_shards(clustertest.seeds_stand_in(self.path("stand-in")))
 
 
 class ShellcheckTest(unittest.TestCase):
