@@ -157,6 +157,7 @@ class ManifestTest(unittest.TestCase):
         self.assertIn("biomemap", programs)
         # The numeric user of the image is the one that the pods run as.
         user = re.search(r"(?m)^USER (\d+):(\d+)$", recipe)
+        self.assertIsNotNone(user)
         for job, document in self.jobs.items():
             with self.subTest(job=job):
                 command = self.container(job)["command"][0]
@@ -166,6 +167,19 @@ class ManifestTest(unittest.TestCase):
                     self.assertIn("biomemap seeds", script)
                 context = document["spec"]["template"]["spec"]["securityContext"]
                 self.assertEqual((str(context["runAsUser"]), str(context["runAsGroup"])), user.groups())
+
+
+    def test_the_pod_script_passes_shellcheck(self):
+        shellcheck = shutil.which("shellcheck")
+        if shellcheck is None:
+            self.skipTest("shellcheck is not installed (scripts/common.sh lists it)")
+        command = self.container("biomemap-seeds")["command"]
+        self.assertEqual(command[:2], ["/bin/sh", "-c"])
+        result = subprocess.run([shellcheck, "--shell=sh", "--severity=style", "-"], input=command[2],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        # Kubernetes expands $(NAME) and $$ in commands itself; the script must mean what it says.
+        self.assertEqual(expand(command[2], {"JOB_COMPLETION_INDEX": "0", "SHARD_COUNT": "1"}), command[2])
 
 
 class PodsRunHereTest(unittest.TestCase):
