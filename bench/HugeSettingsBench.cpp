@@ -3,7 +3,7 @@
 
 #include "generating/BioGenVoronoi.h"
 #include "support/IniFile.h"
-#include "tools/WorldSettings.h"
+#include "world/WorldSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 //
 // The tiles are those of zooms -2 to 3 with X and Y from -R to R (default 200).
 
-#include "tools/TileGeometry.h"
-#include "tools/serve/MapServer.h"
+#include "render/TileGeometry.h"
+#include "serve/MapServer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

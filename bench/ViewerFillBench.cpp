@@ -6,7 +6,7 @@
 
 #include "app/BiomeSourceFromIni.h"
 #include "app/timing/GenerateTiming.h"
-#include "chunks/ChunkPlacement.h"
+#include "render/ChunkPlacement.h"
 
 #include <QApplication>
 

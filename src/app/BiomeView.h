@@ -1,9 +1,9 @@
 #pragma once
 
 #include "chunks/ChunkCache.h"
-#include "chunks/ChunkImage.h"
-#include "chunks/ChunkPlacement.h"
 #include "chunks/ChunkSource.h"
+#include "render/ChunkImage.h"
+#include "render/ChunkPlacement.h"
 
 #include <QImage>
 #include <QRect>

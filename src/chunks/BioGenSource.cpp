@@ -1,7 +1,7 @@
 #include "chunks/BioGenSource.h"
 
-#include "chunks/BiomeColours.h"
 #include "chunks/ThreadSanitizerHints.h"
+#include "render/BiomeColours.h"
 
 #include <QMutexLocker>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chunks/ChunkImage.h"
+#include "render/ChunkImage.h"
 
 #include <atomic>
 #include <memory>

@@ -5,9 +5,9 @@
 #include "app/MainWindow.h"
 #include "app/testing/FileDialogAnswer.h"
 #include "app/testing/ImageChecks.h"
-#include "chunks/BiomeColours.h"
 #include "chunks/testing/PoolDrain.h"
 #include "generating/BiomeGenFactory.h"
+#include "render/BiomeColours.h"
 #include "support/IniFile.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // and calls of one source never overlap, whatever the number of threads.
 
 #include "chunks/BioGenSource.h"
-#include "chunks/BiomeColours.h"
+#include "render/BiomeColours.h"
 
 #include <gtest/gtest.h>
 

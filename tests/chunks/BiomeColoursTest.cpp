@@ -1,6 +1,6 @@
 // The colour table and the biome-to-pixel conversion, checked byte by byte in the view's layout.
 
-#include "chunks/BiomeColours.h"
+#include "render/BiomeColours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The view's placement arithmetic: integer halves, floor for the centre chunk, truncation for the
 // origin and the first chunk, and a redraw range that always reaches past every image edge.
 
-#include "chunks/ChunkPlacement.h"
+#include "render/ChunkPlacement.h"
 
 #include <gtest/gtest.h>
 

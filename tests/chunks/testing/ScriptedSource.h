@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chunks/ChunkImage.h"
 #include "chunks/ChunkSource.h"
+#include "render/ChunkImage.h"
 
 #include <chrono>
 #include <condition_variable>

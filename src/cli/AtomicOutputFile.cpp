@@ -1,0 +1,263 @@
+#include "cli/AtomicOutputFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+
+/** The kernel's limit on symbolic links in one path lookup. */
+constexpr int MaxLinkHops = 40;
+
+std::string errorText(int a_Error)
+{
+    return std::error_code(a_Error, std::generic_category()).message();
+}
+
+std::string folderOf(const std::string& a_Path)
+{
+    const std::size_t slash = a_Path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        return ".";
+    }
+    return (slash == 0) ? "/" : a_Path.substr(0, slash);
+}
+
+/** What stands at the end of a path once its symbolic links are followed. */
+struct Target
+{
+    enum class Kind
+    {
+        Replaceable, ///< nothing, or a regular file: written through a temporary file
+        Direct,      ///< a device, pipe, terminal or socket: written into
+        OpenFile,    ///< a file of this process, named through procfs: appended to
+    };
+    Kind m_Kind = Kind::Replaceable;
+    std::string m_Path; ///< with every symbolic link of the last component resolved, except procfs ones
+};
+
+/** The contents of a symbolic link, resolved against its folder; false with errno set. */
+bool readLink(const std::string& a_Link, std::string& a_Target)
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = readlink(a_Link.c_str(), buffer.data(), buffer.size());
+    if (length < 0)
+    {
+        return false;
+    }
+    if (static_cast<std::size_t>(length) >= buffer.size())
+    {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    const std::string contents(buffer.data(), static_cast<std::size_t>(length));
+    a_Target = (contents.rfind('/', 0) == 0) ? contents : folderOf(a_Link) + "/" + contents;
+    return true;
+}
+
+/**
+ * Follows the symbolic links of the last component of a_Path, one at a time, as the kernel would
+ * with protected symlinks: in a world-writable sticky folder a link is followed only when its owner
+ * is the caller or the folder's owner. Sets a_Error and returns false when the path cannot be written.
+ */
+bool resolveTarget(const std::string& a_Path, Target& a_Target, std::string& a_Error)
+{
+    std::string path = a_Path;
+    for (int hop = 0; hop <= MaxLinkHops; ++hop)
+    {
+        struct stat status = {};
+        if (lstat(path.c_str(), &status) != 0)
+        {
+            if (errno == ENOENT)
+            {
+                a_Target = Target{Target::Kind::Replaceable, path};
+                return true;
+            }
+            a_Error = errorText(errno);
+            return false;
+        }
+        if (S_ISDIR(status.st_mode))
+        {
+            a_Error = "it is a directory";
+            return false;
+        }
+        if (S_ISREG(status.st_mode))
+        {
+            a_Target = Target{Target::Kind::Replaceable, path};
+            return true;
+        }
+        if (!S_ISLNK(status.st_mode))
+        {
+            a_Target = Target{Target::Kind::Direct, path};
+            return true;
+        }
+
+        const std::string folder = folderOf(path);
+        struct statfs folderSystem = {};
+        if ((statfs(folder.c_str(), &folderSystem) == 0) && (folderSystem.f_type == PROC_SUPER_MAGIC))
+        {
+            // /proc/self/fd/1 and the like name files that are open already, which may be neither
+            // found nor replaced under the name the link shows: the link is opened as it is.
+            a_Target = Target{Target::Kind::OpenFile, path};
+            return true;
+        }
+        struct stat folderStatus = {};
+        if (stat(folder.c_str(), &folderStatus) != 0)
+        {
+            a_Error = errorText(errno);
+            return false;
+        }
+        const bool isSharedStickyFolder =
+            ((folderStatus.st_mode & S_ISVTX) != 0) && ((folderStatus.st_mode & S_IWOTH) != 0);
+        if (isSharedStickyFolder && (status.st_uid != geteuid()) && (status.st_uid != folderStatus.st_uid))
+        {
+            a_Error = "the symbolic link '" + path + "' lies in the world-writable sticky folder '" + folder +
+                      "' and belongs to another user, so it is not followed";
+            return false;
+        }
+        if (!readLink(path, path))
+        {
+            a_Error = errorText(errno);
+            return false;
+        }
+    }
+    a_Error = errorText(ELOOP);
+    return false;
+}
+
+} // namespace
+
+AtomicOutputFile::AtomicOutputFile(const std::string& a_Path) : m_Path(a_Path), m_Stream(&m_Buffer) {}
+
+AtomicOutputFile::~AtomicOutputFile() = default;
+
+bool AtomicOutputFile::wouldReplace(const std::string& a_Path) const
+{
+    std::error_code error;
+    return std::filesystem::equivalent(m_Path, a_Path, error) && !error;
+}
+
+bool AtomicOutputFile::open(std::string& a_Error)
+{
+    Target target;
+    std::string reason;
+    if (!resolveTarget(m_Path, target, reason))
+    {
+        a_Error = failure(reason);
+        return false;
+    }
+    switch (target.m_Kind)
+    {
+    case Target::Kind::Direct:
+        return openDirectly(target.m_Path, 0, a_Error);
+    case Target::Kind::OpenFile:
+        return openDirectly(target.m_Path, O_APPEND, a_Error);
+    case Target::Kind::Replaceable:
+        break;
+    }
+    auto file = std::make_unique<QSaveFile>(QFile::decodeName(QByteArray::fromStdString(target.m_Path)));
+    if (!file->open(QIODevice::WriteOnly))
+    {
+        a_Error = failure(file->errorString().toStdString());
+        return false;
+    }
+    m_File = std::move(file);
+    m_Buffer.setDevice(m_File.get());
+    return true;
+}
+
+bool AtomicOutputFile::openDirectly(const std::string& a_Path, int a_Flags, std::string& a_Error)
+{
+    // Opening a named pipe waits for its reader, as writing into one does.
+    const int descriptor = ::open(a_Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | a_Flags);
+    if (descriptor < 0)
+    {
+        a_Error = failure(errorText(errno));
+        return false;
+    }
+    struct stat status = {};
+    if ((fstat(descriptor, &status) != 0) || S_ISDIR(status.st_mode) ||
+        (S_ISREG(status.st_mode) && ((a_Flags & O_APPEND) == 0)))
+    {
+        // The entry was swapped for a directory or a file since it was looked at: write nothing.
+        ::close(descriptor);
+        a_Error = failure("it changed while it was opened");
+        return false;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+    {
+        ::close(descriptor);
+        a_Error = failure(file->errorString().toStdString());
+        return false;
+    }
+    m_File = std::move(file);
+    m_IsDirect = true;
+    m_Buffer.setDevice(m_File.get());
+    return true;
+}
+
+bool AtomicOutputFile::commit(std::string& a_Error)
+{
+    if (m_IsDirect)
+    {
+        auto& file = static_cast<QFile&>(*m_File);
+        const bool isWritten = m_Stream && file.flush() && (file.error() == QFileDevice::NoError);
+        const std::string reason = file.errorString().toStdString();
+        file.close();
+        if (!isWritten)
+        {
+            a_Error = failure(reason);
+        }
+        return isWritten;
+    }
+    auto& file = static_cast<QSaveFile&>(*m_File);
+    if (!m_Stream)
+    {
+        // A write through the stream failed; the file is discarded when it goes out of scope.
+        a_Error = failure(file.errorString().toStdString());
+        file.cancelWriting();
+        return false;
+    }
+    // commit() also fails after any earlier write error, a failed flush or a failed rename.
+    if (!file.commit())
+    {
+        a_Error = failure(file.errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
+std::string AtomicOutputFile::failure(const std::string& a_Reason) const
+{
+    return "cannot write '" + m_Path + "': " + a_Reason;
+}
+
+AtomicOutputFile::DeviceBuffer::int_type AtomicOutputFile::DeviceBuffer::overflow(int_type a_Char)
+{
+    if (traits_type::eq_int_type(a_Char, traits_type::eof()))
+    {
+        return traits_type::not_eof(a_Char);
+    }
+    const char byte = traits_type::to_char_type(a_Char);
+    return ((m_Device != nullptr) && (m_Device->write(&byte, 1) == 1)) ? a_Char : traits_type::eof();
+}
+
+std::streamsize AtomicOutputFile::DeviceBuffer::xsputn(const char* a_Text, std::streamsize a_Count)
+{
+    const qint64 written = (m_Device != nullptr) ? m_Device->write(a_Text, a_Count) : -1;
+    return (written < 0) ? 0 : static_cast<std::streamsize>(written);
+}

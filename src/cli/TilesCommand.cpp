@@ -1,0 +1,355 @@
+#include "cli/AtomicOutputFile.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
+#include "operations/TileOperation.h"
+#include "support/FloorDivision.h"
+#include "support/ParallelRunner.h"
+#include "web/EmbeddedFiles.h"
+#include "web/PageConfig.h"
+#include "world/WarningPrinter.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
+{
+    return reportFailure(a_Streams, "tiles", a_Message, a_Status);
+}
+
+/** The tiles of one zoom level that cover blocks of the area: a rectangle of columns and rows. */
+struct TileLevel
+{
+    int m_Zoom;
+    int m_FirstX;
+    int m_FirstY;
+    std::int64_t m_Width;
+    std::int64_t m_Height;
+
+    std::int64_t tileCount() const { return m_Width * m_Height; }
+};
+
+/**
+ * Every tile, at every zoom level of the options, whose blocks meet the area. The tiles are
+ * numbered level by level from the coarsest, each level row by row and each row from the left; the
+ * numbers depend on nothing but the options, so every shard numbers them alike and shard I of N
+ * takes the numbers that leave I modulo N. Neighbouring tiles go to different shards, which spreads
+ * the costly coarse tiles evenly.
+ */
+class TilePyramid
+{
+public:
+    explicit TilePyramid(const TilesOptions& a_Options)
+    {
+        for (int zoom = a_Options.m_MinZoom; zoom <= a_Options.m_MaxZoom; ++zoom)
+        {
+            // A tile spans TileSize * 2^-zoom blocks, a power of two from 2^5 to 2^16.
+            const int shift = 8 - zoom;
+            const auto tileOf = [shift](int a_Block) { return floorDivPow2(a_Block, shift); };
+            const std::int64_t firstX = tileOf(a_Options.m_Area.m_FirstX);
+            const std::int64_t firstY = tileOf(a_Options.m_Area.m_FirstZ);
+            m_Levels.push_back(TileLevel{zoom, static_cast<int>(firstX), static_cast<int>(firstY),
+                                         tileOf(a_Options.m_Area.m_LastX) - firstX + 1,
+                                         tileOf(a_Options.m_Area.m_LastZ) - firstY + 1});
+            m_TileCount += m_Levels.back().tileCount();
+        }
+    }
+
+    std::int64_t tileCount() const { return m_TileCount; }
+
+    /** The tile of a number in 0 .. tileCount() - 1, and the index of its level. */
+    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Number) const
+    {
+        std::size_t level = 0;
+        while (a_Number >= m_Levels[level].tileCount())
+        {
+            a_Number -= m_Levels[level].tileCount();
+            ++level;
+        }
+        const TileLevel& tiles = m_Levels[level];
+        const TileAddress address{tiles.m_Zoom, static_cast<int>(tiles.m_FirstX + a_Number % tiles.m_Width),
+                                  static_cast<int>(tiles.m_FirstY + a_Number / tiles.m_Width)};
+        return {address, level};
+    }
+
+    const std::vector<TileLevel>& levels() const { return m_Levels; }
+
+private:
+    std::vector<TileLevel> m_Levels;
+    std::int64_t m_TileCount = 0;
+};
+
+/** The tiles of one shard: numbers a_Index, a_Index + a_Count, ... of the pyramid. */
+class TileShare
+{
+public:
+    TileShare(const TilePyramid& a_Pyramid, int a_Index, int a_Count)
+        : m_Pyramid(a_Pyramid), m_Index(a_Index), m_Count(a_Count)
+    {
+    }
+
+    std::int64_t tileCount() const
+    {
+        return (m_Pyramid.tileCount() > m_Index) ? (m_Pyramid.tileCount() - 1 - m_Index) / m_Count + 1 : 0;
+    }
+
+    /** The a_Unit-th tile of the share and the index of its level. */
+    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Unit) const
+    {
+        return m_Pyramid.tile(m_Index + a_Unit * m_Count);
+    }
+
+private:
+    const TilePyramid& m_Pyramid;
+    std::int64_t m_Index;
+    std::int64_t m_Count;
+};
+
+/** Where the files of a static map go: the page at the top, tile (X, Y) of zoom Z at tiles/0/Z/X/Y.png. */
+class PyramidFolder
+{
+public:
+    PyramidFolder(const std::string& a_Root, const std::string& a_WorldIni)
+        : m_Root(a_Root), m_WorldIni(a_WorldIni)
+    {
+    }
+
+    /** The folder of one tile column. */
+    fs::path columnFolder(int a_Zoom, int a_X) const
+    {
+        return m_Root / "tiles" / "0" / std::to_string(a_Zoom) / std::to_string(a_X);
+    }
+
+    fs::path tilePath(const TileAddress& a_Tile) const
+    {
+        return columnFolder(a_Tile.m_Zoom, a_Tile.m_X) / (std::to_string(a_Tile.m_Y) + ".png");
+    }
+
+    const fs::path& root() const { return m_Root; }
+
+    /** The path of a page file, such as "index.html" or "leaflet/images/layers.png". */
+    fs::path pagePath(std::string_view a_Name) const { return m_Root / fs::path(a_Name); }
+
+    /** Whether writing a_Path would replace the world file, which is never done. */
+    bool wouldReplaceWorldFile(const fs::path& a_Path) const
+    {
+        return AtomicOutputFile(a_Path.string()).wouldReplace(m_WorldIni);
+    }
+
+    /** Creates a folder and its parents; the reason when that fails. */
+    std::optional<std::string> createFolder(const fs::path& a_Folder) const
+    {
+        std::error_code error;
+        fs::create_directories(a_Folder, error);
+        if (error)
+        {
+            return "cannot create the folder '" + a_Folder.string() + "': " + error.message();
+        }
+        return std::nullopt;
+    }
+
+    /** Replaces a file with the bytes once they are all written; the reason and exit status on failure. */
+    std::optional<std::pair<std::string, int>> writeFile(const fs::path& a_Path, const char* a_Data,
+                                                         std::size_t a_Size) const
+    {
+        if (wouldReplaceWorldFile(a_Path))
+        {
+            return std::make_pair(replacesWorldFileMessage(a_Path.string()), int{ExitUsage});
+        }
+        AtomicOutputFile output(a_Path.string());
+        std::string error;
+        if (!output.open(error))
+        {
+            return std::make_pair(error, int{ExitFailure});
+        }
+        if (output.device().write(a_Data, static_cast<qint64>(a_Size)) != static_cast<qint64>(a_Size))
+        {
+            return std::make_pair("cannot write '" + a_Path.string() +
+                                      "': " + output.device().errorString().toStdString(),
+                                  int{ExitFailure});
+        }
+        if (!output.commit(error))
+        {
+            return std::make_pair(error, int{ExitFailure});
+        }
+        return std::nullopt;
+    }
+
+private:
+    fs::path m_Root;
+    std::string m_WorldIni;
+};
+
+/** The first failure of the workers; the others stop taking new tiles once there is one. */
+class FirstFailure
+{
+public:
+    bool happened() const { return m_Happened; }
+
+    void record(std::pair<std::string, int> a_Failure)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (!m_Happened)
+        {
+            m_Failure = std::move(a_Failure);
+            m_Happened = true;
+        }
+    }
+
+    /** Only once the workers are done. */
+    const std::pair<std::string, int>& failure() const { return m_Failure; }
+
+private:
+    std::mutex m_Lock;
+    std::atomic<bool> m_Happened{false};
+    std::pair<std::string, int> m_Failure;
+};
+
+} // namespace
+
+int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
+{
+    std::string error;
+    auto world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
+    if (!world)
+    {
+        return fail(a_Streams, error);
+    }
+    const TilePyramid pyramid(a_Options);
+    const TileShare share(pyramid, a_Options.m_ShardIndex, a_Options.m_ShardCount);
+    if (share.tileCount() > MaxTilesPerRun)
+    {
+        const std::string inShare = (a_Options.m_ShardCount > 1)
+                                        ? ", " + std::to_string(share.tileCount()) + " of them in this share"
+                                        : "";
+        return fail(a_Streams,
+                    "the area " + a_Options.m_Area.text() + " at zooms " +
+                        std::to_string(a_Options.m_MinZoom) + ".." + std::to_string(a_Options.m_MaxZoom) +
+                        " has " + std::to_string(pyramid.tileCount()) + " tiles" + inShare +
+                        "; one run writes at most " + std::to_string(MaxTilesPerRun) +
+                        ": choose a smaller area or fewer zoom levels, or split the work with --shard");
+    }
+
+    // Every folder is made before the first tile is drawn, so that an unwritable target fails at once.
+    const PyramidFolder folder(a_Options.m_OutputDir, a_Options.m_WorldIni);
+    std::vector<std::vector<bool>> madeColumns;
+    for (const TileLevel& level : pyramid.levels())
+    {
+        madeColumns.emplace_back(static_cast<std::size_t>(level.m_Width), false);
+    }
+    std::vector<fs::path> pagePaths = {folder.pagePath("config.js")};
+    for (const EmbeddedFile& file : embeddedWebFiles())
+    {
+        pagePaths.push_back(folder.pagePath(file.m_Path));
+    }
+    for (const fs::path& path : pagePaths)
+    {
+        if (folder.wouldReplaceWorldFile(path))
+        {
+            return fail(a_Streams, replacesWorldFileMessage(path.string()), ExitUsage);
+        }
+    }
+    if (auto problem = folder.createFolder(folder.root()))
+    {
+        return fail(a_Streams, *problem);
+    }
+    for (std::int64_t unit = 0; unit < share.tileCount(); ++unit)
+    {
+        const auto [tile, level] = share.tile(unit);
+        const auto column = static_cast<std::size_t>(tile.m_X - pyramid.levels()[level].m_FirstX);
+        if (!madeColumns[level][column])
+        {
+            if (auto problem = folder.createFolder(folder.columnFolder(tile.m_Zoom, tile.m_X)))
+            {
+                return fail(a_Streams, *problem);
+            }
+            madeColumns[level][column] = true;
+        }
+    }
+
+    // Each worker draws whole tiles. With fewer tiles than threads the threads are dealt out among
+    // the workers, and each draws its tiles on as many threads as it holds generators.
+    const auto threads = static_cast<std::size_t>(a_Options.m_Threads);
+    const std::size_t workers =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(share.tileCount(), 1, a_Options.m_Threads));
+    std::vector<GeneratorList> generators(workers);
+    // The first generator's configuration warnings go to standard error and on the page.
+    WarningPrinter::print(a_Streams.m_Err, world->warningLines());
+    StaticPyramid page;
+    page.m_Warnings = world->warnings();
+    generators.front().push_back(world->takeFirstGenerator());
+    for (std::size_t generator = 1; generator < threads; ++generator)
+    {
+        generators[generator % workers].push_back(world->makeGenerator());
+    }
+
+    std::optional<TerminalProgress> progress;
+    if (a_Streams.m_ErrIsTerminal)
+    {
+        progress.emplace(a_Streams.m_Err, "drawing tiles");
+    }
+    FirstFailure failure;
+    runInParallel(
+        static_cast<std::size_t>(share.tileCount()), workers,
+        [&](std::size_t a_Unit, std::size_t a_Worker)
+        {
+            if (failure.happened())
+            {
+                return;
+            }
+            const TileAddress tile = share.tile(static_cast<std::int64_t>(a_Unit)).first;
+            const QByteArray png = drawTilePng(TileRequest{tile}, generators[a_Worker]);
+            if (png.isEmpty())
+            {
+                failure.record(
+                    {"not enough memory to draw tile " + folder.tilePath(tile).string(), ExitFailure});
+                return;
+            }
+            if (auto problem = folder.writeFile(folder.tilePath(tile), png.constData(),
+                                                static_cast<std::size_t>(png.size())))
+            {
+                failure.record(std::move(*problem));
+            }
+        },
+        progress ? &*progress : nullptr);
+    if (failure.happened())
+    {
+        return fail(a_Streams, failure.failure().first, failure.failure().second);
+    }
+
+    // The page comes last, so that a folder with a page has all of its share's tiles.
+    page.m_Seed = world->seed();
+    page.m_Generator = world->generatorKind();
+    page.m_Area = a_Options.m_Area;
+    page.m_MinZoom = a_Options.m_MinZoom;
+    page.m_MaxZoom = a_Options.m_MaxZoom;
+    const std::string config = pageConfigScript(page);
+    std::vector<std::string_view> pageContents = {config};
+    for (const EmbeddedFile& file : embeddedWebFiles())
+    {
+        pageContents.push_back(file.m_Content);
+    }
+    for (std::size_t i = 0; i < pagePaths.size(); ++i)
+    {
+        if (auto problem = folder.createFolder(pagePaths[i].parent_path()))
+        {
+            return fail(a_Streams, *problem);
+        }
+        if (auto problem = folder.writeFile(pagePaths[i], pageContents[i].data(), pageContents[i].size()))
+        {
+            return fail(a_Streams, problem->first, problem->second);
+        }
+    }
+    return ExitSuccess;
+}

@@ -1,0 +1,184 @@
+#include "render/MapRenderer.h"
+
+#include "generating/ChunkCoords.h"
+#include "render/BiomeColours.h"
+#include "render/PictureMemory.h"
+#include "support/ParallelRunner.h"
+
+#include "support/FloorDivision.h"
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+constexpr int BytesPerPixel = 4;
+constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
+
+// A tile of sampled columns covers about this many pixels along X and along Z.
+constexpr int ColumnTileWidth = 32;
+constexpr int ColumnTileHeight = 32;
+
+/** The sampled columns of a chunk along one axis at this zoom, rounded up. */
+int pixelsPerSpan(int a_BlocksPerPixel)
+{
+    return (ChunkWidth + a_BlocksPerPixel - 1) / a_BlocksPerPixel;
+}
+
+} // namespace
+
+MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling)
+    : m_Layout(a_View), m_Sampling(a_Sampling), m_TileColumnSpans(TileChunks), m_TileRowSpans(1)
+{
+    const int perSpan = pixelsPerSpan(m_Layout.blocksPerPixel());
+    if ((m_Sampling == Sampling::Automatic) && (perSpan * perSpan <= MaxColumnsForSampling))
+    {
+        m_TileColumnSpans = std::max(ColumnTileWidth / perSpan, 1);
+        m_TileRowSpans = std::max(ColumnTileHeight / perSpan, 1);
+    }
+    m_TilesPerRow = static_cast<int>(ceilDiv(m_Layout.columnSpanCount(), m_TileColumnSpans));
+    m_TilesPerColumn = static_cast<int>(ceilDiv(m_Layout.rowSpanCount(), m_TileRowSpans));
+}
+
+std::size_t MapRenderer::tileCount() const
+{
+    return static_cast<std::size_t>(m_TilesPerRow) * static_cast<std::size_t>(m_TilesPerColumn);
+}
+
+QImage MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Progress) const
+{
+    QImage picture(m_Layout.width(), m_Layout.height(), QImage::Format_RGB32);
+    if (picture.isNull() || a_Generators.empty())
+    {
+        return QImage();
+    }
+    // Detach once here; the workers then write disjoint parts of the same memory.
+    const Target target{picture.bits(), picture.bytesPerLine()};
+    const std::size_t workers = std::min(a_Generators.size(), tileCount());
+    prefaultInParallel(target.m_Pixels, static_cast<std::size_t>(picture.sizeInBytes()), workers);
+    std::vector<ColumnBatch> batches(workers);
+    runInParallel(
+        tileCount(), workers,
+        [&](std::size_t a_Tile, std::size_t a_Worker)
+        { renderTile(a_Tile, *a_Generators[a_Worker], batches[a_Worker], target); },
+        a_Progress);
+    return picture;
+}
+
+bool MapRenderer::samplesColumns(const AxisSpan& a_Columns, const AxisSpan& a_Rows) const
+{
+    return (m_Sampling == Sampling::Automatic) &&
+           (a_Columns.m_PixelCount * a_Rows.m_PixelCount <= MaxColumnsForSampling);
+}
+
+void MapRenderer::renderTile(std::size_t a_Tile, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
+                             const Target& a_Target) const
+{
+    const int firstRowSpan =
+        static_cast<int>(a_Tile / static_cast<std::size_t>(m_TilesPerRow)) * m_TileRowSpans;
+    const int endRowSpan = std::min(firstRowSpan + m_TileRowSpans, m_Layout.rowSpanCount());
+    const int firstColumnSpan =
+        static_cast<int>(a_Tile % static_cast<std::size_t>(m_TilesPerRow)) * m_TileColumnSpans;
+    const int endColumnSpan = std::min(firstColumnSpan + m_TileColumnSpans, m_Layout.columnSpanCount());
+    const int step = m_Layout.blocksPerPixel();
+
+    // The spans are computed once per tile: far out, every pixel is a span of its own.
+    a_Batch.m_Rows.clear();
+    for (int rowSpan = firstRowSpan; rowSpan < endRowSpan; ++rowSpan)
+    {
+        a_Batch.m_Rows.push_back(m_Layout.rowSpan(rowSpan));
+    }
+    a_Batch.m_ColumnSpans.clear();
+    for (int columnSpan = firstColumnSpan; columnSpan < endColumnSpan; ++columnSpan)
+    {
+        a_Batch.m_ColumnSpans.push_back(m_Layout.columnSpan(columnSpan));
+    }
+
+    // Dense chunks are drawn at once; the columns of the others are listed chunk by chunk, so
+    // that generators keep the chunk's cells and nodes at hand, and computed in one call.
+    a_Batch.m_Columns.clear();
+    for (const AxisSpan& rows : a_Batch.m_Rows)
+    {
+        for (const AxisSpan& columns : a_Batch.m_ColumnSpans)
+        {
+            if ((rows.m_PixelCount == 0) || (columns.m_PixelCount == 0))
+            {
+                continue;
+            }
+            if (!samplesColumns(columns, rows))
+            {
+                renderWholeChunk(columns, rows, a_Generator, a_Target);
+                continue;
+            }
+            // The view keeps every sampled block inside the int range, so nothing actually wraps.
+            const int originX = BlockCoord(columns.m_Chunk, columns.m_FirstColumn);
+            const int originZ = BlockCoord(rows.m_Chunk, rows.m_FirstColumn);
+            for (int row = 0; row < rows.m_PixelCount; ++row)
+            {
+                const int blockZ = WrapAdd(originZ, row * step);
+                for (int column = 0; column < columns.m_PixelCount; ++column)
+                {
+                    a_Batch.m_Columns.push_back({WrapAdd(originX, column * step), blockZ});
+                }
+            }
+        }
+    }
+    if (a_Batch.m_Columns.empty())
+    {
+        return;
+    }
+    a_Batch.m_Biomes.resize(a_Batch.m_Columns.size());
+    a_Generator.GenerateColumns(a_Batch.m_Columns.data(), a_Batch.m_Columns.size(), a_Batch.m_Biomes.data());
+
+    // The same walk again, now writing the biomes in the order they were listed.
+    const BiomeType* biome = a_Batch.m_Biomes.data();
+    for (const AxisSpan& rows : a_Batch.m_Rows)
+    {
+        for (const AxisSpan& columns : a_Batch.m_ColumnSpans)
+        {
+            if ((rows.m_PixelCount == 0) || (columns.m_PixelCount == 0) || !samplesColumns(columns, rows))
+            {
+                continue;
+            }
+            for (int row = 0; row < rows.m_PixelCount; ++row)
+            {
+                uchar* destination = a_Target.m_Pixels + (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
+                                     columns.m_FirstPixel * BytesPerPixel;
+                for (int column = 0; column < columns.m_PixelCount; ++column)
+                {
+                    const std::uint32_t colour = BiomeColour(*biome++);
+                    std::memcpy(destination + column * BytesPerPixel, &colour, BytesPerPixel);
+                }
+            }
+        }
+    }
+}
+
+void MapRenderer::renderWholeChunk(const AxisSpan& a_Columns, const AxisSpan& a_Rows, cBiomeGen& a_Generator,
+                                   const Target& a_Target) const
+{
+    const int step = m_Layout.blocksPerPixel();
+    BiomeMap biomes;
+    ChunkImage chunkPixels;
+    a_Generator.GenerateBiomes(a_Columns.m_Chunk, a_Rows.m_Chunk, biomes);
+    BiomeMapToImage(biomes, chunkPixels);
+    for (int row = 0; row < a_Rows.m_PixelCount; ++row)
+    {
+        const std::uint8_t* source = chunkPixels.data() +
+                                     (a_Rows.m_FirstColumn + row * step) * ChunkImageBytesPerLine +
+                                     a_Columns.m_FirstColumn * BytesPerPixel;
+        uchar* destination = a_Target.m_Pixels + (a_Rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
+                             a_Columns.m_FirstPixel * BytesPerPixel;
+        if (step == 1)
+        {
+            std::memcpy(destination, source,
+                        static_cast<std::size_t>(a_Columns.m_PixelCount) * BytesPerPixel);
+            continue;
+        }
+        for (int column = 0; column < a_Columns.m_PixelCount; ++column)
+        {
+            std::memcpy(destination + column * BytesPerPixel, source + column * step * BytesPerPixel,
+                        BytesPerPixel);
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#include "serve/GeneratorPool.h"
+
+#include "serve/ServedWorld.h"
+#include "world/World.h"
+
+GeneratorPool::GeneratorPool(std::size_t a_MaxIdle) : m_MaxIdle(a_MaxIdle) {}
+
+std::unique_ptr<cBiomeGen> GeneratorPool::take(const ServedWorld& a_World, std::optional<int> a_Seed)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_IdleMutex);
+        for (auto idle = m_Idle.begin(); idle != m_Idle.end(); ++idle)
+        {
+            if ((idle->m_Generation == a_World.m_Generation) && (idle->m_Seed == a_Seed))
+            {
+                std::unique_ptr<cBiomeGen> generator = std::move(idle->m_Generator);
+                m_Idle.erase(idle);
+                return generator;
+            }
+        }
+    }
+    return create(a_World.m_World, a_Seed);
+}
+
+void GeneratorPool::give(const ServedWorld& a_World, std::optional<int> a_Seed,
+                         std::unique_ptr<cBiomeGen> a_Generator)
+{
+    std::unique_ptr<cBiomeGen> dropped;
+    std::lock_guard<std::mutex> lock(m_IdleMutex);
+    m_Idle.push_front(Idle{a_World.m_Generation, a_Seed, std::move(a_Generator)});
+    if (m_Idle.size() > m_MaxIdle)
+    {
+        dropped = std::move(m_Idle.back().m_Generator);
+        m_Idle.pop_back();
+    }
+}
+
+std::optional<World> GeneratorPool::openWorld(const std::string& a_Path, std::string& a_Error)
+{
+    std::lock_guard<std::mutex> lock(m_BuildMutex);
+    return World::open(a_Path, a_Error);
+}
+
+std::unique_ptr<cBiomeGen> GeneratorPool::create(const World& a_World, std::optional<int> a_Seed)
+{
+    std::lock_guard<std::mutex> lock(m_BuildMutex);
+    return a_World.makeGenerator(a_Seed);
+}
+
+GeneratorList PooledGenerators::take(std::size_t a_Count)
+{
+    GeneratorList generators;
+    while (generators.size() < a_Count)
+    {
+        generators.push_back(m_Pool.take(m_World, m_Seed));
+    }
+    return generators;
+}
+
+void PooledGenerators::giveBack(GeneratorList a_Generators)
+{
+    for (std::unique_ptr<cBiomeGen>& generator : a_Generators)
+    {
+        m_Pool.give(m_World, m_Seed, std::move(generator));
+    }
+}
+
+GeneratorLease::GeneratorLease(GeneratorPool& a_Pool, std::shared_ptr<const ServedWorld> a_World,
+                               std::optional<int> a_Seed)
+    : m_Pool(a_Pool), m_World(std::move(a_World)), m_Seed(a_Seed)
+{
+    m_List.push_back(m_Pool.take(*m_World, m_Seed));
+    m_Generator = m_List.front().get();
+}
+
+GeneratorLease::~GeneratorLease()
+{
+    m_Pool.give(*m_World, m_Seed, std::move(m_List.front()));
+}

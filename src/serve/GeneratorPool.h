@@ -1,0 +1,94 @@
+#pragma once
+
+#include "generating/BiomeGen.h"
+#include "operations/GeneratorSource.h"
+#include "world/World.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ServedWorld;
+
+/**
+ * Generators keep working state, so each is used by one thread at a time: a thread takes one for
+ * a world generation and seed, uses it, and gives it back for the next request. At most a fixed
+ * number wait idle; the oldest go first. Every generator of the server is built here, one at a
+ * time, so that warnings logged while one build collects them come from that build only.
+ */
+class GeneratorPool
+{
+public:
+    explicit GeneratorPool(std::size_t a_MaxIdle);
+
+    /** An idle generator of that world and seed, or a new one. a_Seed overrides the file's seed. */
+    std::unique_ptr<cBiomeGen> take(const ServedWorld& a_World, std::optional<int> a_Seed);
+
+    /** Keeps a generator that take() returned for the same world and seed. */
+    void give(const ServedWorld& a_World, std::optional<int> a_Seed, std::unique_ptr<cBiomeGen> a_Generator);
+
+    /** Opens a world (World::open) while no other generator is built, so that its warnings are its own. */
+    std::optional<World> openWorld(const std::string& a_Path, std::string& a_Error);
+
+private:
+    struct Idle
+    {
+        std::int64_t m_Generation;
+        std::optional<int> m_Seed;
+        std::unique_ptr<cBiomeGen> m_Generator;
+    };
+
+    std::unique_ptr<cBiomeGen> create(const World& a_World, std::optional<int> a_Seed);
+
+    std::size_t m_MaxIdle;
+    std::mutex m_IdleMutex;
+    std::list<Idle> m_Idle; ///< most recently given first
+    std::mutex m_BuildMutex;
+};
+
+/** Generators of one world and seed lent by a pool to an operation, as a GeneratorSource. */
+class PooledGenerators : public GeneratorSource
+{
+public:
+    PooledGenerators(GeneratorPool& a_Pool, const ServedWorld& a_World, std::optional<int> a_Seed)
+        : m_Pool(a_Pool), m_World(a_World), m_Seed(a_Seed)
+    {
+    }
+
+    GeneratorList take(std::size_t a_Count) override;
+    void giveBack(GeneratorList a_Generators) override;
+
+private:
+    GeneratorPool& m_Pool;
+    const ServedWorld& m_World;
+    std::optional<int> m_Seed;
+};
+
+/** A generator taken from a pool for one job, given back when the lease ends. */
+class GeneratorLease
+{
+public:
+    GeneratorLease(GeneratorPool& a_Pool, std::shared_ptr<const ServedWorld> a_World,
+                   std::optional<int> a_Seed);
+    ~GeneratorLease();
+
+    GeneratorLease(const GeneratorLease&) = delete;
+    GeneratorLease& operator=(const GeneratorLease&) = delete;
+
+    cBiomeGen& generator() { return *m_Generator; }
+
+    /** The generator as the one-element list that MapRenderer takes; the lease keeps it. */
+    std::vector<std::unique_ptr<cBiomeGen>>& list() { return m_List; }
+
+private:
+    GeneratorPool& m_Pool;
+    std::shared_ptr<const ServedWorld> m_World;
+    std::optional<int> m_Seed;
+    std::vector<std::unique_ptr<cBiomeGen>> m_List;
+    cBiomeGen* m_Generator;
+};

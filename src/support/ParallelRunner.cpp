@@ -1,0 +1,83 @@
+#include "support/ParallelRunner.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr std::chrono::milliseconds ProgressInterval{200};
+
+} // namespace
+
+void runInParallel(std::size_t a_UnitCount, std::size_t a_WorkerCount,
+                   const std::function<void(std::size_t a_Unit, std::size_t a_Worker)>& a_Work,
+                   ProgressListener* a_Progress)
+{
+    std::atomic<std::size_t> nextUnit{0};
+    std::atomic<std::size_t> doneUnits{0};
+    std::mutex lock;
+    std::condition_variable allDone;
+    std::size_t runningWorkers = 0;
+
+    const auto work = [&](std::size_t a_Worker)
+    {
+        for (std::size_t unit = nextUnit++; unit < a_UnitCount; unit = nextUnit++)
+        {
+            a_Work(unit, a_Worker);
+            ++doneUnits;
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        --runningWorkers;
+        allDone.notify_all();
+    };
+
+    std::vector<std::thread> threads;
+    threads.reserve(a_WorkerCount);
+    for (std::size_t worker = 0; worker < a_WorkerCount; ++worker)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        try
+        {
+            threads.emplace_back(work, worker);
+            ++runningWorkers;
+        }
+        catch (const std::system_error&)
+        {
+            // The system ran out of threads; the ones already running share all units.
+            break;
+        }
+    }
+    if (threads.empty())
+    {
+        ++runningWorkers;
+        work(0);
+    }
+
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        while (!allDone.wait_for(guard, ProgressInterval, [&] { return runningWorkers == 0; }))
+        {
+            guard.unlock();
+            if (a_Progress != nullptr)
+            {
+                a_Progress->progress(doneUnits, a_UnitCount);
+            }
+            guard.lock();
+        }
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    if (a_Progress != nullptr)
+    {
+        a_Progress->progress(a_UnitCount, a_UnitCount);
+        a_Progress->finished();
+    }
+}
