@@ -145,29 +145,50 @@ class ManifestTest(unittest.TestCase):
                 self.assertEqual(mounts, set(volumes))
                 self.assertTrue(pod["securityContext"]["runAsNonRoot"])
 
+    def image_programs(self, recipe):
+        """The programs in /usr/bin of the image: those that the recipe installs itself, and those of
+        the packages that it installs, built here as the recipe builds them."""
+        programs = {}
+        for source, name in re.findall(r"install -D -m 0755 (\S+) /staging/usr/bin/(\S+)", recipe):
+            self.assertTrue(source.startswith("/source/"), source)
+            self.assertTrue(os.path.exists(os.path.join(SOURCE_DIR, source[len("/source/"):])), source)
+            programs[name] = source
+        build = os.environ.get("BIOMEVIEWER_BINARY_DIR", "")
+        if not os.path.exists(os.path.join(build, "CPackConfig.cmake")):
+            self.skipTest("no configured build tree with packaging in BIOMEVIEWER_BINARY_DIR")
+        packages = re.search(r"cpack --config /build/CPackConfig.cmake -G DEB -B (\S+)", recipe).group(1)
+        copied = re.search(r"(?m)^COPY --from=build %s/(\S+) /tmp/$" % re.escape(packages), recipe).group(1)
+        self.assertIn("apt-get install -y --no-install-recommends /tmp/%s" % copied, recipe)
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB", "-B", out],
+                           check=True, stdout=subprocess.DEVNULL)
+            debs = glob.glob(os.path.join(out, copied))
+            self.assertEqual(len(debs), 1, os.listdir(out))
+            listing = subprocess.run(["dpkg-deb", "--contents", debs[0]], check=True, stdout=subprocess.PIPE,
+                                     text=True).stdout
+        for name in re.findall(r"(?m) \./usr/bin/([^/\s]+)$", listing):
+            self.assertNotIn(name, programs, "the package and the recipe both install " + name)
+            programs[name] = debs[0]
+        return programs
+
     def test_the_image_holds_every_program_that_the_jobs_run(self):
         with open(CONTAINERFILE) as file:
             recipe = file.read()
         self.assertRegex(recipe, r"(?m)^FROM debian:bookworm-slim$")
-        installed = dict(re.findall(r"install -D -m 0755 (\S+) /staging/usr/bin/(\S+)", recipe))
-        for source in installed:
-            if source.startswith("/source/"):
-                self.assertTrue(os.path.exists(os.path.join(SOURCE_DIR, source[len("/source/"):])), source)
-        programs = {name: source for source, name in installed.items()}
+        programs = self.image_programs(recipe)
         self.assertIn("biomemap", programs)
         # The numeric user of the image is the one that the pods run as.
         user = re.search(r"(?m)^USER (\d+):(\d+)$", recipe)
         self.assertIsNotNone(user)
         for job, document in self.jobs.items():
             with self.subTest(job=job):
-                command = self.container(job)["command"][0]
-                self.assertTrue(command in programs or command == "/bin/sh", command)
-                if command == "/bin/sh":
-                    script = self.container(job)["command"][2]
-                    self.assertIn("biomemap seeds", script)
+                command = self.container(job)["command"]
+                if command[0] == "/bin/sh":
+                    self.assertIn("biomemap seeds", command[2])
+                else:
+                    self.assertIn(command[0], programs)
                 context = document["spec"]["template"]["spec"]["securityContext"]
                 self.assertEqual((str(context["runAsUser"]), str(context["runAsGroup"])), user.groups())
-
 
     def test_the_pod_script_passes_shellcheck(self):
         shellcheck = shutil.which("shellcheck")
