@@ -45,7 +45,13 @@ def check_tiles(cluster, work, program):
     if not succeeded:
         return "the tile array did not succeed"
     difference = folder_differences(expected, output)
-    return difference and "the cluster's folder differs from the one-machine run:\n" + difference
+    if difference:
+        return "the cluster's folder differs from the one-machine run:\n" + difference
+    # Tasks that fail: the submission says so.
+    if submit_and_wait(cluster, [os.path.join(DEPLOY_DIR, "slurm", "submit-tiles"), "--tasks", "2", "--wait", "--",
+                                 example_world(), "-o", os.path.join(work, "failed map")], "/bin/false"):
+        return "submit-tiles --wait succeeded although every task failed"
+    return None
 
 
 def check_seeds(cluster, work, program):
@@ -65,6 +71,13 @@ def check_seeds(cluster, work, program):
     if found != expected:
         return "the merged list differs from the one-machine run:\n%s\n---- one machine:\n%s" % (
             found.decode()[:2000], expected.decode()[:2000])
+    # Tasks that fail: the merge never runs, and the submission says so.
+    failed = os.path.join(work, "failed search.txt")
+    if submit_and_wait(cluster, [os.path.join(DEPLOY_DIR, "slurm", "submit-seeds"), "--tasks", "2", "--output",
+                                 failed, "--wait", "--", example_world()] + clustertest.SEED_ARGUMENTS, "/bin/false"):
+        return "submit-seeds --wait succeeded although every task failed"
+    if os.path.exists(failed):
+        return "the merge wrote a list although the tasks failed"
     return None
 
 
