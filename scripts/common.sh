@@ -13,6 +13,7 @@ BIOMEVIEWER_PACKAGES=(
     xvfb
     help2man librsvg2-bin dpkg-dev file
     desktop-file-utils appstream man-db bash-completion
+    slurmctld slurmd slurm-client munge nginx python3-yaml shellcheck
 )
 
 # Installs the given Debian packages that are not installed yet, using sudo only when not root.
