@@ -1,8 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGenList.h"
-#include "generating/DistortionGrid.h"
-#include "noise/ValueNoise.h"
+#include "generating/ThreeOctaveNoise.h"
 #include "noise/VoronoiCellGrid.h"
 
 /** A Voronoi biome map on noise-displaced coordinates, so that the cell borders wiggle. */
@@ -23,14 +22,9 @@ public:
     void ReadSettings(cIniFile& a_IniFile) override;
 
 private:
-    /** The displaced position of block (a_X, a_Z): three octaves of noise scaled by the cell size. */
-    void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
+    /** Three octaves of one 3-D noise, in six slices, with arguments and amplitude from the cell size. */
+    using cDistortion = cThreeOctaveDistortion<cFloatQuotientArgs, cOctaveNoiseSlices>;
 
-    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
-    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
-
-    cValueNoise m_DistortNoise;
+    cDistortion m_Distortion;
     cVoronoiCellGrid m_CellGrid;
-    int m_CellSize = 0;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
-#include "generating/DistortionGrid.h"
+#include "generating/ThreeOctaveNoise.h"
 #include "noise/GridInterpolation.h"
-#include "noise/ValueNoise.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +11,7 @@
 class cBioGenMultiStepMap : public cBiomeGen
 {
 public:
-    /** Seeds the six noise objects from the world seed; the settings start at their defaults. */
+    /** Seeds the noise from the world seed; the settings start at their defaults. */
     explicit cBioGenMultiStepMap(int a_Seed);
 
     /** Builds the map in five steps, each refining the previous; keeps no state between calls. */
@@ -54,15 +53,11 @@ private:
     void FillLandBiomes(const IntGrid17& a_Temperature, const IntGrid17& a_Humidity,
                         BiomeMap& a_BiomeMap) const;
 
-    /** The displaced position of block (a_X, a_Z) for the ocean cells, at distortion scale a_Scale. */
-    void DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX, int& a_DistortedZ) const;
+    /** Where a column looks for its nearest ocean cell: displaced by half a cell at most. */
+    using cOceanDistortion = cThreeOctaveDistortion<cQuotientArgs, cOctaveNoise2D>;
 
-    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
-    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs, int a_Scale,
-                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
-
-    /** The river noise sum at the noise arguments a_A = X / r, a_B = Z / r of one column. */
-    double RiverNoise(float a_A, float a_B) const;
+    /** The river, temperature and humidity noise sums. */
+    using cColumnNoise = cOctaveSum<cOctaveNoise2D>;
 
     /** Whether the river noise sum a_Noise lies inside the river band. */
     bool IsRiver(double a_Noise) const;
@@ -96,15 +91,22 @@ private:
     static void NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
                                   const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap);
 
-    cValueNoise m_Noise1;
-    cValueNoise m_Noise2;
-    cValueNoise m_Noise3;
-    cValueNoise m_Noise4;
-    cValueNoise m_Noise5;
-    cValueNoise m_Noise6;
+    // The settings come first: the noise arguments below start from their defaults.
     int m_OceanCellSize = 384;
     int m_MushroomIslandSize = 64;
     int m_RiverCellSize = 384;
     double m_RiverWidth = 0.125;
     float m_LandBiomeSize = 1024.0f;
+    // The six seeds world + 1000 .. world + 6000 each serve several of these roles.
+    cOceanDistortion m_OceanDistortion;
+    cColumnNoise m_RiverNoise;
+    cColumnNoise m_TemperatureNoise;
+    cColumnNoise m_HumidityNoise;
+    // The hash seeds of the ocean cells' points and of their land or ocean kind.
+    int m_CellPointSeedX;
+    int m_CellPointSeedZ;
+    int m_CellKindSeed;
+    // The noise arguments of the rivers (X / river cell size) and of the climate (X / land biome size).
+    cQuotientArgs m_RiverArgs;
+    cQuotientArgs m_ClimateArgs;
 };

@@ -1,6 +1,8 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "generating/DistortionColumns.h"
+#include "generating/MultiStepMapShared.h"
+#include "generating/PositionCache.h"
 
 #include <array>
 #include <cstdint>
@@ -9,20 +11,12 @@
 namespace
 {
 
-// The climate grid's nodes are 8 blocks apart, and its double elements are filled as
-// InterpolateGridDouble fills them.
-constexpr int ClimateNodeSpacing = 8;
+// The climate grid's double elements are filled as InterpolateGridDouble fills them.
 constexpr double ClimateStepFraction = 1.0 / ClimateNodeSpacing;
 
 double InterpolateClimateNodes(double a_First, double a_Last, int a_Step)
 {
     return a_First + ((a_Last - a_First) * a_Step) * ClimateStepFraction;
-}
-
-/** The noise argument a_Coord / a_Scale, divided in double and rounded once to float. */
-float ScaledCoord(int a_Coord, double a_Scale)
-{
-    return static_cast<float>(a_Coord / a_Scale);
 }
 
 /**
@@ -34,14 +28,7 @@ template <typename tNodeFunction>
 class cColumnClimate
 {
 public:
-    explicit cColumnClimate(tNodeFunction a_NodeAt) : m_NodeAt(std::move(a_NodeAt))
-    {
-        // Node coordinates are multiples of 8, so X = 1 marks an empty slot.
-        for (sNode& node : m_Nodes)
-        {
-            node.m_X = 1;
-        }
-    }
+    explicit cColumnClimate(tNodeFunction a_NodeAt) : m_NodeAt(std::move(a_NodeAt)) {}
 
     /** The interpolated noise sums of block column (a_X, a_Z), before scaling into levels. */
     void At(int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
@@ -70,13 +57,9 @@ public:
 private:
     struct sNode
     {
-        int m_X;
-        int m_Z;
         double m_Temperature;
         double m_Humidity;
     };
-
-    static constexpr int CacheBits = 5;
 
     void AlongZ(int a_NodeX, int a_NodeZ, int a_StepZ, double& a_Temperature, double& a_Humidity)
     {
@@ -94,20 +77,14 @@ private:
 
     const sNode& Node(int a_X, int a_Z)
     {
-        const std::uint32_t key = (static_cast<std::uint32_t>(a_X) >> 3) * 0x9E3779B1u +
-                                  (static_cast<std::uint32_t>(a_Z) >> 3) * 0x85EBCA77u;
-        sNode& node = m_Nodes[key >> (32 - CacheBits)];
-        if ((node.m_X != a_X) || (node.m_Z != a_Z))
-        {
-            node.m_X = a_X;
-            node.m_Z = a_Z;
-            m_NodeAt(a_X, a_Z, node.m_Temperature, node.m_Humidity);
-        }
-        return node;
+        return m_Nodes.Get(a_X, a_Z,
+                           [this](int a_NodeX, int a_NodeZ, sNode& a_Node)
+                           { m_NodeAt(a_NodeX, a_NodeZ, a_Node.m_Temperature, a_Node.m_Humidity); });
     }
 
     tNodeFunction m_NodeAt;
-    std::array<sNode, std::size_t{1} << CacheBits> m_Nodes;
+    // Node coordinates are multiples of the node spacing, 8.
+    cPositionCache<sNode, 5, 3> m_Nodes;
 };
 
 template <typename tNodeFunction>
@@ -126,13 +103,7 @@ cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
 class cBioGenMultiStepMap::cColumnOceanCells
 {
 public:
-    explicit cColumnOceanCells(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator)
-    {
-        for (sCell& cell : m_Cache)
-        {
-            cell.m_Used = false;
-        }
-    }
+    explicit cColumnOceanCells(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator) {}
 
     /** The window of the chunk whose first block is (a_OriginX, a_OriginZ). */
     const sOceanCells& ForChunk(int a_OriginX, int a_OriginZ)
@@ -161,16 +132,11 @@ public:
 
 private:
     static constexpr int Span = sOceanCells::Span;
-    static constexpr int CacheBits = 10;
-
     struct sCell
     {
-        int m_CellX;
-        int m_CellZ;
         int m_PointX;
         int m_PointZ;
         BiomeType m_Kind;
-        bool m_Used;
     };
 
     /** Fills the window around cell (a_CellX, a_CellZ) from single cells and marks its islands. */
@@ -226,17 +192,10 @@ private:
     /** Cell (a_CellX, a_CellZ), from the cache or computed into it. */
     const sCell& Cell(int a_CellX, int a_CellZ)
     {
-        const std::uint32_t key = static_cast<std::uint32_t>(a_CellX) * 0x9E3779B1u +
-                                  static_cast<std::uint32_t>(a_CellZ) * 0x85EBCA77u;
-        sCell& cell = m_Cache[key >> (32 - CacheBits)];
-        if (!cell.m_Used || (cell.m_CellX != a_CellX) || (cell.m_CellZ != a_CellZ))
-        {
-            cell.m_CellX = a_CellX;
-            cell.m_CellZ = a_CellZ;
-            cell.m_Used = true;
-            m_Generator.ComputeOceanCell(a_CellX, a_CellZ, cell.m_PointX, cell.m_PointZ, cell.m_Kind);
-        }
-        return cell;
+        return m_Cache.Get(
+            a_CellX, a_CellZ,
+            [this](int a_X, int a_Z, sCell& a_Cell)
+            { m_Generator.ComputeOceanCell(a_X, a_Z, a_Cell.m_PointX, a_Cell.m_PointZ, a_Cell.m_Kind); });
     }
 
     const cBioGenMultiStepMap& m_Generator;
@@ -244,21 +203,14 @@ private:
     bool m_HaveWindow = false;
     int m_WindowX = 0;
     int m_WindowZ = 0;
-    std::array<sCell, std::size_t{1} << CacheBits> m_Cache;
+    cPositionCache<sCell, 10> m_Cache;
 };
 
 void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
                                           BiomeType* a_Biomes)
 {
-    const int distortionScale = m_OceanCellSize / 2;
-    auto distortion =
-        MakeColumnDistortion([this, distortionScale](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                             { DistortCoords(a_X, a_Z, distortionScale, a_DistX, a_DistZ); });
-    distortion.Prefetch(
-        a_Columns, a_Count,
-        [this, distortionScale](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                                DistortionNodeValues<int>& a_DistXs, DistortionNodeValues<int>& a_DistZs)
-        { DistortNodes(a_Xs, a_Zs, distortionScale, a_DistXs, a_DistZs); });
+    cColumnDistortion<cOceanDistortion> distortion(m_OceanDistortion);
+    distortion.Prefetch(a_Columns, a_Count);
     auto climate = MakeColumnClimate([this](int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
                                      { ClimateNoiseAt(a_X, a_Z, a_Temperature, a_Humidity); });
 
@@ -291,17 +243,13 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
 
 bool cBioGenMultiStepMap::IsRiverAt(int a_X, int a_Z) const
 {
-    const double cellSize = m_RiverCellSize;
-    return IsRiver(RiverNoise(ScaledCoord(a_X, cellSize), ScaledCoord(a_Z, cellSize)));
+    return IsRiver(m_RiverNoise.At(m_RiverArgs(a_X), m_RiverArgs(a_Z)));
 }
 
 void cBioGenMultiStepMap::ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const
 {
-    const double scale = m_LandBiomeSize;
-    const float a = ScaledCoord(a_X, scale);
-    const float b = ScaledCoord(a_Z, scale);
-    a_Temperature = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
-                    0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) + 0.1 * m_Noise3.CubicNoise2D(8 * a, 8 * b);
-    a_Humidity = static_cast<double>(m_Noise4.CubicNoise2D(a, b)) +
-                 0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) + 0.1 * m_Noise6.CubicNoise2D(8 * a, 8 * b);
+    const sOctaveArgs a = m_ClimateArgs(a_X);
+    const sOctaveArgs b = m_ClimateArgs(a_Z);
+    a_Temperature = m_TemperatureNoise.At(a, b);
+    a_Humidity = m_HumidityNoise.At(a, b);
 }
