@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGenList.h"
+#include "generating/GridDistortion.h"
 #include "generating/ThreeOctaveNoise.h"
 #include "noise/VoronoiCellGrid.h"
 
@@ -17,6 +18,9 @@ public:
     /** Each column's displaced position from the distortion nodes around it, then one look-up. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
+    /** The grid in tiles whose columns share their distortion nodes, then one look-up per column. */
+    void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
+
     /** Reads "DistortedVoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "DistortedVoronoiBiomes".
      */
     void ReadSettings(cIniFile& a_IniFile) override;
@@ -27,4 +31,5 @@ private:
 
     cDistortion m_Distortion;
     cVoronoiCellGrid m_CellGrid;
+    cGridDistortion<cDistortion> m_GridDistortion;
 };

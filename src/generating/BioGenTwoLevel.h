@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/GridDistortion.h"
 #include "generating/ThreeOctaveNoise.h"
 #include "noise/VoronoiCellGrid.h"
 
@@ -18,6 +19,9 @@ public:
     /** Each column's displaced position from the distortion nodes around it, then two look-ups. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
+    /** The grid in tiles whose columns share their distortion nodes, then two look-ups per column. */
+    void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
+
     /** Reads nothing: sets the fixed cell sizes of the two grids. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
@@ -31,4 +35,5 @@ private:
     cVoronoiCellGrid m_LargeCells;
     cVoronoiCellGrid m_SmallCells;
     cDistortion m_Distortion;
+    cGridDistortion<cDistortion> m_GridDistortion;
 };
