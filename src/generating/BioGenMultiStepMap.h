@@ -1,6 +1,8 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/GridClimate.h"
+#include "generating/GridDistortion.h"
 #include "generating/ThreeOctaveNoise.h"
 #include "noise/GridInterpolation.h"
 
@@ -19,6 +21,10 @@ public:
 
     /** The five steps for single columns, each with the ocean cells and grids of its own chunk. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
+    /** The five steps for single columns, with the distortion and climate nodes of a tile of the
+    grid evaluated together and the ocean cells kept while the columns' chunks share them. */
+    void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
     void ReadSettings(cIniFile& a_IniFile) override;
@@ -109,4 +115,7 @@ private:
     // The noise arguments of the rivers (X / river cell size) and of the climate (X / land biome size).
     cQuotientArgs m_RiverArgs;
     cQuotientArgs m_ClimateArgs;
+    // The buffers of GenerateGrid, kept for the next call.
+    cGridDistortion<cOceanDistortion> m_GridDistortion;
+    cGridClimate m_GridClimate;
 };

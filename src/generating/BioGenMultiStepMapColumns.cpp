@@ -11,14 +11,6 @@
 namespace
 {
 
-// The climate grid's double elements are filled as InterpolateGridDouble fills them.
-constexpr double ClimateStepFraction = 1.0 / ClimateNodeSpacing;
-
-double InterpolateClimateNodes(double a_First, double a_Last, int a_Step)
-{
-    return a_First + ((a_Last - a_First) * a_Step) * ClimateStepFraction;
-}
-
 /**
  * The temperature and humidity noise of single columns, interpolated from the nodes of the
  * column's chunk exactly as the chunk's grids are: the grid's rows are Z offsets and it is filled
@@ -252,4 +244,52 @@ void cBioGenMultiStepMap::ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature
     const sOctaveArgs b = m_ClimateArgs(a_Z);
     a_Temperature = m_TemperatureNoise.At(a, b);
     a_Humidity = m_HumidityNoise.At(a, b);
+}
+
+void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height,
+                                       BiomeType* a_Out)
+{
+    constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
+    int distortedX[Side * Side];
+    int distortedZ[Side * Side];
+    cColumnOceanCells oceanCells(*this);
+    const auto climateNodes = [this](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
+                                     double* a_Temperature, double* a_Humidity)
+    {
+        const cOctaveGridAxes axes(m_ClimateArgs, a_Xs, a_CountX, a_Zs, a_CountZ);
+        m_TemperatureNoise.Grid(axes, a_Temperature);
+        m_HumidityNoise.Grid(axes, a_Humidity);
+    };
+    ForEachGridTile(a_Width, a_Height, Side,
+                    [&](const sGridTile& a_Tile)
+                    {
+                        m_GridDistortion.TilePositions(m_OceanDistortion, a_X0, a_Z0, a_Step, a_Tile,
+                                                       distortedX, distortedZ);
+                        m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
+                        for (int j = 0; j < a_Tile.m_Height; j++)
+                        {
+                            const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
+                            BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
+                            for (int i = 0; i < a_Tile.m_Width; i++)
+                            {
+                                const int blockX = GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step);
+                                const sOceanCells& cells =
+                                    oceanCells.ForChunk(ChunkOrigin(blockX), ChunkOrigin(blockZ));
+                                const int k = i + a_Tile.m_Width * j;
+                                BiomeType biome = NearestCellBiome(cells, distortedX[k], distortedZ[k]);
+                                if ((biome == NoBiome) && IsRiverAt(blockX, blockZ))
+                                {
+                                    biome = biRiver;
+                                }
+                                if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
+                                {
+                                    double temperature = 0;
+                                    double humidity = 0;
+                                    m_GridClimate.At(i, j, temperature, humidity);
+                                    biome = ClimateColumnBiome(biome, temperature, humidity);
+                                }
+                                row[i] = biome;
+                            }
+                        }
+                    });
 }

@@ -7,8 +7,7 @@
 // and every column interpolates its up to four nodes as cColumnDistortion does.
 
 #include "generating/DistortionColumns.h"
-#include "generating/GridCoords.h"
-#include "generating/ThreeOctaveNoise.h"
+#include "generating/GridNodeAxis.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,21 +25,21 @@ public:
     void TilePositions(const tDistortion& a_Distortion, int a_X0, int a_Z0, int a_Step,
                        const sGridTile& a_Tile, int* a_DistortedX, int* a_DistortedZ)
     {
-        m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step);
-        m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step);
+        m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step, DistortionNodeSpacing);
+        m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, DistortionNodeSpacing);
         EvaluateLattice(a_Distortion);
         const std::size_t nodesX = m_X.m_Nodes.size();
         for (int j = 0; j < a_Tile.m_Height; j++)
         {
-            const std::size_t lowZ = nodesX * m_Z.m_Low[j];
-            const std::size_t highZ = nodesX * m_Z.m_High[j];
+            const std::size_t lowZ = nodesX * m_Z.m_Near[j];
+            const std::size_t highZ = nodesX * m_Z.m_Far[j];
             const int stepZ = m_Z.m_Step[j];
             for (int i = 0; i < a_Tile.m_Width; i++)
             {
                 // Along X at the two node rows, then along Z between them, as the chunk's grid is
                 // filled; a step of 0 makes the far node irrelevant (it is the near one here).
-                const std::size_t lowX = m_X.m_Low[i];
-                const std::size_t highX = m_X.m_High[i];
+                const std::size_t lowX = m_X.m_Near[i];
+                const std::size_t highX = m_X.m_Far[i];
                 const int stepX = m_X.m_Step[i];
                 const sNode& n00 = m_Lattice[lowX + lowZ];
                 const sNode& n10 = m_Lattice[highX + lowZ];
@@ -64,81 +63,32 @@ private:
         int m_Z;
     };
 
-    /** One axis of a tile: the node coordinates its columns need, in the order met, and for each
-    column its two nodes' indices (the same one for a column on a node) and its step from the first. */
-    struct sAxis
-    {
-        std::vector<int> m_Nodes;
-        std::vector<std::size_t> m_Low;
-        std::vector<std::size_t> m_High;
-        std::vector<int> m_Step;
-
-        void Build(int a_Origin, int a_First, int a_Count, int a_Step)
-        {
-            m_Nodes.clear();
-            m_Low.resize(a_Count);
-            m_High.resize(a_Count);
-            m_Step.resize(a_Count);
-            for (int k = 0; k < a_Count; k++)
-            {
-                const int coord = GridCoord(a_Origin, a_First + k, a_Step);
-                const int step = OffsetInChunk(coord) % DistortionNodeSpacing;
-                const int node = WrapSub(coord, step);
-                m_Step[k] = step;
-                m_Low[k] = IndexOf(node);
-                m_High[k] = (step == 0) ? m_Low[k] : IndexOf(WrapAdd(node, DistortionNodeSpacing));
-            }
-        }
-
-        /** The index of a node, added when it is not among the latest two (neighbouring columns
-        share theirs); a repeat elsewhere is harmless, it is just evaluated twice. */
-        std::size_t IndexOf(int a_Node)
-        {
-            const std::size_t count = m_Nodes.size();
-            if ((count >= 1) && (m_Nodes[count - 1] == a_Node))
-            {
-                return count - 1;
-            }
-            if ((count >= 2) && (m_Nodes[count - 2] == a_Node))
-            {
-                return count - 2;
-            }
-            m_Nodes.push_back(a_Node);
-            return count;
-        }
-    };
-
-    /** Every node of both axes' lists, in blocks of the distortion's largest grid. */
+    /** Every node of both axes' lists, with the distortion's grid form. */
     void EvaluateLattice(const tDistortion& a_Distortion)
     {
-        constexpr int Block = MaxOctaveGridSide;
         const std::size_t nodesX = m_X.m_Nodes.size();
-        const std::size_t nodesZ = m_Z.m_Nodes.size();
-        m_Lattice.resize(nodesX * nodesZ);
-        int distortedX[Block * Block];
-        int distortedZ[Block * Block];
-        for (std::size_t firstZ = 0; firstZ < nodesZ; firstZ += Block)
-        {
-            const int countZ = static_cast<int>(std::min<std::size_t>(Block, nodesZ - firstZ));
-            for (std::size_t firstX = 0; firstX < nodesX; firstX += Block)
-            {
-                const int countX = static_cast<int>(std::min<std::size_t>(Block, nodesX - firstX));
-                a_Distortion.DistortGrid(m_X.m_Nodes.data() + firstX, countX, m_Z.m_Nodes.data() + firstZ,
-                                         countZ, distortedX, distortedZ);
-                for (int b = 0; b < countZ; b++)
-                {
-                    for (int a = 0; a < countX; a++)
-                    {
-                        m_Lattice[(firstX + a) + nodesX * (firstZ + b)] = {distortedX[a + countX * b],
-                                                                           distortedZ[a + countX * b]};
-                    }
-                }
-            }
-        }
+        m_Lattice.resize(nodesX * m_Z.m_Nodes.size());
+        ForEachNodeBlock(m_X, m_Z,
+                         [&](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
+                             std::size_t a_FirstX, std::size_t a_FirstZ)
+                         {
+                             constexpr int MaxNodes = MaxOctaveGridSide * MaxOctaveGridSide;
+                             int distortedX[MaxNodes];
+                             int distortedZ[MaxNodes];
+                             a_Distortion.DistortGrid(a_Xs, a_CountX, a_Zs, a_CountZ, distortedX, distortedZ);
+                             for (int b = 0; b < a_CountZ; b++)
+                             {
+                                 for (int a = 0; a < a_CountX; a++)
+                                 {
+                                     m_Lattice[(a_FirstX + a) + nodesX * (a_FirstZ + b)] = {
+                                         distortedX[a + a_CountX * b], distortedZ[a + a_CountX * b]};
+                                 }
+                             }
+                         });
     }
 
-    sAxis m_X;
-    sAxis m_Z;
+    sGridNodeAxis m_X;
+    sGridNodeAxis m_Z;
     // Node (m_X.m_Nodes[a], m_Z.m_Nodes[b]) at a + m_X.m_Nodes.size() * b.
     std::vector<sNode> m_Lattice;
 };
