@@ -3,6 +3,7 @@
 #include "generating/BoundedSetting.h"
 #include "generating/DistortionGrid.h"
 #include "generating/MultiStepMapShared.h"
+#include "generating/NearestCellSearch.h"
 #include "noise/NearestPointSearch.h"
 #include "support/IniFile.h"
 
@@ -203,25 +204,56 @@ void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
 BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z)
 {
     // Exact distances: at the largest cell sizes the squares sum beyond the int range.
-    // On equal distances the cell met first wins; no point nearer than the start leaves Plains.
-    std::uint64_t best = a_Cells.m_SearchStart;
-    BiomeType result = biPlains;
-    for (int i = 1; i < sOceanCells::Span - 1; i++)
+    // On equal distances the cell met first (i, then j) wins; no point nearer than the start
+    // leaves Plains. A cell whose point lies farther than the best found so far wherever it is
+    // in its cell can neither win nor tie, so the cells are measured nearest first, the rest
+    // only where their least possible distance allows.
+    constexpr int Span = sOceanCells::Span;
+    constexpr int Reach = Span / 2;
+    std::uint64_t boundsX[Span];
+    std::uint64_t boundsZ[Span];
+    int nearestI = 1;
+    int nearestJ = 1;
+    for (int k = 1; k < Span - 1; k++)
     {
-        for (int j = 1; j < sOceanCells::Span - 1; j++)
+        boundsX[k] = AxisCellBound(a_X, WrapAdd(a_Cells.m_CellX, k - Reach), a_Cells.m_CellSize);
+        boundsZ[k] = AxisCellBound(a_Z, WrapAdd(a_Cells.m_CellZ, k - Reach), a_Cells.m_CellSize);
+        nearestI = (boundsX[k] < boundsX[nearestI]) ? k : nearestI;
+        nearestJ = (boundsZ[k] < boundsZ[nearestJ]) ? k : nearestJ;
+    }
+    std::uint64_t best = a_Cells.m_SearchStart;
+    int winner = -1;
+    const auto measure = [&](int a_I, int a_J)
+    {
+        const int cell = OceanCellIndex(a_I, a_J);
+        const std::uint64_t distance =
+            ExactSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
+        if ((distance < best) || ((distance == best) && (winner > cell)))
         {
-            const int cell = OceanCellIndex(i, j);
-            const std::uint64_t distance =
-                ExactSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
-            if (distance < best)
+            best = distance;
+            winner = cell;
+        }
+    };
+    measure(nearestI, nearestJ);
+    for (int i = 1; i < Span - 1; i++)
+    {
+        if (boundsX[i] > best)
+        {
+            continue;
+        }
+        for (int j = 1; j < Span - 1; j++)
+        {
+            if ((boundsX[i] + boundsZ[j] <= best) && ((i != nearestI) || (j != nearestJ)))
             {
-                best = distance;
-                result = KindAtDistance(a_Cells.m_Kind[cell], distance, a_Cells.m_IslandLimit,
-                                        a_Cells.m_ShoreLimit);
+                measure(i, j);
             }
         }
     }
-    return result;
+    if (winner < 0)
+    {
+        return biPlains;
+    }
+    return KindAtDistance(a_Cells.m_Kind[winner], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
 }
 
 void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
@@ -297,6 +329,9 @@ void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCell
     a_Cells.m_IslandLimit = static_cast<std::uint64_t>(islandArea / IslandRadiusDivisor);
     a_Cells.m_ShoreLimit = static_cast<std::uint64_t>(islandArea / ShoreRadiusDivisor);
     a_Cells.m_SearchStart = static_cast<std::uint64_t>(WrapMul(WrapMul(16, cellSize), cellSize));
+    a_Cells.m_CellX = a_CellX;
+    a_Cells.m_CellZ = a_CellZ;
+    a_Cells.m_CellSize = cellSize;
 
     // The coefficients spread neighbouring cells over unrelated hash inputs.
     constexpr int Reach = sOceanCells::Span / 2;

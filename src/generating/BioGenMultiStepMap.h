@@ -41,6 +41,11 @@ private:
         std::uint64_t m_IslandLimit;
         std::uint64_t m_ShoreLimit;
         std::uint64_t m_SearchStart;
+        // The centre cell of the window and the cell size: cell (i, j) is cell
+        // (m_CellX + i - 4, m_CellZ + j - 4).
+        int m_CellX;
+        int m_CellZ;
+        int m_CellSize;
     };
 
     /** Step 1: every column becomes ocean, mushroom island or shore, or NoBiome for undecided land. */

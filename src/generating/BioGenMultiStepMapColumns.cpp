@@ -4,7 +4,9 @@
 #include "generating/MultiStepMapShared.h"
 #include "generating/PositionCache.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -85,6 +87,97 @@ cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
     return cColumnClimate<tNodeFunction>(std::move(a_NodeAt));
 }
 
+/**
+ * The river noise of the columns of a grid tile. Where the grid's columns lie close on the noise
+ * lattice, it is evaluated with the noise's grid form a block of 16 x 16 columns at a time, for the
+ * blocks where some column needs it (its arguments depend on one coordinate each, so a block's
+ * columns form a grid of noise arguments); farther apart, they share nothing, and each column
+ * that needs it evaluates it on its own.
+ */
+class cGridRivers
+{
+public:
+    cGridRivers(const cOctaveSum<cOctaveNoise2D>& a_Noise, const cQuotientArgs& a_Args)
+        : m_Noise(a_Noise), m_Args(a_Args)
+    {
+    }
+
+    /** Forgets the blocks of the previous tile. */
+    void Start(int a_X0, int a_Z0, int a_Step, const sGridTile& a_Tile)
+    {
+        // Columns more than two lattice cells of the finest octave apart share no lattice lines.
+        const double fineSpacing = std::abs(static_cast<double>(m_Args(a_Step).m_Fine - m_Args(0).m_Fine));
+        m_PerColumn = !(fineSpacing <= 2.0);
+        m_X0 = a_X0;
+        m_Z0 = a_Z0;
+        m_Step = a_Step;
+        m_Tile = a_Tile;
+        m_Have.fill(false);
+    }
+
+    /** The river noise sum of tile column (a_I, a_J), at block (a_X, a_Z). */
+    double At(int a_I, int a_J, int a_X, int a_Z)
+    {
+        if (m_PerColumn)
+        {
+            return m_Noise.At(m_Args(a_X), m_Args(a_Z));
+        }
+        const int blockI = a_I / BlockSide;
+        const int blockJ = a_J / BlockSide;
+        const int block = blockI + BlocksPerSide * blockJ;
+        if (!m_Have[block])
+        {
+            Evaluate(blockI, blockJ, m_Values[block]);
+            m_Have[block] = true;
+        }
+        return m_Values[block][(a_I % BlockSide) + BlockSide * (a_J % BlockSide)];
+    }
+
+    /** Most columns along each side of a tile. */
+    static constexpr int MaxTileSide = 64;
+
+private:
+    static constexpr int BlockSide = 16;
+    static constexpr int BlocksPerSide = MaxTileSide / BlockSide;
+
+    void Evaluate(int a_BlockI, int a_BlockJ, std::array<double, BlockSide * BlockSide>& a_Values) const
+    {
+        const int firstI = BlockSide * a_BlockI;
+        const int firstJ = BlockSide * a_BlockJ;
+        const int countX = std::min(BlockSide, m_Tile.m_Width - firstI);
+        const int countZ = std::min(BlockSide, m_Tile.m_Height - firstJ);
+        int xs[BlockSide];
+        int zs[BlockSide];
+        for (int k = 0; k < countX; k++)
+        {
+            xs[k] = GridCoord(m_X0, m_Tile.m_FirstI + firstI + k, m_Step);
+        }
+        for (int k = 0; k < countZ; k++)
+        {
+            zs[k] = GridCoord(m_Z0, m_Tile.m_FirstJ + firstJ + k, m_Step);
+        }
+        double sums[BlockSide * BlockSide];
+        m_Noise.Grid(cOctaveGridAxes(m_Args, xs, countX, zs, countZ), sums);
+        for (int b = 0; b < countZ; b++)
+        {
+            for (int a = 0; a < countX; a++)
+            {
+                a_Values[a + BlockSide * b] = sums[a + countX * b];
+            }
+        }
+    }
+
+    const cOctaveSum<cOctaveNoise2D>& m_Noise;
+    const cQuotientArgs m_Args;
+    int m_X0 = 0;
+    int m_Z0 = 0;
+    int m_Step = 1;
+    bool m_PerColumn = false;
+    sGridTile m_Tile{};
+    std::array<bool, BlocksPerSide * BlocksPerSide> m_Have{};
+    std::array<std::array<double, BlockSide * BlockSide>, BlocksPerSide * BlocksPerSide> m_Values;
+};
+
 } // namespace
 
 /**
@@ -110,6 +203,7 @@ public:
         {
             // The first window, with the thresholds that every window shares, the chunk's own way.
             m_Generator.ComputeOceanCells(cellX, cellZ, m_Cells);
+            KeepRawWindow();
             MarkMushroomIslands(m_Cells);
         }
         else
@@ -131,13 +225,28 @@ private:
         BiomeType m_Kind;
     };
 
-    /** Fills the window around cell (a_CellX, a_CellZ) from single cells and marks its islands. */
+    /** Fills the window around cell (a_CellX, a_CellZ) from single cells and marks its islands.
+    A window one to eight cells along X from the held one keeps the rows of cells they share. */
     void GatherWindow(int a_CellX, int a_CellZ)
     {
-        // Bit j of row i: cell (i, j) is ocean.
-        std::array<std::uint32_t, Span> ocean{};
-        for (int i = 0; i < Span; i++)
+        const int shift = WrapSub(a_CellX, m_WindowX);
+        int firstNew = 0;
+        if ((a_CellZ == m_WindowZ) && (shift > 0) && (shift < Span))
         {
+            firstNew = Span - shift;
+            const int kept = Span * firstNew;
+            std::copy(m_Cells.m_PointX.begin() + Span * shift, m_Cells.m_PointX.end(),
+                      m_Cells.m_PointX.begin());
+            std::copy(m_Cells.m_PointZ.begin() + Span * shift, m_Cells.m_PointZ.end(),
+                      m_Cells.m_PointZ.begin());
+            std::copy(m_RawKind.begin() + Span * shift, m_RawKind.end(), m_RawKind.begin());
+            std::copy(m_Ocean.begin() + shift, m_Ocean.end(), m_Ocean.begin());
+            std::copy(m_RawKind.begin(), m_RawKind.begin() + kept, m_Cells.m_Kind.begin());
+        }
+        // Bit j of row i: cell (i, j) is ocean.
+        for (int i = firstNew; i < Span; i++)
+        {
+            m_Ocean[i] = 0;
             for (int j = 0; j < Span; j++)
             {
                 const sCell& cell = Cell(WrapAdd(a_CellX, i - Span / 2), WrapAdd(a_CellZ, j - Span / 2));
@@ -145,10 +254,27 @@ private:
                 m_Cells.m_PointX[index] = cell.m_PointX;
                 m_Cells.m_PointZ[index] = cell.m_PointZ;
                 m_Cells.m_Kind[index] = cell.m_Kind;
-                ocean[i] |= (cell.m_Kind == biOcean) ? (1u << j) : 0u;
+                m_RawKind[index] = cell.m_Kind;
+                m_Ocean[i] |= (cell.m_Kind == biOcean) ? (1u << j) : 0u;
             }
         }
-        MarkIslandBits(ocean);
+        MarkIslandBits(m_Ocean);
+        m_Cells.m_CellX = a_CellX;
+        m_Cells.m_CellZ = a_CellZ;
+    }
+
+    /** Keeps the kinds before marking and the ocean rows of the window just computed. */
+    void KeepRawWindow()
+    {
+        for (int i = 0; i < Span; i++)
+        {
+            m_Ocean[i] = 0;
+            for (int j = 0; j < Span; j++)
+            {
+                m_Ocean[i] |= (m_Cells.m_Kind[Span * i + j] == biOcean) ? (1u << j) : 0u;
+            }
+        }
+        m_RawKind = m_Cells.m_Kind;
     }
 
     /**
@@ -192,6 +318,9 @@ private:
 
     const cBioGenMultiStepMap& m_Generator;
     sOceanCells m_Cells;
+    // The window's kinds before islands were marked, and its rows of ocean bits.
+    std::array<BiomeType, Span * Span> m_RawKind;
+    std::array<std::uint32_t, Span> m_Ocean;
     bool m_HaveWindow = false;
     int m_WindowX = 0;
     int m_WindowZ = 0;
@@ -253,6 +382,8 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
     cColumnOceanCells oceanCells(*this);
+    cGridRivers rivers(m_RiverNoise, m_RiverArgs);
+    static_assert(cGridRivers::MaxTileSide == Side, "the rivers' blocks cover a tile");
     const auto climateNodes = [this](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
                                      double* a_Temperature, double* a_Humidity)
     {
@@ -266,6 +397,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                         m_GridDistortion.TilePositions(m_OceanDistortion, a_X0, a_Z0, a_Step, a_Tile,
                                                        distortedX, distortedZ);
                         m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
+                        rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
                         for (int j = 0; j < a_Tile.m_Height; j++)
                         {
                             const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
@@ -277,7 +409,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                                     oceanCells.ForChunk(ChunkOrigin(blockX), ChunkOrigin(blockZ));
                                 const int k = i + a_Tile.m_Width * j;
                                 BiomeType biome = NearestCellBiome(cells, distortedX[k], distortedZ[k]);
-                                if ((biome == NoBiome) && IsRiverAt(blockX, blockZ))
+                                if ((biome == NoBiome) && IsRiver(rivers.At(i, j, blockX, blockZ)))
                                 {
                                     biome = biRiver;
                                 }

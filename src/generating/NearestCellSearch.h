@@ -21,24 +21,26 @@
 constexpr int CellSearchSize = 5;
 constexpr int CellSearchRadius = 2;
 
-/** The least squared distance along one axis from a_Coord to any point of the cells a_Cell - 2 ..
-a_Cell + 2 (offset k at a_Bounds[k]), for cells of a_CellSize whose points lie at
-cell * size + 0 .. size - 1, wrapping. Where the wrapped differences could jump, the bound is 0. */
+/** The least squared distance along one axis from a_Coord to any point of cell a_Cell, for cells of
+a_CellSize whose points lie at cell * size + 0 .. size - 1, wrapping as the distances do. Where the
+wrapped differences could jump, the bound is 0. */
+inline std::uint64_t AxisCellBound(int a_Coord, int a_Cell, int a_CellSize)
+{
+    const std::int64_t low = WrapSub(WrapMul(a_Cell, a_CellSize), a_Coord);
+    const std::int64_t high = low + (a_CellSize - 1);
+    if ((high > INT32_MAX) || ((low <= 0) && (high >= 0)))
+    {
+        return 0;
+    }
+    return static_cast<std::uint64_t>((low > 0) ? low * low : high * high);
+}
+
+/** AxisCellBound for the cells a_Cell - 2 .. a_Cell + 2, offset k at a_Bounds[k]. */
 inline void AxisCellBounds(int a_Coord, int a_Cell, int a_CellSize, std::uint64_t (&a_Bounds)[CellSearchSize])
 {
     for (int k = 0; k < CellSearchSize; k++)
     {
-        const int cell = WrapAdd(a_Cell, k - CellSearchRadius);
-        const std::int64_t low = WrapSub(WrapMul(cell, a_CellSize), a_Coord);
-        const std::int64_t high = low + (a_CellSize - 1);
-        if ((high > INT32_MAX) || ((low <= 0) && (high >= 0)))
-        {
-            a_Bounds[k] = 0;
-        }
-        else
-        {
-            a_Bounds[k] = static_cast<std::uint64_t>((low > 0) ? low * low : high * high);
-        }
+        a_Bounds[k] = AxisCellBound(a_Coord, WrapAdd(a_Cell, k - CellSearchRadius), a_CellSize);
     }
 }
 
