@@ -259,10 +259,28 @@ private:
             {
                 const int x = m_X.m_Coords[i];
                 const std::size_t baseX = m_X.m_Base[i];
-                const sNearestCell nearest = FindNearestCell<false, tPruneInner>(
-                    x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
-                    [&](int a_I, int a_J) -> const sEntry&
-                    { return Point(a_Grid, baseX + a_I, baseZ + a_J, width); });
+                sNearestCell nearest{};
+                if (tPruneInner)
+                {
+                    // Columns a cell or more apart share few cells: their points are cheaper
+                    // computed on the spot than looked up.
+                    nearest = FindNearestCell<false, true>(
+                        x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
+                        [&](int a_I, int a_J)
+                        {
+                            sEntry point;
+                            a_Grid.GetCellPoint(m_X.m_Cells[baseX + a_I], m_Z.m_Cells[baseZ + a_J], point.m_X,
+                                                point.m_Z);
+                            return point;
+                        });
+                }
+                else
+                {
+                    nearest = FindNearestCell<false, false>(
+                        x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
+                        [&](int a_I, int a_J) -> const sEntry&
+                        { return Point(a_Grid, baseX + a_I, baseZ + a_J, width); });
+                }
                 a_Values[i + a_Tile.m_Width * j] =
                     (nearest.m_Winner < 0) ? 0
                                            : Value(a_Grid, baseX + nearest.m_Winner / CellSearchSize,
