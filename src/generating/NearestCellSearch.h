@@ -363,15 +363,33 @@ private:
         std::uint64_t boundsZ[CellSearchSize];
         AxisCellBounds(a_X, a_CellX, m_CellSize, boundsX);
         AxisCellBounds(a_Z, a_CellZ, m_CellSize, boundsZ);
-        return FindNearestCell<tWantSecond, true>(
-            a_X, a_Z, boundsX, boundsZ, m_Start,
-            [&](int a_I, int a_J) -> const sPoint&
-            {
-                return m_Points.Get(
-                    WrapAdd(a_CellX, a_I - CellSearchRadius), WrapAdd(a_CellZ, a_J - CellSearchRadius),
-                    [this](int a_PointCellX, int a_PointCellZ, sPoint& a_Point)
-                    { m_Grid.GetCellPoint(a_PointCellX, a_PointCellZ, a_Point.m_X, a_Point.m_Z); });
-            });
+        if (!m_Holds || (a_CellX != m_HeldX) || (a_CellZ != m_HeldZ))
+        {
+            m_Holds = true;
+            m_HeldX = a_CellX;
+            m_HeldZ = a_CellZ;
+            m_HeldMask = 0;
+        }
+        return FindNearestCell<tWantSecond, true>(a_X, a_Z, boundsX, boundsZ, m_Start,
+                                                  [&](int a_I, int a_J) -> const sPoint&
+                                                  { return HeldPoint(a_I, a_J); });
+    }
+
+    /** Point (a_I, a_J) of the held neighbourhood: positions in one cell mostly follow each other,
+    and each point is fetched from the cache once for them. */
+    const sPoint& HeldPoint(int a_I, int a_J)
+    {
+        const int index = CellSearchSize * a_I + a_J;
+        const std::uint32_t bit = 1u << index;
+        if ((m_HeldMask & bit) == 0)
+        {
+            m_Held[index] = m_Points.Get(
+                WrapAdd(m_HeldX, a_I - CellSearchRadius), WrapAdd(m_HeldZ, a_J - CellSearchRadius),
+                [this](int a_PointCellX, int a_PointCellZ, sPoint& a_Point)
+                { m_Grid.GetCellPoint(a_PointCellX, a_PointCellZ, a_Point.m_X, a_Point.m_Z); });
+            m_HeldMask |= bit;
+        }
+        return m_Held[index];
     }
 
     int ValueOf(int a_CellX, int a_CellZ, const sNearestCell& a_Nearest) const
@@ -388,4 +406,10 @@ private:
     const int m_CellSize;
     const std::uint64_t m_Start;
     cPositionCache<sPoint, 11> m_Points;
+    // The neighbourhood of the latest position's cell; bit k of the mask: point k is held.
+    bool m_Holds = false;
+    int m_HeldX = 0;
+    int m_HeldZ = 0;
+    std::uint32_t m_HeldMask = 0;
+    sPoint m_Held[CellSearchSize * CellSearchSize];
 };
