@@ -259,7 +259,21 @@ BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int 
 void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
                                             const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap)
 {
-    // The inner cells in search order, narrowed to those that can be nearest somewhere in the chunk.
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int xs[Columns];
+    int zs[Columns];
+    for (int column = 0; column < Columns; column++)
+    {
+        xs[column] = a_DistortedX[DistortionGridIndex(column % ChunkWidth, column / ChunkWidth)];
+        zs[column] = a_DistortedZ[DistortionGridIndex(column % ChunkWidth, column / ChunkWidth)];
+    }
+    NearestCellBiomesAt(a_Cells, xs, zs, Columns, a_BiomeMap.data());
+}
+
+void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const int* a_Xs, const int* a_Zs,
+                                              int a_Count, BiomeType* a_Biomes)
+{
+    // The inner cells in search order, narrowed to those that can be nearest at some position.
     constexpr int Inner = sOceanCells::Span - 2;
     constexpr int CandidateCount = Inner * Inner;
     int pointsX[CandidateCount];
@@ -272,13 +286,10 @@ void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const In
             pointsZ[Inner * i + j] = a_Cells.m_PointZ[OceanCellIndex(i + 1, j + 1)];
         }
     }
-    cPositionBox box(a_DistortedX[0], a_DistortedZ[0]);
-    for (int z = 0; z < ChunkWidth; z++)
+    cPositionBox box(a_Xs[0], a_Zs[0]);
+    for (int k = 0; k < a_Count; k++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
-        {
-            box.Add(a_DistortedX[DistortionGridIndex(x, z)], a_DistortedZ[DistortionGridIndex(x, z)]);
-        }
+        box.Add(a_Xs[k], a_Zs[k]);
     }
     int kept[CandidateCount];
     const int keptCount =
@@ -293,28 +304,22 @@ void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const In
         keptKind[c] = a_Cells.m_Kind[OceanCellIndex(kept[c] / Inner + 1, kept[c] % Inner + 1)];
     }
 
-    for (int z = 0; z < ChunkWidth; z++)
+    for (int k = 0; k < a_Count; k++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
+        std::uint64_t best = a_Cells.m_SearchStart;
+        int nearest = -1;
+        for (int c = 0; c < keptCount; c++)
         {
-            const int px = a_DistortedX[DistortionGridIndex(x, z)];
-            const int pz = a_DistortedZ[DistortionGridIndex(x, z)];
-            std::uint64_t best = a_Cells.m_SearchStart;
-            int nearest = -1;
-            for (int c = 0; c < keptCount; c++)
+            const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], a_Xs[k], a_Zs[k]);
+            if (distance < best)
             {
-                const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], px, pz);
-                if (distance < best)
-                {
-                    best = distance;
-                    nearest = c;
-                }
+                best = distance;
+                nearest = c;
             }
-            a_BiomeMap[x + ChunkWidth * z] =
-                (nearest < 0)
-                    ? biPlains
-                    : KindAtDistance(keptKind[nearest], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
         }
+        a_Biomes[k] = (nearest < 0) ? biPlains
+                                    : KindAtDistance(keptKind[nearest], best, a_Cells.m_IslandLimit,
+                                                     a_Cells.m_ShoreLimit);
     }
 }
 

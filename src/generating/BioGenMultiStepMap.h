@@ -102,6 +102,11 @@ private:
     static void NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
                                   const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap);
 
+    /** NearestCellBiome at a_Count positions (a_Xs[k], a_Zs[k]) that share a_Cells, into a_Biomes[k],
+    skipping the cells that cannot be nearest at any of them. */
+    static void NearestCellBiomesAt(const sOceanCells& a_Cells, const int* a_Xs, const int* a_Zs, int a_Count,
+                                    BiomeType* a_Biomes);
+
     // The settings come first: the noise arguments below start from their defaults.
     int m_OceanCellSize = 384;
     int m_MushroomIslandSize = 64;

@@ -379,6 +379,8 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                                        BiomeType* a_Out)
 {
     constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
+    // Shorter runs search each column on its own: selecting the candidates costs about as much.
+    constexpr int MinRunForSharedSearch = 4;
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
     cColumnOceanCells oceanCells(*this);
@@ -391,37 +393,66 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
         m_TemperatureNoise.Grid(axes, a_Temperature);
         m_HumidityNoise.Grid(axes, a_Humidity);
     };
-    ForEachGridTile(a_Width, a_Height, Side,
-                    [&](const sGridTile& a_Tile)
+    ForEachGridTile(
+        a_Width, a_Height, Side,
+        [&](const sGridTile& a_Tile)
+        {
+            m_GridDistortion.TilePositions(m_OceanDistortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
+                                           distortedZ);
+            m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
+            rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
+            for (int j = 0; j < a_Tile.m_Height; j++)
+            {
+                const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
+                BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
+                // Runs of columns whose chunks share their ocean window share the
+                // search for the cells that can be nearest.
+                int first = 0;
+                while (first < a_Tile.m_Width)
+                {
+                    const int firstX = GridCoord(a_X0, a_Tile.m_FirstI + first, a_Step);
+                    const int windowX = ChunkOrigin(firstX) / m_OceanCellSize;
+                    int end = first + 1;
+                    while ((end < a_Tile.m_Width) &&
+                           (ChunkOrigin(GridCoord(a_X0, a_Tile.m_FirstI + end, a_Step)) / m_OceanCellSize ==
+                            windowX))
                     {
-                        m_GridDistortion.TilePositions(m_OceanDistortion, a_X0, a_Z0, a_Step, a_Tile,
-                                                       distortedX, distortedZ);
-                        m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
-                        rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
-                        for (int j = 0; j < a_Tile.m_Height; j++)
+                        end++;
+                    }
+                    const sOceanCells& cells = oceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(blockZ));
+                    const int k0 = first + a_Tile.m_Width * j;
+                    if (end - first >= MinRunForSharedSearch)
+                    {
+                        NearestCellBiomesAt(cells, distortedX + k0, distortedZ + k0, end - first,
+                                            row + first);
+                    }
+                    else
+                    {
+                        for (int i = first; i < end; i++)
                         {
-                            const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
-                            BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
-                            for (int i = 0; i < a_Tile.m_Width; i++)
-                            {
-                                const int blockX = GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step);
-                                const sOceanCells& cells =
-                                    oceanCells.ForChunk(ChunkOrigin(blockX), ChunkOrigin(blockZ));
-                                const int k = i + a_Tile.m_Width * j;
-                                BiomeType biome = NearestCellBiome(cells, distortedX[k], distortedZ[k]);
-                                if ((biome == NoBiome) && IsRiver(rivers.At(i, j, blockX, blockZ)))
-                                {
-                                    biome = biRiver;
-                                }
-                                if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
-                                {
-                                    double temperature = 0;
-                                    double humidity = 0;
-                                    m_GridClimate.At(i, j, temperature, humidity);
-                                    biome = ClimateColumnBiome(biome, temperature, humidity);
-                                }
-                                row[i] = biome;
-                            }
+                            row[i] = NearestCellBiome(cells, distortedX[k0 + i - first],
+                                                      distortedZ[k0 + i - first]);
                         }
-                    });
+                    }
+                    first = end;
+                }
+                for (int i = 0; i < a_Tile.m_Width; i++)
+                {
+                    BiomeType biome = row[i];
+                    if ((biome == NoBiome) &&
+                        IsRiver(rivers.At(i, j, GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step), blockZ)))
+                    {
+                        biome = biRiver;
+                    }
+                    if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
+                    {
+                        double temperature = 0;
+                        double humidity = 0;
+                        m_GridClimate.At(i, j, temperature, humidity);
+                        biome = ClimateColumnBiome(biome, temperature, humidity);
+                    }
+                    row[i] = biome;
+                }
+            }
+        });
 }
