@@ -242,7 +242,8 @@ void ExpectGridSameAsChunks(const sWorld& a_World, const sGrid& a_Grid)
 int limits, of a size that spans several of the generators' tiles now and then. */
 sGrid RandomGrid(std::mt19937& a_Random)
 {
-    const int steps[] = {1, 2, 3, 4, 5, 7, 8, 16, 17, 64, 100, 256, 4099, 1 << 20, INT_MAX, -3, 0};
+    const int steps[] = {1,   2,   3,    4,       5,       7,       8,       16, 17, 64,
+                         100, 256, 4099, 1 << 20, 1 << 30, INT_MAX, INT_MIN, -3, 0};
     const int step =
         steps[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(steps)) - 1)(a_Random)];
     const int width = std::uniform_int_distribution<int>(1, 40)(a_Random);
@@ -475,6 +476,11 @@ TEST(SampledColumnsTest, GridsMatchFullChunksAtEveryStep)
             {
                 ExpectGridSameAsChunks(world, {origin, WrapSub(-origin, 11), step, 23, 19});
             }
+        }
+        // Several tiles along both axes, the last ones partly filled.
+        for (const int step : {3, 16})
+        {
+            ExpectGridSameAsChunks(world, {-2000, INT_MAX - 1000, step, 131, 70});
         }
     }
 }
