@@ -162,8 +162,15 @@ public:
         const int cellSize = a_Grid.GetCellSize();
         m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step, cellSize);
         m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, cellSize);
-        const std::size_t width = m_X.m_Cells.size();
-        m_Table.resize(width * m_Z.m_Cells.size());
+        // Columns a cell or more apart seldom find the points of their cells computed already:
+        // they compute what they measure on the spot, and only closer ones fill the table.
+        const std::int64_t step = a_Step;
+        if ((step >= cellSize) || (-step >= cellSize))
+        {
+            SearchTile<true>(a_Grid, a_Tile, a_Values);
+            return;
+        }
+        m_Table.resize(m_X.m_Cells.size() * m_Z.m_Cells.size());
         // A new stamp marks every entry of the table as not computed yet.
         m_Stamp++;
         if (m_Stamp == 0)
@@ -175,15 +182,7 @@ public:
             }
             m_Stamp = 1;
         }
-        // Columns a cell or more apart seldom find the points of their cells computed already.
-        if (a_Step >= cellSize)
-        {
-            SearchTile<true>(a_Grid, a_Tile, a_Values);
-        }
-        else
-        {
-            SearchTile<false>(a_Grid, a_Tile, a_Values);
-        }
+        SearchTile<false>(a_Grid, a_Tile, a_Values);
     }
 
 private:
@@ -281,10 +280,15 @@ private:
                         [&](int a_I, int a_J) -> const sEntry&
                         { return Point(a_Grid, baseX + a_I, baseZ + a_J, width); });
                 }
-                a_Values[i + a_Tile.m_Width * j] =
-                    (nearest.m_Winner < 0) ? 0
-                                           : Value(a_Grid, baseX + nearest.m_Winner / CellSearchSize,
-                                                   baseZ + nearest.m_Winner % CellSearchSize, width);
+                int value = 0;
+                if (nearest.m_Winner >= 0)
+                {
+                    const std::size_t cellX = baseX + nearest.m_Winner / CellSearchSize;
+                    const std::size_t cellZ = baseZ + nearest.m_Winner % CellSearchSize;
+                    value = tPruneInner ? a_Grid.GetCellValue(m_X.m_Cells[cellX], m_Z.m_Cells[cellZ])
+                                        : Value(a_Grid, cellX, cellZ, width);
+                }
+                a_Values[i + a_Tile.m_Width * j] = value;
             }
         }
     }
