@@ -374,7 +374,7 @@ private:
             m_HeldZ = a_CellZ;
             m_HeldMask = 0;
         }
-        return FindNearestCell<tWantSecond, true>(a_X, a_Z, boundsX, boundsZ, m_Start,
+        return FindNearestCell<tWantSecond, false>(a_X, a_Z, boundsX, boundsZ, m_Start,
                                                   [&](int a_I, int a_J) -> const sPoint&
                                                   { return HeldPoint(a_I, a_J); });
     }
