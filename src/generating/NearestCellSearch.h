@@ -146,7 +146,8 @@ inline std::uint64_t CellSearchStart(int a_CellSize)
  * The cell values of the columns of a tile of a grid (cBiomeGen::GenerateGrid), exactly as
  * cVoronoiCellGrid::GetValueAt gives them. Along each axis the cells that the tile's columns
  * search are listed once, in the order the columns meet them, so the tile's cells form a table
- * whose points and values are computed when first needed. The buffers are kept for the next tile.
+ * whose points are computed once each where columns less than a cell apart share them. The
+ * buffers are kept for the next tile.
  */
 class cGridCellSearch
 {
@@ -170,29 +171,26 @@ public:
             SearchTile<true>(a_Grid, a_Tile, a_Values);
             return;
         }
-        m_Table.resize(m_X.m_Cells.size() * m_Z.m_Cells.size());
-        // A new stamp marks every entry of the table as not computed yet.
-        m_Stamp++;
-        if (m_Stamp == 0)
+        // Closer columns share their cells: every point of the tile's table, once each.
+        const std::size_t width = m_X.m_Cells.size();
+        const std::size_t height = m_Z.m_Cells.size();
+        m_Points.resize(width * height);
+        for (std::size_t b = 0; b < height; b++)
         {
-            for (sEntry& entry : m_Table)
+            for (std::size_t a = 0; a < width; a++)
             {
-                entry.m_PointStamp = 0;
-                entry.m_ValueStamp = 0;
+                sPoint& point = m_Points[a + width * b];
+                a_Grid.GetCellPoint(m_X.m_Cells[a], m_Z.m_Cells[b], point.m_X, point.m_Z);
             }
-            m_Stamp = 1;
         }
         SearchTile<false>(a_Grid, a_Tile, a_Values);
     }
 
 private:
-    struct sEntry
+    struct sPoint
     {
         int m_X;
         int m_Z;
-        int m_Value;
-        std::uint32_t m_PointStamp;
-        std::uint32_t m_ValueStamp;
     };
 
     struct sBounds
@@ -250,6 +248,11 @@ private:
     {
         const std::uint64_t start = CellSearchStart(a_Grid.GetCellSize());
         const std::size_t width = m_X.m_Cells.size();
+        // Neighbouring columns mostly share their nearest cell, whose value is a hash.
+        int lastCellX = 0;
+        int lastCellZ = 0;
+        int lastValue = 0;
+        bool haveLast = false;
         for (int j = 0; j < a_Tile.m_Height; j++)
         {
             const int z = m_Z.m_Coords[j];
@@ -261,13 +264,13 @@ private:
                 sNearestCell nearest{};
                 if (tPruneInner)
                 {
-                    // Columns a cell or more apart share few cells: their points are cheaper
-                    // computed on the spot than looked up.
+                    // Columns a cell or more apart share few cells: their points are computed on
+                    // the spot.
                     nearest = FindNearestCell<false, true>(
                         x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
                         [&](int a_I, int a_J)
                         {
-                            sEntry point;
+                            sPoint point;
                             a_Grid.GetCellPoint(m_X.m_Cells[baseX + a_I], m_Z.m_Cells[baseZ + a_J], point.m_X,
                                                 point.m_Z);
                             return point;
@@ -277,48 +280,32 @@ private:
                 {
                     nearest = FindNearestCell<false, false>(
                         x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
-                        [&](int a_I, int a_J) -> const sEntry&
-                        { return Point(a_Grid, baseX + a_I, baseZ + a_J, width); });
+                        [&](int a_I, int a_J) -> const sPoint&
+                        { return m_Points[(baseX + a_I) + width * (baseZ + a_J)]; });
                 }
                 int value = 0;
                 if (nearest.m_Winner >= 0)
                 {
-                    const std::size_t cellX = baseX + nearest.m_Winner / CellSearchSize;
-                    const std::size_t cellZ = baseZ + nearest.m_Winner % CellSearchSize;
-                    value = tPruneInner ? a_Grid.GetCellValue(m_X.m_Cells[cellX], m_Z.m_Cells[cellZ])
-                                        : Value(a_Grid, cellX, cellZ, width);
+                    const int cellX = m_X.m_Cells[baseX + nearest.m_Winner / CellSearchSize];
+                    const int cellZ = m_Z.m_Cells[baseZ + nearest.m_Winner % CellSearchSize];
+                    if (!haveLast || (cellX != lastCellX) || (cellZ != lastCellZ))
+                    {
+                        lastValue = a_Grid.GetCellValue(cellX, cellZ);
+                        lastCellX = cellX;
+                        lastCellZ = cellZ;
+                        haveLast = true;
+                    }
+                    value = lastValue;
                 }
                 a_Values[i + a_Tile.m_Width * j] = value;
             }
         }
     }
 
-    const sEntry& Point(const cVoronoiCellGrid& a_Grid, std::size_t a_X, std::size_t a_Z, std::size_t a_Width)
-    {
-        sEntry& entry = m_Table[a_X + a_Width * a_Z];
-        if (entry.m_PointStamp != m_Stamp)
-        {
-            a_Grid.GetCellPoint(m_X.m_Cells[a_X], m_Z.m_Cells[a_Z], entry.m_X, entry.m_Z);
-            entry.m_PointStamp = m_Stamp;
-        }
-        return entry;
-    }
-
-    int Value(const cVoronoiCellGrid& a_Grid, std::size_t a_X, std::size_t a_Z, std::size_t a_Width)
-    {
-        sEntry& entry = m_Table[a_X + a_Width * a_Z];
-        if (entry.m_ValueStamp != m_Stamp)
-        {
-            entry.m_Value = a_Grid.GetCellValue(m_X.m_Cells[a_X], m_Z.m_Cells[a_Z]);
-            entry.m_ValueStamp = m_Stamp;
-        }
-        return entry.m_Value;
-    }
-
     sAxis m_X;
     sAxis m_Z;
-    std::vector<sEntry> m_Table;
-    std::uint32_t m_Stamp = 0;
+    // The points of the table's cells: (m_X.m_Cells[a], m_Z.m_Cells[b]) at a + m_X.m_Cells.size() * b.
+    std::vector<sPoint> m_Points;
 };
 
 /**
@@ -375,8 +362,8 @@ private:
             m_HeldMask = 0;
         }
         return FindNearestCell<tWantSecond, false>(a_X, a_Z, boundsX, boundsZ, m_Start,
-                                                  [&](int a_I, int a_J) -> const sPoint&
-                                                  { return HeldPoint(a_I, a_J); });
+                                                   [&](int a_I, int a_J) -> const sPoint&
+                                                   { return HeldPoint(a_I, a_J); });
     }
 
     /** Point (a_I, a_J) of the held neighbourhood: positions in one cell mostly follow each other,
