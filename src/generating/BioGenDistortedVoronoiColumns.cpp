@@ -2,7 +2,6 @@
 
 #include "generating/CellGridColumns.h"
 #include "generating/DistortionColumns.h"
-#include "generating/NearestCellSearch.h"
 
 void cBioGenDistortedVoronoi::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
                                               BiomeType* a_Biomes)
@@ -26,7 +25,7 @@ void cBioGenDistortedVoronoi::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
     int values[Side * Side];
-    cCachedCellSearch cells(m_CellGrid);
+    cColumnCellGrid cells(m_CellGrid);
     ForEachGridTile(a_Width, a_Height, Side,
                     [&](const sGridTile& a_Tile)
                     {
@@ -35,7 +34,7 @@ void cBioGenDistortedVoronoi::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a
                         const int count = a_Tile.m_Width * a_Tile.m_Height;
                         for (int k = 0; k < count; k++)
                         {
-                            values[k] = cells.ValueAt(distortedX[k], distortedZ[k]);
+                            values[k] = cells.GetValueAt(distortedX[k], distortedZ[k]);
                         }
                         WriteTileBiomes(a_Tile, values, a_Width, a_Out);
                     });

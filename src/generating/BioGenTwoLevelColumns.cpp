@@ -2,7 +2,6 @@
 
 #include "generating/CellGridColumns.h"
 #include "generating/DistortionColumns.h"
-#include "generating/NearestCellSearch.h"
 
 void cBioGenTwoLevel::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes)
 {
@@ -29,8 +28,8 @@ void cBioGenTwoLevel::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, 
     constexpr int Side = cGridDistortion<cDistortion>::MaxTileSide;
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
-    cCachedCellSearch largeCells(m_LargeCells);
-    cCachedCellSearch smallCells(m_SmallCells);
+    cColumnCellGrid largeCells(m_LargeCells);
+    cColumnCellGrid smallCells(m_SmallCells);
     ForEachGridTile(a_Width, a_Height, Side,
                     [&](const sGridTile& a_Tile)
                     {
@@ -42,11 +41,11 @@ void cBioGenTwoLevel::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, 
                             for (int i = 0; i < a_Tile.m_Width; i++)
                             {
                                 const int k = i + a_Tile.m_Width * j;
-                                const int largeValue = largeCells.ValueAt(distortedX[k], distortedZ[k]);
+                                const int largeValue = largeCells.GetValueAt(distortedX[k], distortedZ[k]);
                                 int minDist1 = 0;
                                 int minDist2 = 0;
                                 const int smallValue =
-                                    smallCells.ValueAt(distortedX[k], distortedZ[k], minDist1, minDist2);
+                                    smallCells.GetValueAt(distortedX[k], distortedZ[k], minDist1, minDist2);
                                 row[i] = BiomeOfCells(largeValue, smallValue, minDist1, minDist2);
                             }
                         }

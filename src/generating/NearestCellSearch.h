@@ -8,7 +8,6 @@
 // first, which mostly leaves nothing to measure in the outer ring.
 
 #include "generating/GridCoords.h"
-#include "generating/PositionCache.h"
 #include "noise/VoronoiCellGrid.h"
 #include "support/WrappingMath.h"
 
@@ -44,13 +43,12 @@ inline void AxisCellBounds(int a_Coord, int a_Cell, int a_CellSize, std::uint64_
     }
 }
 
-/** What cVoronoiCellGrid::GetValueAt finds: the two smallest squared distances (both the search
-start when no point is nearer) and the nearest cell, as its index 5 * i + j in the neighbourhood
-(i along X), or -1 when no point is nearer than the start. */
+/** The nearest cell that cVoronoiCellGrid::GetValueAt finds: its squared distance (the search start
+when no point is nearer) and its index 5 * i + j in the neighbourhood (i along X), or -1 when no
+point is nearer than the start. */
 struct sNearestCell
 {
     std::uint64_t m_Best;
-    std::uint64_t m_Second;
     int m_Winner;
 };
 
@@ -58,18 +56,17 @@ struct sNearestCell
  * The nearest of the 5 x 5 cell points around position (a_X, a_Z), exactly as GetValueAt finds
  * it: of equal distances the first cell in i-then-j order wins. a_PointAt(i, j) gives the point
  * (m_X, m_Z) of neighbourhood cell (i, j); a_BoundsX and a_BoundsZ are AxisCellBounds of the
- * position. With tWantSecond the second smallest distance is exact too, otherwise it is only an
- * upper bound. tPruneInner only changes the speed: it pays where computing a point costs more
- * than testing a bound.
+ * position. tPruneInner only changes the speed: it pays where computing a point costs more than
+ * testing a bound.
  */
-template <bool tWantSecond, bool tPruneInner, typename tPointAt>
+template <bool tPruneInner, typename tPointAt>
 sNearestCell FindNearestCell(int a_X, int a_Z, const std::uint64_t (&a_BoundsX)[CellSearchSize],
                              const std::uint64_t (&a_BoundsZ)[CellSearchSize], std::uint64_t a_Start,
                              tPointAt&& a_PointAt)
 {
-    // The two smallest of the distances and the start taken twice do not depend on the order in
-    // which cells are measured; the winner is the smallest index among the cells at the least one.
-    sNearestCell found{a_Start, a_Start, -1};
+    // The least distance does not depend on the order in which cells are measured; the winner is
+    // the smallest index among the cells at the least distance.
+    sNearestCell found{a_Start, -1};
     const auto measure = [&](int a_I, int a_J)
     {
         const auto& point = a_PointAt(a_I, a_J);
@@ -78,16 +75,15 @@ sNearestCell FindNearestCell(int a_X, int a_Z, const std::uint64_t (&a_BoundsX)[
         // Written without branches: which cell wins is hard to predict.
         const bool wins = (dist < found.m_Best) || ((dist == found.m_Best) && (found.m_Winner > index));
         found.m_Winner = wins ? index : found.m_Winner;
-        found.m_Second = std::min(found.m_Second, std::max(dist, found.m_Best));
         found.m_Best = std::min(found.m_Best, dist);
     };
-    // A cell whose bound exceeds the limit can neither be nearest nor tie with the nearest (nor be
-    // second). The own cell first; then the inner 3 x 3 cells, which are measured unconditionally
-    // unless tPruneInner (where the points are cheap, testing their bounds costs more than it
-    // saves); then the outer ring, which mostly is not measured at all.
+    // A cell whose bound exceeds the limit can neither be nearest nor tie with the nearest. The own cell
+    // first; then the inner 3 x 3 cells, which are measured unconditionally unless tPruneInner (where the
+    // points are cheap, testing their bounds costs more than it saves); then the outer ring, which mostly is
+    // not measured at all.
     constexpr int Centre = CellSearchRadius;
     constexpr int Last = CellSearchSize - 1;
-    const auto limit = [&]() { return tWantSecond ? found.m_Second : found.m_Best; };
+    const auto limit = [&]() { return found.m_Best; };
     measure(Centre, Centre);
     for (int i = 1; i < Last; i++)
     {
@@ -266,7 +262,7 @@ private:
                 {
                     // Columns a cell or more apart share few cells: their points are computed on
                     // the spot.
-                    nearest = FindNearestCell<false, true>(
+                    nearest = FindNearestCell<true>(
                         x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
                         [&](int a_I, int a_J)
                         {
@@ -278,10 +274,10 @@ private:
                 }
                 else
                 {
-                    nearest = FindNearestCell<false, false>(
-                        x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
-                        [&](int a_I, int a_J) -> const sPoint&
-                        { return m_Points[(baseX + a_I) + width * (baseZ + a_J)]; });
+                    nearest =
+                        FindNearestCell<false>(x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
+                                               [&](int a_I, int a_J) -> const sPoint&
+                                               { return m_Points[(baseX + a_I) + width * (baseZ + a_J)]; });
                 }
                 int value = 0;
                 if (nearest.m_Winner >= 0)
@@ -306,101 +302,4 @@ private:
     sAxis m_Z;
     // The points of the table's cells: (m_X.m_Cells[a], m_Z.m_Cells[b]) at a + m_X.m_Cells.size() * b.
     std::vector<sPoint> m_Points;
-};
-
-/**
- * The nearest cell point of single positions anywhere, exactly as cVoronoiCellGrid::GetValueAt
- * finds it, with the points of recent cells kept for the next positions. For one run of look-ups
- * in one grid whose cell size does not change meanwhile.
- */
-class cCachedCellSearch
-{
-public:
-    explicit cCachedCellSearch(const cVoronoiCellGrid& a_Grid)
-        : m_Grid(a_Grid), m_CellSize(a_Grid.GetCellSize()), m_Start(CellSearchStart(m_CellSize))
-    {
-    }
-
-    /** The value of the nearest cell point, as GetValueAt gives it. */
-    int ValueAt(int a_X, int a_Z)
-    {
-        const int cellX = a_X / m_CellSize;
-        const int cellZ = a_Z / m_CellSize;
-        return ValueOf(cellX, cellZ, Search<false>(a_X, a_Z, cellX, cellZ));
-    }
-
-    /** As above, with the two smallest squared distances. */
-    int ValueAt(int a_X, int a_Z, int& a_MinDist1, int& a_MinDist2)
-    {
-        const int cellX = a_X / m_CellSize;
-        const int cellZ = a_Z / m_CellSize;
-        const sNearestCell nearest = Search<true>(a_X, a_Z, cellX, cellZ);
-        a_MinDist1 = static_cast<int>(nearest.m_Best);
-        a_MinDist2 = static_cast<int>(nearest.m_Second);
-        return ValueOf(cellX, cellZ, nearest);
-    }
-
-private:
-    struct sPoint
-    {
-        int m_X;
-        int m_Z;
-    };
-
-    template <bool tWantSecond>
-    sNearestCell Search(int a_X, int a_Z, int a_CellX, int a_CellZ)
-    {
-        std::uint64_t boundsX[CellSearchSize];
-        std::uint64_t boundsZ[CellSearchSize];
-        AxisCellBounds(a_X, a_CellX, m_CellSize, boundsX);
-        AxisCellBounds(a_Z, a_CellZ, m_CellSize, boundsZ);
-        if (!m_Holds || (a_CellX != m_HeldX) || (a_CellZ != m_HeldZ))
-        {
-            m_Holds = true;
-            m_HeldX = a_CellX;
-            m_HeldZ = a_CellZ;
-            m_HeldMask = 0;
-        }
-        return FindNearestCell<tWantSecond, false>(a_X, a_Z, boundsX, boundsZ, m_Start,
-                                                   [&](int a_I, int a_J) -> const sPoint&
-                                                   { return HeldPoint(a_I, a_J); });
-    }
-
-    /** Point (a_I, a_J) of the held neighbourhood: positions in one cell mostly follow each other,
-    and each point is fetched from the cache once for them. */
-    const sPoint& HeldPoint(int a_I, int a_J)
-    {
-        const int index = CellSearchSize * a_I + a_J;
-        const std::uint32_t bit = 1u << index;
-        if ((m_HeldMask & bit) == 0)
-        {
-            m_Held[index] = m_Points.Get(
-                WrapAdd(m_HeldX, a_I - CellSearchRadius), WrapAdd(m_HeldZ, a_J - CellSearchRadius),
-                [this](int a_PointCellX, int a_PointCellZ, sPoint& a_Point)
-                { m_Grid.GetCellPoint(a_PointCellX, a_PointCellZ, a_Point.m_X, a_Point.m_Z); });
-            m_HeldMask |= bit;
-        }
-        return m_Held[index];
-    }
-
-    int ValueOf(int a_CellX, int a_CellZ, const sNearestCell& a_Nearest) const
-    {
-        if (a_Nearest.m_Winner < 0)
-        {
-            return 0;
-        }
-        return m_Grid.GetCellValue(WrapAdd(a_CellX, a_Nearest.m_Winner / CellSearchSize - CellSearchRadius),
-                                   WrapAdd(a_CellZ, a_Nearest.m_Winner % CellSearchSize - CellSearchRadius));
-    }
-
-    const cVoronoiCellGrid& m_Grid;
-    const int m_CellSize;
-    const std::uint64_t m_Start;
-    cPositionCache<sPoint, 11> m_Points;
-    // The neighbourhood of the latest position's cell; bit k of the mask: point k is held.
-    bool m_Holds = false;
-    int m_HeldX = 0;
-    int m_HeldZ = 0;
-    std::uint32_t m_HeldMask = 0;
-    sPoint m_Held[CellSearchSize * CellSearchSize];
 };
