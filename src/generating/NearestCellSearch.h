@@ -77,10 +77,10 @@ sNearestCell FindNearestCell(int a_X, int a_Z, const std::uint64_t (&a_BoundsX)[
         found.m_Winner = wins ? index : found.m_Winner;
         found.m_Best = std::min(found.m_Best, dist);
     };
-    // A cell whose bound exceeds the limit can neither be nearest nor tie with the nearest. The own cell
-    // first; then the inner 3 x 3 cells, which are measured unconditionally unless tPruneInner (where the
-    // points are cheap, testing their bounds costs more than it saves); then the outer ring, which mostly is
-    // not measured at all.
+    // A cell whose bound exceeds the limit can neither be nearest nor tie with the nearest. The own
+    // cell comes first, then the other inner cells: with tPruneInner only those within the limit,
+    // otherwise all of them (where points are cheap, testing their bounds costs more than it
+    // saves). The outer ring last, which mostly is not measured at all.
     constexpr int Centre = CellSearchRadius;
     constexpr int Last = CellSearchSize - 1;
     const auto limit = [&]() { return found.m_Best; };
