@@ -52,11 +52,11 @@ public:
      * is also what GenerateColumns gives for it. Any step is allowed, 0 and negative ones included;
      * a width or height of 0 or less writes nothing.
      *
-     * This version hands the columns to GenerateColumns, a row at a time. Generators override it
-     * with a path that shares between the columns of the grid what they have in common (cell
-     * points, distortion and climate nodes and the like); the work is bounded by the grid's size
-     * whatever the step. Generators are used by one thread at a time, so overrides may keep scratch
-     * buffers of their own between calls.
+     * This version hands the columns to GenerateColumns in pieces of rows, at most 256 at a time,
+     * without allocating. Generators override it with a path that shares between the columns of
+     * the grid what they have in common (cell points, ocean windows, distortion, climate and river
+     * nodes); the work is bounded by the grid's size whatever the step. Generators are used by one thread at
+     * a time, so overrides may keep scratch buffers of their own between calls.
      */
     virtual void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out);
 
