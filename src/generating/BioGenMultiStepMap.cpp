@@ -256,25 +256,17 @@ BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int 
     return KindAtDistance(a_Cells.m_Kind[winner], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
 }
 
-void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
-                                            const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap)
+namespace
 {
-    constexpr int Columns = ChunkWidth * ChunkWidth;
-    int xs[Columns];
-    int zs[Columns];
-    for (int column = 0; column < Columns; column++)
-    {
-        xs[column] = a_DistortedX[DistortionGridIndex(column % ChunkWidth, column / ChunkWidth)];
-        zs[column] = a_DistortedZ[DistortionGridIndex(column % ChunkWidth, column / ChunkWidth)];
-    }
-    NearestCellBiomesAt(a_Cells, xs, zs, Columns, a_BiomeMap.data());
-}
 
-void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const int* a_Xs, const int* a_Zs,
-                                              int a_Count, BiomeType* a_Biomes)
+/** The biomes of a_Count positions that share one window of ocean cells: the inner cells in search
+order, narrowed to those that can be nearest at some position, then each position's nearest among
+them (the first in order on equal distances). a_PositionAt(k, x, z) gives position k. */
+template <typename tCells, typename tPositionAt>
+void NearestCellBiomesOf(const tCells& a_Cells, int a_Count, tPositionAt&& a_PositionAt, BiomeType* a_Biomes)
 {
-    // The inner cells in search order, narrowed to those that can be nearest at some position.
-    constexpr int Inner = sOceanCells::Span - 2;
+    constexpr int Span = tCells::Span;
+    constexpr int Inner = Span - 2;
     constexpr int CandidateCount = Inner * Inner;
     int pointsX[CandidateCount];
     int pointsZ[CandidateCount];
@@ -286,10 +278,16 @@ void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const 
             pointsZ[Inner * i + j] = a_Cells.m_PointZ[OceanCellIndex(i + 1, j + 1)];
         }
     }
-    cPositionBox box(a_Xs[0], a_Zs[0]);
+    int firstX = 0;
+    int firstZ = 0;
+    a_PositionAt(0, firstX, firstZ);
+    cPositionBox box(firstX, firstZ);
     for (int k = 0; k < a_Count; k++)
     {
-        box.Add(a_Xs[k], a_Zs[k]);
+        int x = 0;
+        int z = 0;
+        a_PositionAt(k, x, z);
+        box.Add(x, z);
     }
     int kept[CandidateCount];
     const int keptCount =
@@ -306,11 +304,14 @@ void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const 
 
     for (int k = 0; k < a_Count; k++)
     {
+        int x = 0;
+        int z = 0;
+        a_PositionAt(k, x, z);
         std::uint64_t best = a_Cells.m_SearchStart;
         int nearest = -1;
         for (int c = 0; c < keptCount; c++)
         {
-            const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], a_Xs[k], a_Zs[k]);
+            const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], x, z);
             if (distance < best)
             {
                 best = distance;
@@ -321,6 +322,35 @@ void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const 
                                     : KindAtDistance(keptKind[nearest], best, a_Cells.m_IslandLimit,
                                                      a_Cells.m_ShoreLimit);
     }
+}
+
+} // namespace
+
+void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
+                                            const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap)
+{
+    NearestCellBiomesOf(
+        a_Cells, ChunkWidth * ChunkWidth,
+        [&](int a_Column, int& a_X, int& a_Z)
+        {
+            const int index = DistortionGridIndex(a_Column % ChunkWidth, a_Column / ChunkWidth);
+            a_X = a_DistortedX[index];
+            a_Z = a_DistortedZ[index];
+        },
+        a_BiomeMap.data());
+}
+
+void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const int* a_Xs, const int* a_Zs,
+                                              int a_Count, BiomeType* a_Biomes)
+{
+    NearestCellBiomesOf(
+        a_Cells, a_Count,
+        [&](int a_K, int& a_X, int& a_Z)
+        {
+            a_X = a_Xs[a_K];
+            a_Z = a_Zs[a_K];
+        },
+        a_Biomes);
 }
 
 void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
