@@ -405,6 +405,11 @@ TEST(SampledColumnsTest, MultiStepMapMarksIslandsInEachChunksOwnWindow)
             }
         }
         ExpectSameAsChunks(world, samples, "whole chunks in a row");
+        // Along a grid's rows the windows of neighbouring chunks overlap and slide on.
+        for (const int step : {1, 5, 16, 40})
+        {
+            ExpectGridSameAsChunks(world, {RandomBlockCoord(random), RandomBlockCoord(random), step, 70, 9});
+        }
     }
 }
 
