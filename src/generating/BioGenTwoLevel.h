@@ -22,6 +22,8 @@ public:
     /** Reads nothing: sets the fixed cell sizes of the two grids. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
+    bool Reseed(int a_Seed) override;
+
 private:
     /** The displaced position of block (a_X, a_Z). */
     void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;

@@ -19,6 +19,8 @@ public:
     /** Reads "VoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "VoronoiBiomes". */
     void ReadSettings(cIniFile& a_IniFile) override;
 
+    bool Reseed(int a_Seed) override;
+
 private:
     cVoronoiCellGrid m_CellGrid;
 };

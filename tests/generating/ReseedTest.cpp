@@ -1,0 +1,88 @@
+// A re-seeded generator gives, chunk for chunk and column for column, what a generator freshly built
+// for that seed from the same settings gives, for every kind, after it has already generated with
+// another seed (so that no state held from the old seed survives).
+
+#include "generating/BiomeGenFactory.h"
+
+#include "GeneratorTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct sReseedWorld
+{
+    const char* m_Name;
+    GeneratorSettings m_Settings;
+};
+
+std::unique_ptr<cBiomeGen> Build(const GeneratorSettings& a_Settings, int a_Seed)
+{
+    cIniFile ini = MakeGeneratorIni(a_Settings);
+    bool seedIndependent = false;
+    return BiomeGenFromIni(ini, a_Seed, seedIndependent);
+}
+
+/** Chunks near the origin and near the int limits, and a row of sparse columns across chunks. */
+void ExpectSameOutput(cBiomeGen& a_Reseeded, cBiomeGen& a_Fresh, const std::string& a_What)
+{
+    for (const auto& [chunkX, chunkZ] : std::vector<std::pair<int, int>>{
+             {0, 0}, {-1, 3}, {7, -9}, {-134217728, 134217727}, {INT_MAX, INT_MIN}, {40, 40}})
+    {
+        EXPECT_EQ(GenerateChunk(a_Reseeded, chunkX, chunkZ), GenerateChunk(a_Fresh, chunkX, chunkZ))
+            << a_What << ", chunk " << chunkX << "," << chunkZ;
+    }
+    std::vector<sBlockColumn> columns;
+    for (int k = 0; k < 200; ++k)
+    {
+        columns.push_back({k * 37 - 3000, 1000 - k * 53});
+    }
+    columns.push_back({INT_MIN, INT_MAX});
+    std::vector<BiomeType> reseeded(columns.size());
+    std::vector<BiomeType> fresh(columns.size());
+    a_Reseeded.GenerateColumns(columns.data(), columns.size(), reseeded.data());
+    a_Fresh.GenerateColumns(columns.data(), columns.size(), fresh.data());
+    EXPECT_EQ(reseeded, fresh) << a_What << ", sparse columns";
+}
+
+} // namespace
+
+TEST(ReseedTest, EveryKindReseedsToWhatAFreshGeneratorGives)
+{
+    const std::vector<sReseedWorld> worlds = {
+        {"constant", {{"BiomeGen", "Constant"}, {"ConstantBiome", "Jungle"}}},
+        {"checkerboard",
+         {{"BiomeGen", "Checkerboard"},
+          {"CheckerBoardBiomes", "Ocean, Desert, 21"},
+          {"CheckerboardBiomeSize", "7"}}},
+        {"voronoi",
+         {{"BiomeGen", "Voronoi"},
+          {"VoronoiCellSize", "37"},
+          {"VoronoiBiomes", "Ocean, Plains, Desert, Jungle"}}},
+        {"distortedvoronoi", {{"BiomeGen", "DistortedVoronoi"}, {"DistortedVoronoiCellSize", "19"}}},
+        {"twolevel", {{"BiomeGen", "TwoLevel"}}},
+        {"multistepmap",
+         {{"BiomeGen", "MultiStepMap"},
+          {"MultiStepMapOceanCellSize", "100"},
+          {"MultiStepMapRiverCellSize", "90"},
+          {"MultiStepMapLandBiomeSize", "200"}}},
+        {"multistepmap defaults", {{"BiomeGen", "MultiStepMap"}}},
+    };
+    for (const sReseedWorld& world : worlds)
+    {
+        const std::unique_ptr<cBiomeGen> generator = Build(world.m_Settings, 12);
+        GenerateChunk(*generator, 0, 0);
+        for (const int seed : {13, 0, -1, INT_MIN, INT_MAX, 12, 987654321})
+        {
+            ASSERT_TRUE(generator->Reseed(seed)) << world.m_Name;
+            const std::unique_ptr<cBiomeGen> fresh = Build(world.m_Settings, seed);
+            ExpectSameOutput(*generator, *fresh,
+                             std::string(world.m_Name) + " re-seeded to " + std::to_string(seed));
+        }
+    }
+}
