@@ -12,6 +12,9 @@ public:
     /** Every column gets the configured biome. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
+    /** Every column of the grid gets the configured biome. */
+    void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
+
     /** Reads "ConstantBiome"; a text that names no biome gives Plains after a warning. */
     void ReadSettings(cIniFile& a_IniFile) override;
 

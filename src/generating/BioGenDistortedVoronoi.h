@@ -1,8 +1,8 @@
 #pragma once
 
 #include "generating/BiomeGenList.h"
-#include "generating/DistortionGrid.h"
-#include "noise/ValueNoise.h"
+#include "generating/GridDistortion.h"
+#include "generating/ThreeOctaveNoise.h"
 #include "noise/VoronoiCellGrid.h"
 
 /** A Voronoi biome map on noise-displaced coordinates, so that the cell borders wiggle. */
@@ -18,6 +18,9 @@ public:
     /** Each column's displaced position from the distortion nodes around it, then one look-up. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
+    /** The grid in tiles whose columns share their distortion nodes, then one look-up per column. */
+    void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
+
     /** Reads "DistortedVoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "DistortedVoronoiBiomes".
      */
     void ReadSettings(cIniFile& a_IniFile) override;
@@ -25,14 +28,10 @@ public:
     bool Reseed(int a_Seed) override;
 
 private:
-    /** The displaced position of block (a_X, a_Z): three octaves of noise scaled by the cell size. */
-    void DistortCoords(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ) const;
+    /** Three octaves of one 3-D noise, in six slices, with arguments and amplitude from the cell size. */
+    using cDistortion = cThreeOctaveDistortion<cFloatQuotientArgs, cOctaveNoiseSlices>;
 
-    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
-    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
-
-    cValueNoise m_DistortNoise;
+    cDistortion m_Distortion;
     cVoronoiCellGrid m_CellGrid;
-    int m_CellSize = 0;
+    cGridDistortion<cDistortion> m_GridDistortion;
 };

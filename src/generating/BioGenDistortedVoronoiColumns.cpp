@@ -2,16 +2,13 @@
 
 #include "generating/CellGridColumns.h"
 #include "generating/DistortionColumns.h"
+#include "generating/NearestCellSearch.h"
 
 void cBioGenDistortedVoronoi::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
                                               BiomeType* a_Biomes)
 {
-    auto distortion = MakeColumnDistortion([this](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                                           { DistortCoords(a_X, a_Z, a_DistX, a_DistZ); });
-    distortion.Prefetch(a_Columns, a_Count,
-                        [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                               DistortionNodeValues<int>& a_DistXs, DistortionNodeValues<int>& a_DistZs)
-                        { DistortNodes(a_Xs, a_Zs, a_DistXs, a_DistZs); });
+    cColumnDistortion<cDistortion> distortion(m_Distortion);
+    distortion.Prefetch(a_Columns, a_Count);
     cColumnCellGrid cells(m_CellGrid);
     for (std::size_t k = 0; k < a_Count; k++)
     {
@@ -20,4 +17,26 @@ void cBioGenDistortedVoronoi::GenerateColumns(const sBlockColumn* a_Columns, std
         distortion.Distort(a_Columns[k].m_X, a_Columns[k].m_Z, distortedX, distortedZ);
         a_Biomes[k] = BiomeForCellValue(cells.GetValueAt(distortedX, distortedZ));
     }
+}
+
+void cBioGenDistortedVoronoi::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height,
+                                           BiomeType* a_Out)
+{
+    constexpr int Side = cGridDistortion<cDistortion>::MaxTileSide;
+    int distortedX[Side * Side];
+    int distortedZ[Side * Side];
+    int values[Side * Side];
+    cCachedCellSearch cells(m_CellGrid);
+    ForEachGridTile(a_Width, a_Height, Side,
+                    [&](const sGridTile& a_Tile)
+                    {
+                        m_GridDistortion.TilePositions(m_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
+                                                       distortedZ);
+                        const int count = a_Tile.m_Width * a_Tile.m_Height;
+                        for (int k = 0; k < count; k++)
+                        {
+                            values[k] = cells.ValueAt(distortedX[k], distortedZ[k]);
+                        }
+                        WriteTileBiomes(a_Tile, values, a_Width, a_Out);
+                    });
 }

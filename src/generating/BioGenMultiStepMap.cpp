@@ -1,6 +1,9 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "generating/BoundedSetting.h"
+#include "generating/DistortionGrid.h"
+#include "generating/MultiStepMapShared.h"
+#include "generating/NearestCellSearch.h"
 #include "noise/NearestPointSearch.h"
 #include "support/IniFile.h"
 
@@ -33,8 +36,7 @@ constexpr int MinLandColumnsForRiverGrid = 12;
 // Temperature at or below which ocean and rivers freeze.
 constexpr int FreezingTemperature = 64;
 
-// Climate: noise nodes every 8 blocks, scaled into 0 .. 255 and read in steps of 16.
-constexpr int ClimateNodeSpacing = 8;
+// Climate: noise nodes every ClimateNodeSpacing blocks, scaled into 0 .. 255 and read in steps of 16.
 constexpr int ClimateGridWidth = ChunkWidth + 1;
 constexpr int MaxClimateLevel = 255;
 constexpr int ClimateLevelsPerTableStep = 16;
@@ -78,12 +80,6 @@ int ClimateLevel(double a_Noise)
     return std::clamp(TruncToInt(a_Noise * 128 + 128), 0, MaxClimateLevel);
 }
 
-/** The noise argument a_Coord / a_Scale, divided in double and rounded once to float. */
-float ScaledCoord(int a_Coord, double a_Scale)
-{
-    return static_cast<float>(a_Coord / a_Scale);
-}
-
 /** The kind a column takes from its nearest cell at squared distance a_Distance: mushroom cells
 give island, shore or ocean by distance. */
 BiomeType KindAtDistance(BiomeType a_Kind, std::uint64_t a_Distance, std::uint64_t a_IslandLimit,
@@ -100,11 +96,38 @@ BiomeType KindAtDistance(BiomeType a_Kind, std::uint64_t a_Distance, std::uint64
     return (a_Distance > a_ShoreLimit) ? biMushroomShore : biMushroomIsland;
 }
 
+/** The seed of the world's noise number a_Number, 1 .. 6. */
+int NoiseSeed(int a_WorldSeed, int a_Number)
+{
+    return WrapAdd(a_WorldSeed, 1000 * a_Number);
+}
+
+/** Three noises by their numbers, coarsest octave first. */
+cOctaveNoise2D Octaves(int a_WorldSeed, int a_Main, int a_Middle, int a_Fine)
+{
+    return cOctaveNoise2D(NoiseSeed(a_WorldSeed, a_Main), NoiseSeed(a_WorldSeed, a_Middle),
+                          NoiseSeed(a_WorldSeed, a_Fine));
+}
+
+/** A cell hash seed: the noise seed spread as in the 3-D lattice hash. */
+int CellHashSeed(int a_NoiseSeed)
+{
+    return WrapMul(a_NoiseSeed, CellHashSeedFactor);
+}
+
 } // namespace
 
 cBioGenMultiStepMap::cBioGenMultiStepMap(int a_Seed)
-    : m_Noise1(WrapAdd(a_Seed, 1000)), m_Noise2(WrapAdd(a_Seed, 2000)), m_Noise3(WrapAdd(a_Seed, 3000)),
-      m_Noise4(WrapAdd(a_Seed, 4000)), m_Noise5(WrapAdd(a_Seed, 5000)), m_Noise6(WrapAdd(a_Seed, 6000))
+    : m_OceanDistortion(OceanDistortionArgs(m_OceanCellSize), Octaves(a_Seed, 3, 2, 1),
+                        Octaves(a_Seed, 6, 5, 4), MultiStepOctaveWeights,
+                        OceanDistortionAmplitude(m_OceanCellSize)),
+      m_RiverNoise(Octaves(a_Seed, 1, 3, 5), MultiStepOctaveWeights),
+      m_TemperatureNoise(Octaves(a_Seed, 1, 2, 3), MultiStepOctaveWeights),
+      m_HumidityNoise(Octaves(a_Seed, 4, 5, 6), MultiStepOctaveWeights),
+      m_CellPointSeedX(CellHashSeed(NoiseSeed(a_Seed, 2))),
+      m_CellPointSeedZ(CellHashSeed(NoiseSeed(a_Seed, 4))),
+      m_CellKindSeed(WrapAdd(CellHashSeed(NoiseSeed(a_Seed, 6)), LandHashOffset)),
+      m_RiverArgs(ColumnNoiseArgs(m_RiverCellSize)), m_ClimateArgs(ColumnNoiseArgs(m_LandBiomeSize))
 {
 }
 
@@ -135,18 +158,18 @@ void cBioGenMultiStepMap::ReadSettings(cIniFile& a_IniFile)
     // An integer in the file, although the scale is used as a float.
     m_LandBiomeSize = static_cast<float>(
         ReadBoundedInt(a_IniFile, "MultiStepMapLandBiomeSize", static_cast<int>(m_LandBiomeSize), 1));
+
+    m_OceanDistortion.Rescale(OceanDistortionArgs(m_OceanCellSize),
+                              OceanDistortionAmplitude(m_OceanCellSize));
+    m_RiverArgs = ColumnNoiseArgs(m_RiverCellSize);
+    m_ClimateArgs = ColumnNoiseArgs(m_LandBiomeSize);
 }
 
 void cBioGenMultiStepMap::MarkOceanLandAndMushroom(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const
 {
-    const int distortionScale = m_OceanCellSize / 2;
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
-    FillDistortionGridsFromNodes(
-        a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-        [this, distortionScale](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                                DistortionNodeValues<int>& a_DistX, DistortionNodeValues<int>& a_DistZ)
-        { DistortNodes(a_Xs, a_Zs, distortionScale, a_DistX, a_DistZ); });
+    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ, m_OceanDistortion);
 
     sOceanCells cells;
     ComputeOceanCells(BlockCoord(a_ChunkX, 0) / m_OceanCellSize, BlockCoord(a_ChunkZ, 0) / m_OceanCellSize,
@@ -181,31 +204,76 @@ void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
 BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z)
 {
     // Exact distances: at the largest cell sizes the squares sum beyond the int range.
-    // On equal distances the cell met first wins; no point nearer than the start leaves Plains.
-    std::uint64_t best = a_Cells.m_SearchStart;
-    BiomeType result = biPlains;
-    for (int i = 1; i < sOceanCells::Span - 1; i++)
+    // On equal distances the cell met first (i, then j) wins; no point nearer than the start
+    // leaves Plains. A cell whose point lies farther than the best found so far wherever it is
+    // in its cell can neither win nor tie, so the cells are measured nearest first, the rest
+    // only where their least possible distance allows.
+    constexpr int Span = sOceanCells::Span;
+    constexpr int Reach = Span / 2;
+    std::uint64_t boundsX[Span];
+    std::uint64_t boundsZ[Span];
+    int nearestI = 1;
+    int nearestJ = 1;
+    for (int k = 1; k < Span - 1; k++)
     {
-        for (int j = 1; j < sOceanCells::Span - 1; j++)
+        boundsX[k] = AxisCellBound(a_X, WrapAdd(a_Cells.m_CellX, k - Reach), a_Cells.m_CellSize);
+        boundsZ[k] = AxisCellBound(a_Z, WrapAdd(a_Cells.m_CellZ, k - Reach), a_Cells.m_CellSize);
+        nearestI = (boundsX[k] < boundsX[nearestI]) ? k : nearestI;
+        nearestJ = (boundsZ[k] < boundsZ[nearestJ]) ? k : nearestJ;
+    }
+    std::uint64_t best = a_Cells.m_SearchStart;
+    int winner = -1;
+    const auto measure = [&](int a_I, int a_J)
+    {
+        const int cell = OceanCellIndex(a_I, a_J);
+        const std::uint64_t distance =
+            ExactSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
+        if ((distance < best) || ((distance == best) && (winner > cell)))
         {
-            const int cell = OceanCellIndex(i, j);
-            const std::uint64_t distance =
-                ExactSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
-            if (distance < best)
+            best = distance;
+            winner = cell;
+        }
+    };
+    measure(nearestI, nearestJ);
+    for (int i = 1; i < Span - 1; i++)
+    {
+        if (boundsX[i] > best)
+        {
+            continue;
+        }
+        for (int j = 1; j < Span - 1; j++)
+        {
+            if ((boundsX[i] + boundsZ[j] <= best) && ((i != nearestI) || (j != nearestJ)))
             {
-                best = distance;
-                result = KindAtDistance(a_Cells.m_Kind[cell], distance, a_Cells.m_IslandLimit,
-                                        a_Cells.m_ShoreLimit);
+                measure(i, j);
             }
         }
     }
-    return result;
+    if (winner < 0)
+    {
+        return biPlains;
+    }
+    return KindAtDistance(a_Cells.m_Kind[winner], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
 }
 
 void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
                                             const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap)
 {
-    // The inner cells in search order, narrowed to those that can be nearest somewhere in the chunk.
+    constexpr int Columns = ChunkWidth * ChunkWidth;
+    int xs[Columns];
+    int zs[Columns];
+    for (int column = 0; column < Columns; column++)
+    {
+        xs[column] = a_DistortedX[DistortionGridIndex(column % ChunkWidth, column / ChunkWidth)];
+        zs[column] = a_DistortedZ[DistortionGridIndex(column % ChunkWidth, column / ChunkWidth)];
+    }
+    NearestCellBiomesAt(a_Cells, xs, zs, Columns, a_BiomeMap.data());
+}
+
+void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const int* a_Xs, const int* a_Zs,
+                                              int a_Count, BiomeType* a_Biomes)
+{
+    // The inner cells in search order, narrowed to those that can be nearest at some position.
     constexpr int Inner = sOceanCells::Span - 2;
     constexpr int CandidateCount = Inner * Inner;
     int pointsX[CandidateCount];
@@ -218,13 +286,10 @@ void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const In
             pointsZ[Inner * i + j] = a_Cells.m_PointZ[OceanCellIndex(i + 1, j + 1)];
         }
     }
-    cPositionBox box(a_DistortedX[0], a_DistortedZ[0]);
-    for (int z = 0; z < ChunkWidth; z++)
+    cPositionBox box(a_Xs[0], a_Zs[0]);
+    for (int k = 0; k < a_Count; k++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
-        {
-            box.Add(a_DistortedX[DistortionGridIndex(x, z)], a_DistortedZ[DistortionGridIndex(x, z)]);
-        }
+        box.Add(a_Xs[k], a_Zs[k]);
     }
     int kept[CandidateCount];
     const int keptCount =
@@ -239,42 +304,39 @@ void cBioGenMultiStepMap::NearestCellBiomes(const sOceanCells& a_Cells, const In
         keptKind[c] = a_Cells.m_Kind[OceanCellIndex(kept[c] / Inner + 1, kept[c] % Inner + 1)];
     }
 
-    for (int z = 0; z < ChunkWidth; z++)
+    for (int k = 0; k < a_Count; k++)
     {
-        for (int x = 0; x < ChunkWidth; x++)
+        std::uint64_t best = a_Cells.m_SearchStart;
+        int nearest = -1;
+        for (int c = 0; c < keptCount; c++)
         {
-            const int px = a_DistortedX[DistortionGridIndex(x, z)];
-            const int pz = a_DistortedZ[DistortionGridIndex(x, z)];
-            std::uint64_t best = a_Cells.m_SearchStart;
-            int nearest = -1;
-            for (int c = 0; c < keptCount; c++)
+            const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], a_Xs[k], a_Zs[k]);
+            if (distance < best)
             {
-                const std::uint64_t distance = ExactSquaredDistance(keptX[c], keptZ[c], px, pz);
-                if (distance < best)
-                {
-                    best = distance;
-                    nearest = c;
-                }
+                best = distance;
+                nearest = c;
             }
-            a_BiomeMap[x + ChunkWidth * z] =
-                (nearest < 0)
-                    ? biPlains
-                    : KindAtDistance(keptKind[nearest], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
         }
+        a_Biomes[k] = (nearest < 0) ? biPlains
+                                    : KindAtDistance(keptKind[nearest], best, a_Cells.m_IslandLimit,
+                                                     a_Cells.m_ShoreLimit);
     }
 }
 
 void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
 {
     const int cellSize = m_OceanCellSize;
-    const int seedX = WrapMul(m_Noise2.GetSeed(), CellHashSeedFactor);
-    const int seedZ = WrapMul(m_Noise4.GetSeed(), CellHashSeedFactor);
-    const int seedKind = WrapAdd(WrapMul(m_Noise6.GetSeed(), CellHashSeedFactor), LandHashOffset);
+    const int seedX = m_CellPointSeedX;
+    const int seedZ = m_CellPointSeedZ;
+    const int seedKind = m_CellKindSeed;
     // The settings are clamped so that these products fit; they wrap as all cell arithmetic does.
     const int islandArea = WrapMul(WrapMul(m_MushroomIslandSize, cellSize), cellSize);
     a_Cells.m_IslandLimit = static_cast<std::uint64_t>(islandArea / IslandRadiusDivisor);
     a_Cells.m_ShoreLimit = static_cast<std::uint64_t>(islandArea / ShoreRadiusDivisor);
     a_Cells.m_SearchStart = static_cast<std::uint64_t>(WrapMul(WrapMul(16, cellSize), cellSize));
+    a_Cells.m_CellX = a_CellX;
+    a_Cells.m_CellZ = a_CellZ;
+    a_Cells.m_CellSize = cellSize;
 
     // The coefficients spread neighbouring cells over unrelated hash inputs.
     constexpr int Reach = sOceanCells::Span / 2;
@@ -306,23 +368,20 @@ void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bi
     {
         return;
     }
-    const double cellSize = m_RiverCellSize;
-    float a[ChunkWidth];
-    float b[ChunkWidth];
+    int blockX[ChunkWidth];
+    int blockZ[ChunkWidth];
     for (int k = 0; k < ChunkWidth; k++)
     {
-        a[k] = ScaledCoord(BlockCoord(a_ChunkX, k), cellSize);
-        b[k] = ScaledCoord(BlockCoord(a_ChunkZ, k), cellSize);
+        blockX[k] = BlockCoord(a_ChunkX, k);
+        blockZ[k] = BlockCoord(a_ChunkZ, k);
     }
     if (landColumns < MinLandColumnsForRiverGrid)
     {
         for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
         {
-            if (a_BiomeMap[column] != NoBiome)
-            {
-                continue;
-            }
-            if (IsRiver(RiverNoise(a[column % ChunkWidth], b[column / ChunkWidth])))
+            if ((a_BiomeMap[column] == NoBiome) &&
+                IsRiver(m_RiverNoise.At(m_RiverArgs(blockX[column % ChunkWidth]),
+                                        m_RiverArgs(blockZ[column / ChunkWidth]))))
             {
                 a_BiomeMap[column] = biRiver;
             }
@@ -331,35 +390,15 @@ void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bi
     }
 
     // The grids give each column exactly the per-column noise; ocean columns just do not use theirs.
-    float a2[ChunkWidth], a8[ChunkWidth], b2[ChunkWidth], b8[ChunkWidth];
-    for (int k = 0; k < ChunkWidth; k++)
-    {
-        a2[k] = 2 * a[k];
-        a8[k] = 8 * a[k];
-        b2[k] = 2 * b[k];
-        b8[k] = 8 * b[k];
-    }
-    float mainTerm[ChunkWidth * ChunkWidth];
-    float middleTerm[ChunkWidth * ChunkWidth];
-    float fineTerm[ChunkWidth * ChunkWidth];
-    m_Noise1.CubicNoise2DGrid(a, ChunkWidth, b, ChunkWidth, mainTerm);
-    m_Noise3.CubicNoise2DGrid(a2, ChunkWidth, b2, ChunkWidth, middleTerm);
-    m_Noise5.CubicNoise2DGrid(a8, ChunkWidth, b8, ChunkWidth, fineTerm);
+    double noise[ChunkWidth * ChunkWidth];
+    m_RiverNoise.Grid(cOctaveGridAxes(m_RiverArgs, blockX, ChunkWidth, blockZ, ChunkWidth), noise);
     for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
     {
-        const double noise =
-            static_cast<double>(mainTerm[column]) + 0.5 * middleTerm[column] + 0.1 * fineTerm[column];
-        if ((a_BiomeMap[column] == NoBiome) && IsRiver(noise))
+        if ((a_BiomeMap[column] == NoBiome) && IsRiver(noise[column]))
         {
             a_BiomeMap[column] = biRiver;
         }
     }
-}
-
-double cBioGenMultiStepMap::RiverNoise(float a_A, float a_B) const
-{
-    return static_cast<double>(m_Noise1.CubicNoise2D(a_A, a_B)) +
-           0.5 * m_Noise3.CubicNoise2D(2 * a_A, 2 * a_B) + 0.1 * m_Noise5.CubicNoise2D(8 * a_A, 8 * a_B);
 }
 
 bool cBioGenMultiStepMap::IsRiver(double a_Noise) const
@@ -371,41 +410,29 @@ bool cBioGenMultiStepMap::IsRiver(double a_Noise) const
 void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& a_Temperature,
                                          IntGrid17& a_Humidity) const
 {
-    const double scale = m_LandBiomeSize;
     DoubleGrid17 temperature{};
     DoubleGrid17 humidity{};
     constexpr int Nodes = ClimateGridWidth / ClimateNodeSpacing + 1;
-    float a[Nodes], a2[Nodes], a8[Nodes];
-    float b[Nodes], b2[Nodes], b8[Nodes];
+    int blockX[Nodes];
+    int blockZ[Nodes];
     for (int k = 0; k < Nodes; k++)
     {
-        a[k] = ScaledCoord(BlockCoord(a_ChunkX, ClimateNodeSpacing * k), scale);
-        b[k] = ScaledCoord(BlockCoord(a_ChunkZ, ClimateNodeSpacing * k), scale);
-        a2[k] = 2 * a[k];
-        a8[k] = 8 * a[k];
-        b2[k] = 2 * b[k];
-        b8[k] = 8 * b[k];
+        blockX[k] = BlockCoord(a_ChunkX, ClimateNodeSpacing * k);
+        blockZ[k] = BlockCoord(a_ChunkZ, ClimateNodeSpacing * k);
     }
     // Node (j, i), j along X, at j + Nodes * i.
-    float t1[Nodes * Nodes], t2[Nodes * Nodes], t3[Nodes * Nodes];
-    float h1[Nodes * Nodes], h2[Nodes * Nodes], h3[Nodes * Nodes];
-    const cNoiseGridAxes mainTerm(a, Nodes, b, Nodes);
-    const cNoiseGridAxes middleTerm(a2, Nodes, b2, Nodes);
-    const cNoiseGridAxes fineTerm(a8, Nodes, b8, Nodes);
-    m_Noise1.CubicNoise2DGrid(mainTerm, t1);
-    m_Noise2.CubicNoise2DGrid(middleTerm, t2);
-    m_Noise3.CubicNoise2DGrid(fineTerm, t3);
-    m_Noise4.CubicNoise2DGrid(mainTerm, h1);
-    m_Noise5.CubicNoise2DGrid(middleTerm, h2);
-    m_Noise6.CubicNoise2DGrid(fineTerm, h3);
+    const cOctaveGridAxes axes(m_ClimateArgs, blockX, Nodes, blockZ, Nodes);
+    double nodeTemperature[Nodes * Nodes];
+    double nodeHumidity[Nodes * Nodes];
+    m_TemperatureNoise.Grid(axes, nodeTemperature);
+    m_HumidityNoise.Grid(axes, nodeHumidity);
     for (int i = 0; i < Nodes; i++)
     {
         for (int j = 0; j < Nodes; j++)
         {
-            const int sample = j + Nodes * i;
             const int node = ClimateIndex(ClimateNodeSpacing * j, ClimateNodeSpacing * i);
-            temperature[node] = static_cast<double>(t1[sample]) + 0.5 * t2[sample] + 0.1 * t3[sample];
-            humidity[node] = static_cast<double>(h1[sample]) + 0.5 * h2[sample] + 0.1 * h3[sample];
+            temperature[node] = nodeTemperature[j + Nodes * i];
+            humidity[node] = nodeHumidity[j + Nodes * i];
         }
     }
     InterpolateGridDouble(temperature);
@@ -459,63 +486,6 @@ void cBioGenMultiStepMap::FillLandBiomes(const IntGrid17& a_Temperature, const I
     }
 }
 
-void cBioGenMultiStepMap::DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX,
-                                        int& a_DistortedZ) const
-{
-    const float a = ScaledCoord(a_X, a_Scale);
-    const float b = ScaledCoord(a_Z, a_Scale);
-    const double shiftX = static_cast<double>(m_Noise3.CubicNoise2D(a, b)) +
-                          0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) +
-                          0.1 * m_Noise1.CubicNoise2D(16 * a, 16 * b);
-    const double shiftZ = static_cast<double>(m_Noise6.CubicNoise2D(a, b)) +
-                          0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) +
-                          0.1 * m_Noise4.CubicNoise2D(16 * a, 16 * b);
-    const double amplitude = -0.5 * a_Scale;
-    a_DistortedX = WrapSub(a_X, TruncToInt(shiftX * amplitude));
-    a_DistortedZ = WrapSub(a_Z, TruncToInt(shiftZ * amplitude));
-}
-
-void cBioGenMultiStepMap::DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                                       int a_Scale, DistortionNodeValues<int>& a_DistortedX,
-                                       DistortionNodeValues<int>& a_DistortedZ) const
-{
-    // The noise arguments of each axis, rounded as DistortCoords rounds them.
-    constexpr int Nodes = DistortionNodesPerSide;
-    float a[Nodes], a2[Nodes], a16[Nodes];
-    float b[Nodes], b2[Nodes], b16[Nodes];
-    for (int k = 0; k < Nodes; k++)
-    {
-        a[k] = ScaledCoord(a_Xs[k], a_Scale);
-        b[k] = ScaledCoord(a_Zs[k], a_Scale);
-        a2[k] = 2 * a[k];
-        a16[k] = 16 * a[k];
-        b2[k] = 2 * b[k];
-        b16[k] = 16 * b[k];
-    }
-    const cNoiseGridAxes mainTerm(a, Nodes, b, Nodes);
-    const cNoiseGridAxes middleTerm(a2, Nodes, b2, Nodes);
-    const cNoiseGridAxes fineTerm(a16, Nodes, b16, Nodes);
-    DistortionNodeValues<float> x1, x2, x3, z1, z2, z3;
-    m_Noise3.CubicNoise2DGrid(mainTerm, x1.data());
-    m_Noise2.CubicNoise2DGrid(middleTerm, x2.data());
-    m_Noise1.CubicNoise2DGrid(fineTerm, x3.data());
-    m_Noise6.CubicNoise2DGrid(mainTerm, z1.data());
-    m_Noise5.CubicNoise2DGrid(middleTerm, z2.data());
-    m_Noise4.CubicNoise2DGrid(fineTerm, z3.data());
-    const double amplitude = -0.5 * a_Scale;
-    for (int j = 0; j < Nodes; j++)
-    {
-        for (int i = 0; i < Nodes; i++)
-        {
-            const int node = i + Nodes * j;
-            const double shiftX = static_cast<double>(x1[node]) + 0.5 * x2[node] + 0.1 * x3[node];
-            const double shiftZ = static_cast<double>(z1[node]) + 0.5 * z2[node] + 0.1 * z3[node];
-            a_DistortedX[node] = WrapSub(a_Xs[i], TruncToInt(shiftX * amplitude));
-            a_DistortedZ[node] = WrapSub(a_Zs[j], TruncToInt(shiftZ * amplitude));
-        }
-    }
-}
-
 BiomeType cBioGenMultiStepMap::ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity)
 {
     // Freezing touches only water and filling only undecided land, so their order does not matter here.
@@ -541,9 +511,9 @@ void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_Poin
 {
     // One cell of ComputeOceanCells, for callers that gather the cells of many windows.
     const int cellSize = m_OceanCellSize;
-    const int seedX = WrapMul(m_Noise2.GetSeed(), CellHashSeedFactor);
-    const int seedZ = WrapMul(m_Noise4.GetSeed(), CellHashSeedFactor);
-    const int seedKind = WrapAdd(WrapMul(m_Noise6.GetSeed(), CellHashSeedFactor), LandHashOffset);
+    const int seedX = m_CellPointSeedX;
+    const int seedZ = m_CellPointSeedZ;
+    const int seedKind = m_CellKindSeed;
     const int hashX =
         cValueNoise::HashInt(WrapAdd(WrapAdd(seedX, WrapMul(a_CellZ, 5073)), WrapMul(a_CellX, 913)));
     const int hashZ =

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
-#include "generating/DistortionGrid.h"
+#include "generating/GridClimate.h"
+#include "generating/GridDistortion.h"
+#include "generating/ThreeOctaveNoise.h"
 #include "noise/GridInterpolation.h"
-#include "noise/ValueNoise.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@
 class cBioGenMultiStepMap : public cBiomeGen
 {
 public:
-    /** Seeds the six noise objects from the world seed; the settings start at their defaults. */
+    /** Seeds the noise from the world seed; the settings start at their defaults. */
     explicit cBioGenMultiStepMap(int a_Seed);
 
     /** Builds the map in five steps, each refining the previous; keeps no state between calls. */
@@ -20,6 +21,10 @@ public:
 
     /** The five steps for single columns, each with the ocean cells and grids of its own chunk. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
+
+    /** The five steps for single columns, with the distortion and climate nodes of a tile of the
+    grid evaluated together and the ocean cells kept while the columns' chunks share them. */
+    void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
     void ReadSettings(cIniFile& a_IniFile) override;
@@ -38,6 +43,11 @@ private:
         std::uint64_t m_IslandLimit;
         std::uint64_t m_ShoreLimit;
         std::uint64_t m_SearchStart;
+        // The centre cell of the window and the cell size: cell (i, j) is cell
+        // (m_CellX + i - 4, m_CellZ + j - 4).
+        int m_CellX;
+        int m_CellZ;
+        int m_CellSize;
     };
 
     /** Step 1: every column becomes ocean, mushroom island or shore, or NoBiome for undecided land. */
@@ -56,15 +66,11 @@ private:
     void FillLandBiomes(const IntGrid17& a_Temperature, const IntGrid17& a_Humidity,
                         BiomeMap& a_BiomeMap) const;
 
-    /** The displaced position of block (a_X, a_Z) for the ocean cells, at distortion scale a_Scale. */
-    void DistortCoords(int a_X, int a_Z, int a_Scale, int& a_DistortedX, int& a_DistortedZ) const;
+    /** Where a column looks for its nearest ocean cell: displaced by half a cell at most. */
+    using cOceanDistortion = cThreeOctaveDistortion<cQuotientArgs, cOctaveNoise2D>;
 
-    /** DistortCoords at all nodes of a chunk, with the noise evaluated as grids. */
-    void DistortNodes(const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs, int a_Scale,
-                      DistortionNodeValues<int>& a_DistortedX, DistortionNodeValues<int>& a_DistortedZ) const;
-
-    /** The river noise sum at the noise arguments a_A = X / r, a_B = Z / r of one column. */
-    double RiverNoise(float a_A, float a_B) const;
+    /** The river, temperature and humidity noise sums. */
+    using cColumnNoise = cOctaveSum<cOctaveNoise2D>;
 
     /** Whether the river noise sum a_Noise lies inside the river band. */
     bool IsRiver(double a_Noise) const;
@@ -98,15 +104,30 @@ private:
     static void NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,
                                   const IntGrid17& a_DistortedZ, BiomeMap& a_BiomeMap);
 
-    cValueNoise m_Noise1;
-    cValueNoise m_Noise2;
-    cValueNoise m_Noise3;
-    cValueNoise m_Noise4;
-    cValueNoise m_Noise5;
-    cValueNoise m_Noise6;
+    /** NearestCellBiome at a_Count positions (a_Xs[k], a_Zs[k]) that share a_Cells, into a_Biomes[k],
+    skipping the cells that cannot be nearest at any of them. */
+    static void NearestCellBiomesAt(const sOceanCells& a_Cells, const int* a_Xs, const int* a_Zs, int a_Count,
+                                    BiomeType* a_Biomes);
+
+    // The settings come first: the noise arguments below start from their defaults.
     int m_OceanCellSize = 384;
     int m_MushroomIslandSize = 64;
     int m_RiverCellSize = 384;
     double m_RiverWidth = 0.125;
     float m_LandBiomeSize = 1024.0f;
+    // The six seeds world + 1000 .. world + 6000 each serve several of these roles.
+    cOceanDistortion m_OceanDistortion;
+    cColumnNoise m_RiverNoise;
+    cColumnNoise m_TemperatureNoise;
+    cColumnNoise m_HumidityNoise;
+    // The hash seeds of the ocean cells' points and of their land or ocean kind.
+    int m_CellPointSeedX;
+    int m_CellPointSeedZ;
+    int m_CellKindSeed;
+    // The noise arguments of the rivers (X / river cell size) and of the climate (X / land biome size).
+    cQuotientArgs m_RiverArgs;
+    cQuotientArgs m_ClimateArgs;
+    // The buffers of GenerateGrid, kept for the next call.
+    cGridDistortion<cOceanDistortion> m_GridDistortion;
+    cGridClimate m_GridClimate;
 };

@@ -1,29 +1,17 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "generating/DistortionColumns.h"
+#include "generating/MultiStepMapShared.h"
+#include "generating/PositionCache.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 namespace
 {
-
-// The climate grid's nodes are 8 blocks apart, and its double elements are filled as
-// InterpolateGridDouble fills them.
-constexpr int ClimateNodeSpacing = 8;
-constexpr double ClimateStepFraction = 1.0 / ClimateNodeSpacing;
-
-double InterpolateClimateNodes(double a_First, double a_Last, int a_Step)
-{
-    return a_First + ((a_Last - a_First) * a_Step) * ClimateStepFraction;
-}
-
-/** The noise argument a_Coord / a_Scale, divided in double and rounded once to float. */
-float ScaledCoord(int a_Coord, double a_Scale)
-{
-    return static_cast<float>(a_Coord / a_Scale);
-}
 
 /**
  * The temperature and humidity noise of single columns, interpolated from the nodes of the
@@ -34,14 +22,7 @@ template <typename tNodeFunction>
 class cColumnClimate
 {
 public:
-    explicit cColumnClimate(tNodeFunction a_NodeAt) : m_NodeAt(std::move(a_NodeAt))
-    {
-        // Node coordinates are multiples of 8, so X = 1 marks an empty slot.
-        for (sNode& node : m_Nodes)
-        {
-            node.m_X = 1;
-        }
-    }
+    explicit cColumnClimate(tNodeFunction a_NodeAt) : m_NodeAt(std::move(a_NodeAt)) {}
 
     /** The interpolated noise sums of block column (a_X, a_Z), before scaling into levels. */
     void At(int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
@@ -70,13 +51,9 @@ public:
 private:
     struct sNode
     {
-        int m_X;
-        int m_Z;
         double m_Temperature;
         double m_Humidity;
     };
-
-    static constexpr int CacheBits = 5;
 
     void AlongZ(int a_NodeX, int a_NodeZ, int a_StepZ, double& a_Temperature, double& a_Humidity)
     {
@@ -94,20 +71,14 @@ private:
 
     const sNode& Node(int a_X, int a_Z)
     {
-        const std::uint32_t key = (static_cast<std::uint32_t>(a_X) >> 3) * 0x9E3779B1u +
-                                  (static_cast<std::uint32_t>(a_Z) >> 3) * 0x85EBCA77u;
-        sNode& node = m_Nodes[key >> (32 - CacheBits)];
-        if ((node.m_X != a_X) || (node.m_Z != a_Z))
-        {
-            node.m_X = a_X;
-            node.m_Z = a_Z;
-            m_NodeAt(a_X, a_Z, node.m_Temperature, node.m_Humidity);
-        }
-        return node;
+        return m_Nodes.Get(a_X, a_Z,
+                           [this](int a_NodeX, int a_NodeZ, sNode& a_Node)
+                           { m_NodeAt(a_NodeX, a_NodeZ, a_Node.m_Temperature, a_Node.m_Humidity); });
     }
 
     tNodeFunction m_NodeAt;
-    std::array<sNode, std::size_t{1} << CacheBits> m_Nodes;
+    // Node coordinates are multiples of the node spacing, 8.
+    cPositionCache<sNode, 5, 3> m_Nodes;
 };
 
 template <typename tNodeFunction>
@@ -115,6 +86,97 @@ cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
 {
     return cColumnClimate<tNodeFunction>(std::move(a_NodeAt));
 }
+
+/**
+ * The river noise of the columns of a grid tile. Where the grid's columns lie close on the noise
+ * lattice, it is evaluated with the noise's grid form a block of 16 x 16 columns at a time, for the
+ * blocks where some column needs it (its arguments depend on one coordinate each, so a block's
+ * columns form a grid of noise arguments); farther apart, they share nothing, and each column
+ * that needs it evaluates it on its own.
+ */
+class cGridRivers
+{
+public:
+    cGridRivers(const cOctaveSum<cOctaveNoise2D>& a_Noise, const cQuotientArgs& a_Args)
+        : m_Noise(a_Noise), m_Args(a_Args)
+    {
+    }
+
+    /** Forgets the blocks of the previous tile. */
+    void Start(int a_X0, int a_Z0, int a_Step, const sGridTile& a_Tile)
+    {
+        // Columns more than two lattice cells of the finest octave apart share no lattice lines.
+        const double fineSpacing = std::abs(static_cast<double>(m_Args(a_Step).m_Fine - m_Args(0).m_Fine));
+        m_PerColumn = !(fineSpacing <= 2.0);
+        m_X0 = a_X0;
+        m_Z0 = a_Z0;
+        m_Step = a_Step;
+        m_Tile = a_Tile;
+        m_Have.fill(false);
+    }
+
+    /** The river noise sum of tile column (a_I, a_J), at block (a_X, a_Z). */
+    double At(int a_I, int a_J, int a_X, int a_Z)
+    {
+        if (m_PerColumn)
+        {
+            return m_Noise.At(m_Args(a_X), m_Args(a_Z));
+        }
+        const int blockI = a_I / BlockSide;
+        const int blockJ = a_J / BlockSide;
+        const int block = blockI + BlocksPerSide * blockJ;
+        if (!m_Have[block])
+        {
+            Evaluate(blockI, blockJ, m_Values[block]);
+            m_Have[block] = true;
+        }
+        return m_Values[block][(a_I % BlockSide) + BlockSide * (a_J % BlockSide)];
+    }
+
+    /** Most columns along each side of a tile. */
+    static constexpr int MaxTileSide = 64;
+
+private:
+    static constexpr int BlockSide = 16;
+    static constexpr int BlocksPerSide = MaxTileSide / BlockSide;
+
+    void Evaluate(int a_BlockI, int a_BlockJ, std::array<double, BlockSide * BlockSide>& a_Values) const
+    {
+        const int firstI = BlockSide * a_BlockI;
+        const int firstJ = BlockSide * a_BlockJ;
+        const int countX = std::min(BlockSide, m_Tile.m_Width - firstI);
+        const int countZ = std::min(BlockSide, m_Tile.m_Height - firstJ);
+        int xs[BlockSide];
+        int zs[BlockSide];
+        for (int k = 0; k < countX; k++)
+        {
+            xs[k] = GridCoord(m_X0, m_Tile.m_FirstI + firstI + k, m_Step);
+        }
+        for (int k = 0; k < countZ; k++)
+        {
+            zs[k] = GridCoord(m_Z0, m_Tile.m_FirstJ + firstJ + k, m_Step);
+        }
+        double sums[BlockSide * BlockSide];
+        m_Noise.Grid(cOctaveGridAxes(m_Args, xs, countX, zs, countZ), sums);
+        for (int b = 0; b < countZ; b++)
+        {
+            for (int a = 0; a < countX; a++)
+            {
+                a_Values[a + BlockSide * b] = sums[a + countX * b];
+            }
+        }
+    }
+
+    const cOctaveSum<cOctaveNoise2D>& m_Noise;
+    const cQuotientArgs m_Args;
+    int m_X0 = 0;
+    int m_Z0 = 0;
+    int m_Step = 1;
+    bool m_PerColumn = false;
+    sGridTile m_Tile{};
+    std::array<bool, BlocksPerSide * BlocksPerSide> m_Have{};
+    std::array<std::array<double, BlockSide * BlockSide>, BlocksPerSide * BlocksPerSide> m_Values;
+};
 
 } // namespace
 
@@ -126,13 +188,7 @@ cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
 class cBioGenMultiStepMap::cColumnOceanCells
 {
 public:
-    explicit cColumnOceanCells(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator)
-    {
-        for (sCell& cell : m_Cache)
-        {
-            cell.m_Used = false;
-        }
-    }
+    explicit cColumnOceanCells(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator) {}
 
     /** The window of the chunk whose first block is (a_OriginX, a_OriginZ). */
     const sOceanCells& ForChunk(int a_OriginX, int a_OriginZ)
@@ -147,6 +203,7 @@ public:
         {
             // The first window, with the thresholds that every window shares, the chunk's own way.
             m_Generator.ComputeOceanCells(cellX, cellZ, m_Cells);
+            KeepRawWindow();
             MarkMushroomIslands(m_Cells);
         }
         else
@@ -161,25 +218,35 @@ public:
 
 private:
     static constexpr int Span = sOceanCells::Span;
-    static constexpr int CacheBits = 10;
-
     struct sCell
     {
-        int m_CellX;
-        int m_CellZ;
         int m_PointX;
         int m_PointZ;
         BiomeType m_Kind;
-        bool m_Used;
     };
 
-    /** Fills the window around cell (a_CellX, a_CellZ) from single cells and marks its islands. */
+    /** Fills the window around cell (a_CellX, a_CellZ) from single cells and marks its islands.
+    A window one to eight cells along X from the held one keeps the rows of cells they share. */
     void GatherWindow(int a_CellX, int a_CellZ)
     {
-        // Bit j of row i: cell (i, j) is ocean.
-        std::array<std::uint32_t, Span> ocean{};
-        for (int i = 0; i < Span; i++)
+        const int shift = WrapSub(a_CellX, m_WindowX);
+        int firstNew = 0;
+        if ((a_CellZ == m_WindowZ) && (shift > 0) && (shift < Span))
         {
+            firstNew = Span - shift;
+            const int kept = Span * firstNew;
+            std::copy(m_Cells.m_PointX.begin() + Span * shift, m_Cells.m_PointX.end(),
+                      m_Cells.m_PointX.begin());
+            std::copy(m_Cells.m_PointZ.begin() + Span * shift, m_Cells.m_PointZ.end(),
+                      m_Cells.m_PointZ.begin());
+            std::copy(m_RawKind.begin() + Span * shift, m_RawKind.end(), m_RawKind.begin());
+            std::copy(m_Ocean.begin() + shift, m_Ocean.end(), m_Ocean.begin());
+            std::copy(m_RawKind.begin(), m_RawKind.begin() + kept, m_Cells.m_Kind.begin());
+        }
+        // Bit j of row i: cell (i, j) is ocean.
+        for (int i = firstNew; i < Span; i++)
+        {
+            m_Ocean[i] = 0;
             for (int j = 0; j < Span; j++)
             {
                 const sCell& cell = Cell(WrapAdd(a_CellX, i - Span / 2), WrapAdd(a_CellZ, j - Span / 2));
@@ -187,10 +254,27 @@ private:
                 m_Cells.m_PointX[index] = cell.m_PointX;
                 m_Cells.m_PointZ[index] = cell.m_PointZ;
                 m_Cells.m_Kind[index] = cell.m_Kind;
-                ocean[i] |= (cell.m_Kind == biOcean) ? (1u << j) : 0u;
+                m_RawKind[index] = cell.m_Kind;
+                m_Ocean[i] |= (cell.m_Kind == biOcean) ? (1u << j) : 0u;
             }
         }
-        MarkIslandBits(ocean);
+        MarkIslandBits(m_Ocean);
+        m_Cells.m_CellX = a_CellX;
+        m_Cells.m_CellZ = a_CellZ;
+    }
+
+    /** Keeps the kinds before marking and the ocean rows of the window just computed. */
+    void KeepRawWindow()
+    {
+        for (int i = 0; i < Span; i++)
+        {
+            m_Ocean[i] = 0;
+            for (int j = 0; j < Span; j++)
+            {
+                m_Ocean[i] |= (m_Cells.m_Kind[Span * i + j] == biOcean) ? (1u << j) : 0u;
+            }
+        }
+        m_RawKind = m_Cells.m_Kind;
     }
 
     /**
@@ -226,39 +310,28 @@ private:
     /** Cell (a_CellX, a_CellZ), from the cache or computed into it. */
     const sCell& Cell(int a_CellX, int a_CellZ)
     {
-        const std::uint32_t key = static_cast<std::uint32_t>(a_CellX) * 0x9E3779B1u +
-                                  static_cast<std::uint32_t>(a_CellZ) * 0x85EBCA77u;
-        sCell& cell = m_Cache[key >> (32 - CacheBits)];
-        if (!cell.m_Used || (cell.m_CellX != a_CellX) || (cell.m_CellZ != a_CellZ))
-        {
-            cell.m_CellX = a_CellX;
-            cell.m_CellZ = a_CellZ;
-            cell.m_Used = true;
-            m_Generator.ComputeOceanCell(a_CellX, a_CellZ, cell.m_PointX, cell.m_PointZ, cell.m_Kind);
-        }
-        return cell;
+        return m_Cache.Get(
+            a_CellX, a_CellZ,
+            [this](int a_X, int a_Z, sCell& a_Cell)
+            { m_Generator.ComputeOceanCell(a_X, a_Z, a_Cell.m_PointX, a_Cell.m_PointZ, a_Cell.m_Kind); });
     }
 
     const cBioGenMultiStepMap& m_Generator;
     sOceanCells m_Cells;
+    // The window's kinds before islands were marked, and its rows of ocean bits.
+    std::array<BiomeType, Span * Span> m_RawKind;
+    std::array<std::uint32_t, Span> m_Ocean;
     bool m_HaveWindow = false;
     int m_WindowX = 0;
     int m_WindowZ = 0;
-    std::array<sCell, std::size_t{1} << CacheBits> m_Cache;
+    cPositionCache<sCell, 10> m_Cache;
 };
 
 void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
                                           BiomeType* a_Biomes)
 {
-    const int distortionScale = m_OceanCellSize / 2;
-    auto distortion =
-        MakeColumnDistortion([this, distortionScale](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                             { DistortCoords(a_X, a_Z, distortionScale, a_DistX, a_DistZ); });
-    distortion.Prefetch(
-        a_Columns, a_Count,
-        [this, distortionScale](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                                DistortionNodeValues<int>& a_DistXs, DistortionNodeValues<int>& a_DistZs)
-        { DistortNodes(a_Xs, a_Zs, distortionScale, a_DistXs, a_DistZs); });
+    cColumnDistortion<cOceanDistortion> distortion(m_OceanDistortion);
+    distortion.Prefetch(a_Columns, a_Count);
     auto climate = MakeColumnClimate([this](int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
                                      { ClimateNoiseAt(a_X, a_Z, a_Temperature, a_Humidity); });
 
@@ -291,17 +364,95 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
 
 bool cBioGenMultiStepMap::IsRiverAt(int a_X, int a_Z) const
 {
-    const double cellSize = m_RiverCellSize;
-    return IsRiver(RiverNoise(ScaledCoord(a_X, cellSize), ScaledCoord(a_Z, cellSize)));
+    return IsRiver(m_RiverNoise.At(m_RiverArgs(a_X), m_RiverArgs(a_Z)));
 }
 
 void cBioGenMultiStepMap::ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const
 {
-    const double scale = m_LandBiomeSize;
-    const float a = ScaledCoord(a_X, scale);
-    const float b = ScaledCoord(a_Z, scale);
-    a_Temperature = static_cast<double>(m_Noise1.CubicNoise2D(a, b)) +
-                    0.5 * m_Noise2.CubicNoise2D(2 * a, 2 * b) + 0.1 * m_Noise3.CubicNoise2D(8 * a, 8 * b);
-    a_Humidity = static_cast<double>(m_Noise4.CubicNoise2D(a, b)) +
-                 0.5 * m_Noise5.CubicNoise2D(2 * a, 2 * b) + 0.1 * m_Noise6.CubicNoise2D(8 * a, 8 * b);
+    const sOctaveArgs a = m_ClimateArgs(a_X);
+    const sOctaveArgs b = m_ClimateArgs(a_Z);
+    a_Temperature = m_TemperatureNoise.At(a, b);
+    a_Humidity = m_HumidityNoise.At(a, b);
+}
+
+void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height,
+                                       BiomeType* a_Out)
+{
+    constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
+    // Shorter runs search each column on its own: selecting the candidates costs about as much.
+    constexpr int MinRunForSharedSearch = 4;
+    int distortedX[Side * Side];
+    int distortedZ[Side * Side];
+    cColumnOceanCells oceanCells(*this);
+    cGridRivers rivers(m_RiverNoise, m_RiverArgs);
+    static_assert(cGridRivers::MaxTileSide == Side, "the rivers' blocks cover a tile");
+    const auto climateNodes = [this](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
+                                     double* a_Temperature, double* a_Humidity)
+    {
+        const cOctaveGridAxes axes(m_ClimateArgs, a_Xs, a_CountX, a_Zs, a_CountZ);
+        m_TemperatureNoise.Grid(axes, a_Temperature);
+        m_HumidityNoise.Grid(axes, a_Humidity);
+    };
+    ForEachGridTile(
+        a_Width, a_Height, Side,
+        [&](const sGridTile& a_Tile)
+        {
+            m_GridDistortion.TilePositions(m_OceanDistortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
+                                           distortedZ);
+            m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
+            rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
+            for (int j = 0; j < a_Tile.m_Height; j++)
+            {
+                const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
+                BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
+                // Runs of columns whose chunks share their ocean window share the
+                // search for the cells that can be nearest.
+                int first = 0;
+                while (first < a_Tile.m_Width)
+                {
+                    const int firstX = GridCoord(a_X0, a_Tile.m_FirstI + first, a_Step);
+                    const int windowX = ChunkOrigin(firstX) / m_OceanCellSize;
+                    int end = first + 1;
+                    while ((end < a_Tile.m_Width) &&
+                           (ChunkOrigin(GridCoord(a_X0, a_Tile.m_FirstI + end, a_Step)) / m_OceanCellSize ==
+                            windowX))
+                    {
+                        end++;
+                    }
+                    const sOceanCells& cells = oceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(blockZ));
+                    const int k0 = first + a_Tile.m_Width * j;
+                    if (end - first >= MinRunForSharedSearch)
+                    {
+                        NearestCellBiomesAt(cells, distortedX + k0, distortedZ + k0, end - first,
+                                            row + first);
+                    }
+                    else
+                    {
+                        for (int i = first; i < end; i++)
+                        {
+                            row[i] = NearestCellBiome(cells, distortedX[k0 + i - first],
+                                                      distortedZ[k0 + i - first]);
+                        }
+                    }
+                    first = end;
+                }
+                for (int i = 0; i < a_Tile.m_Width; i++)
+                {
+                    BiomeType biome = row[i];
+                    if ((biome == NoBiome) &&
+                        IsRiver(rivers.At(i, j, GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step), blockZ)))
+                    {
+                        biome = biRiver;
+                    }
+                    if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
+                    {
+                        double temperature = 0;
+                        double humidity = 0;
+                        m_GridClimate.At(i, j, temperature, humidity);
+                        biome = ClimateColumnBiome(biome, temperature, humidity);
+                    }
+                    row[i] = biome;
+                }
+            }
+        });
 }

@@ -2,15 +2,12 @@
 
 #include "generating/CellGridColumns.h"
 #include "generating/DistortionColumns.h"
+#include "generating/NearestCellSearch.h"
 
 void cBioGenTwoLevel::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes)
 {
-    auto distortion = MakeColumnDistortion([this](int a_X, int a_Z, int& a_DistX, int& a_DistZ)
-                                           { DistortCoords(a_X, a_Z, a_DistX, a_DistZ); });
-    distortion.Prefetch(a_Columns, a_Count,
-                        [this](const DistortionNodeBlocks& a_Xs, const DistortionNodeBlocks& a_Zs,
-                               DistortionNodeValues<int>& a_DistXs, DistortionNodeValues<int>& a_DistZs)
-                        { DistortNodes(a_Xs, a_Zs, a_DistXs, a_DistZs); });
+    cColumnDistortion<cDistortion> distortion(m_Distortion);
+    distortion.Prefetch(a_Columns, a_Count);
     cColumnCellGrid largeCells(m_LargeCells);
     cColumnCellGrid smallCells(m_SmallCells);
     for (std::size_t k = 0; k < a_Count; k++)
@@ -24,4 +21,34 @@ void cBioGenTwoLevel::GenerateColumns(const sBlockColumn* a_Columns, std::size_t
         const int smallValue = smallCells.GetValueAt(distortedX, distortedZ, minDist1, minDist2);
         a_Biomes[k] = BiomeOfCells(largeValue, smallValue, minDist1, minDist2);
     }
+}
+
+void cBioGenTwoLevel::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height,
+                                   BiomeType* a_Out)
+{
+    constexpr int Side = cGridDistortion<cDistortion>::MaxTileSide;
+    int distortedX[Side * Side];
+    int distortedZ[Side * Side];
+    cCachedCellSearch largeCells(m_LargeCells);
+    cCachedCellSearch smallCells(m_SmallCells);
+    ForEachGridTile(a_Width, a_Height, Side,
+                    [&](const sGridTile& a_Tile)
+                    {
+                        m_GridDistortion.TilePositions(m_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
+                                                       distortedZ);
+                        for (int j = 0; j < a_Tile.m_Height; j++)
+                        {
+                            BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
+                            for (int i = 0; i < a_Tile.m_Width; i++)
+                            {
+                                const int k = i + a_Tile.m_Width * j;
+                                const int largeValue = largeCells.ValueAt(distortedX[k], distortedZ[k]);
+                                int minDist1 = 0;
+                                int minDist2 = 0;
+                                const int smallValue =
+                                    smallCells.ValueAt(distortedX[k], distortedZ[k], minDist1, minDist2);
+                                row[i] = BiomeOfCells(largeValue, smallValue, minDist1, minDist2);
+                            }
+                        }
+                    });
 }

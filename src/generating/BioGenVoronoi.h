@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGenList.h"
+#include "generating/NearestCellSearch.h"
 #include "noise/VoronoiCellGrid.h"
 
 /** Gives each cell of a jittered Voronoi grid a listed biome chosen by the cell's value. */
@@ -16,6 +17,9 @@ public:
     /** One cell look-up per column; columns in one cell reuse the grid's neighbourhood. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
+    /** The grid in tiles whose columns share the points and values of the cells they search. */
+    void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
+
     /** Reads "VoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "VoronoiBiomes". */
     void ReadSettings(cIniFile& a_IniFile) override;
 
@@ -23,4 +27,5 @@ public:
 
 private:
     cVoronoiCellGrid m_CellGrid;
+    cGridCellSearch m_GridSearch;
 };

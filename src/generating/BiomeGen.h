@@ -1,7 +1,7 @@
 #pragma once
 
 // The generator interface: fill one chunk's 16 x 16 block columns with biomes, or give the biomes
-// of a sparse set of block columns.
+// of a sparse set of block columns or of a regular grid of them.
 
 #include "generating/BiomeDef.h"
 
@@ -38,6 +38,27 @@ public:
      * helps every version.
      */
     virtual void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes);
+
+    /**
+     * Writes into a_Out[i + a_Width * j], for 0 <= i < a_Width and 0 <= j < a_Height, the biome of
+     * block column (X, Z) = (a_X0 + i * a_Step, a_Z0 + j * a_Step): a_Width * a_Height values in
+     * row-major order, X along a row, Z down the rows. a_Out must hold that many.
+     *
+     * The coordinates are computed in 32-bit two's complement, wrapping modulo 2^32 (as
+     * WrapAdd(a_X0, WrapMul(i, a_Step)) does), never in wider or signed overflowing arithmetic: a grid
+     * that runs past INT_MAX goes on at INT_MIN, and a step beyond the int range's half simply lands
+     * where the wrapped product does. Each value is then exactly the one that the wrapped column
+     * (X, Z) has in the map GenerateBiomes gives for its chunk (floor(X / 16), floor(Z / 16)), which
+     * is also what GenerateColumns gives for it. Any step is allowed, 0 and negative ones included;
+     * a width or height of 0 or less writes nothing.
+     *
+     * This version hands the columns to GenerateColumns, a row at a time. Generators override it
+     * with a path that shares between the columns of the grid what they have in common (cell
+     * points, distortion and climate nodes and the like); the work is bounded by the grid's size
+     * whatever the step. Generators are used by one thread at a time, so overrides may keep scratch
+     * buffers of their own between calls.
+     */
+    virtual void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out);
 
     /** Reads the generator's settings from section "Generator", storing defaults for missing keys. */
     virtual void ReadSettings(cIniFile& a_IniFile) { (void)a_IniFile; }

@@ -119,3 +119,24 @@ void cBiomeGenList::FillBiomesForCellValues(const int* a_CellValues, BiomeMap& a
         a_BiomeMap[column] = lastBiome;
     }
 }
+
+void cBiomeGenList::WriteTileBiomes(const sGridTile& a_Tile, const int* a_CellValues, int a_GridWidth,
+                                    BiomeType* a_Out) const
+{
+    int lastValue = a_CellValues[0];
+    BiomeType lastBiome = BiomeForCellValue(lastValue);
+    for (int j = 0; j < a_Tile.m_Height; j++)
+    {
+        BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_GridWidth);
+        const int* values = a_CellValues + a_Tile.m_Width * j;
+        for (int i = 0; i < a_Tile.m_Width; i++)
+        {
+            if (values[i] != lastValue)
+            {
+                lastValue = values[i];
+                lastBiome = BiomeForCellValue(lastValue);
+            }
+            row[i] = lastBiome;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/GridCoords.h"
 
 #include <array>
 #include <string>
@@ -39,6 +40,11 @@ protected:
 
     /** The entries that the cell values of a chunk's columns, in map order, select. */
     void FillBiomesForCellValues(const int* a_CellValues, BiomeMap& a_BiomeMap) const;
+
+    /** The entries that the cell values of a grid tile's columns (i + tile width * j) select, written to
+    their places in the row-major output of a grid a_GridWidth columns wide. */
+    void WriteTileBiomes(const sGridTile& a_Tile, const int* a_CellValues, int a_GridWidth,
+                         BiomeType* a_Out) const;
 
     std::vector<BiomeType> m_BiomeList;
     int m_BiomeCount = 0;

@@ -5,11 +5,10 @@
 // is every look-up; neighbouring look-ups still share most of their cells. This grid keeps single
 // cell points in a cache and gives exactly what cVoronoiCellGrid::GetValueAt gives.
 
+#include "generating/PositionCache.h"
 #include "noise/VoronoiCellGrid.h"
 #include "support/WrappingMath.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 class cColumnCellGrid
@@ -19,10 +18,6 @@ public:
     explicit cColumnCellGrid(const cVoronoiCellGrid& a_Grid)
         : m_Grid(a_Grid), m_CellSize(a_Grid.GetCellSize())
     {
-        for (sPoint& point : m_Points)
-        {
-            point.m_Used = false;
-        }
     }
 
     /** As cVoronoiCellGrid::GetValueAt: the nearest cell's value and the two smallest squared distances. */
@@ -76,15 +71,10 @@ public:
 private:
     static constexpr int Size = 5;
     static constexpr int Radius = 2;
-    static constexpr int CacheBits = 11;
-
     struct sPoint
     {
-        int m_CellX;
-        int m_CellZ;
         int m_X;
         int m_Z;
-        bool m_Used;
     };
 
     void HoldNeighbourhood(int a_CellX, int a_CellZ)
@@ -125,17 +115,9 @@ private:
 
     const sPoint& Point(int a_CellX, int a_CellZ)
     {
-        const std::uint32_t key = static_cast<std::uint32_t>(a_CellX) * 0x9E3779B1u +
-                                  static_cast<std::uint32_t>(a_CellZ) * 0x85EBCA77u;
-        sPoint& point = m_Points[key >> (32 - CacheBits)];
-        if (!point.m_Used || (point.m_CellX != a_CellX) || (point.m_CellZ != a_CellZ))
-        {
-            point.m_CellX = a_CellX;
-            point.m_CellZ = a_CellZ;
-            point.m_Used = true;
-            m_Grid.GetCellPoint(a_CellX, a_CellZ, point.m_X, point.m_Z);
-        }
-        return point;
+        return m_Points.Get(a_CellX, a_CellZ,
+                            [this](int a_X, int a_Z, sPoint& a_Point)
+                            { m_Grid.GetCellPoint(a_X, a_Z, a_Point.m_X, a_Point.m_Z); });
     }
 
     const cVoronoiCellGrid& m_Grid;
@@ -145,5 +127,5 @@ private:
     int m_CellZ = 0;
     int m_PointX[Size][Size] = {};
     int m_PointZ[Size][Size] = {};
-    std::array<sPoint, std::size_t{1} << CacheBits> m_Points;
+    cPositionCache<sPoint, 11> m_Points;
 };

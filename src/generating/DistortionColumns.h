@@ -8,11 +8,11 @@
 
 #include "generating/ColumnCoords.h"
 #include "generating/DistortionGrid.h"
+#include "generating/PositionCache.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 /** The element a_Step of DistortionNodeSpacing between two int nodes, as InterpolateGridInt computes it. */
@@ -22,22 +22,15 @@ constexpr int InterpolateDistortionNodes(int a_First, int a_Last, int a_Step)
 }
 
 /**
- * Distorts block columns one at a time with a_Distort(X, Z, dX, dZ), the function a chunk
+ * Distorts block columns one at a time with a_Distortion, whose Distort(X, Z, dX, dZ) a chunk
  * evaluates at its grid nodes. Holds a small cache of nodes and the prefetched ones, so one object
- * serves one run of columns on one thread.
+ * serves one run of columns on one thread; a_Distortion must outlive it.
  */
-template <typename tDistortFunction>
+template <typename tDistortion>
 class cColumnDistortion
 {
 public:
-    explicit cColumnDistortion(tDistortFunction a_Distort) : m_Distort(std::move(a_Distort))
-    {
-        // Node coordinates are multiples of 4, so X = 1 marks an empty slot.
-        for (sNode& node : m_Nodes)
-        {
-            node.m_X = 1;
-        }
-    }
+    explicit cColumnDistortion(const tDistortion& a_Distortion) : m_Distortion(a_Distortion) {}
 
     /** The distorted position of block column (a_X, a_Z): its element of the chunk's two grids. */
     void Distort(int a_X, int a_Z, int& a_DistortedX, int& a_DistortedZ)
@@ -69,13 +62,12 @@ public:
     }
 
     /**
-     * Evaluates the nodes that the columns will need at once, in blocks of 5 x 5 nodes with
-     * a_DistortNodes(nodeXs, nodeZs, dXs, dZs), which gives what a_Distort gives at each node but
-     * shares the noise work as a chunk does. Used when the nodes form a lattice that holds few
+     * Evaluates the nodes that the columns will need at once, in blocks of 5 x 5 nodes with the
+     * distortion's grid form, which gives what Distort gives at each node but shares the noise
+     * work as a chunk does. Used when the nodes form a lattice that holds few
      * nodes no column needs, as the columns of a zoomed-out picture do; otherwise nothing happens.
      */
-    template <typename tDistortNodes>
-    void Prefetch(const sBlockColumn* a_Columns, std::size_t a_Count, tDistortNodes&& a_DistortNodes)
+    void Prefetch(const sBlockColumn* a_Columns, std::size_t a_Count)
     {
         m_LatticeXs.clear();
         m_LatticeZs.clear();
@@ -103,7 +95,8 @@ public:
                 const DistortionNodeBlocks zs = NodeBlock(m_LatticeZs, firstZ);
                 DistortionNodeValues<int> distortedX{};
                 DistortionNodeValues<int> distortedZ{};
-                a_DistortNodes(xs, zs, distortedX, distortedZ);
+                m_Distortion.DistortGrid(xs.data(), DistortionNodesPerSide, zs.data(), DistortionNodesPerSide,
+                                         distortedX.data(), distortedZ.data());
                 const std::size_t endX = std::min(firstX + DistortionNodesPerSide, m_LatticeXs.size());
                 const std::size_t endZ = std::min(firstZ + DistortionNodesPerSide, m_LatticeZs.size());
                 for (std::size_t x = firstX; x < endX; x++)
@@ -119,38 +112,26 @@ public:
     }
 
 private:
-    struct sNode
-    {
-        int m_X;
-        int m_Z;
-        int m_DistortedX;
-        int m_DistortedZ;
-    };
-
-    static constexpr int CacheBits = 6;
-
-    /** The grid elements a_StepX along X from node (a_NodeX, a_NodeZ). */
-    void AlongX(int a_NodeX, int a_NodeZ, int a_StepX, int& a_DistortedX, int& a_DistortedZ)
-    {
-        const sNode first = Node(a_NodeX, a_NodeZ);
-        if (a_StepX == 0)
-        {
-            a_DistortedX = first.m_DistortedX;
-            a_DistortedZ = first.m_DistortedZ;
-            return;
-        }
-        const int firstX = first.m_DistortedX;
-        const int firstZ = first.m_DistortedZ;
-        const sNode last = Node(WrapAdd(a_NodeX, DistortionNodeSpacing), a_NodeZ);
-        a_DistortedX = InterpolateDistortionNodes(firstX, last.m_DistortedX, a_StepX);
-        a_DistortedZ = InterpolateDistortionNodes(firstZ, last.m_DistortedZ, a_StepX);
-    }
-
     struct sDistorted
     {
         int m_X;
         int m_Z;
     };
+
+    /** The grid elements a_StepX along X from node (a_NodeX, a_NodeZ). */
+    void AlongX(int a_NodeX, int a_NodeZ, int a_StepX, int& a_DistortedX, int& a_DistortedZ)
+    {
+        const sDistorted first = Node(a_NodeX, a_NodeZ);
+        if (a_StepX == 0)
+        {
+            a_DistortedX = first.m_X;
+            a_DistortedZ = first.m_Z;
+            return;
+        }
+        const sDistorted last = Node(WrapAdd(a_NodeX, DistortionNodeSpacing), a_NodeZ);
+        a_DistortedX = InterpolateDistortionNodes(first.m_X, last.m_X, a_StepX);
+        a_DistortedZ = InterpolateDistortionNodes(first.m_Z, last.m_Z, a_StepX);
+    }
 
     /** Nodes farther apart than this share no noise work; single evaluations are cheaper for them. */
     static constexpr std::int64_t MaxSharingSpacing = 64;
@@ -204,7 +185,7 @@ private:
     }
 
     /** The node at block (a_X, a_Z), from the prefetched lattice, the cache, or evaluated into the cache. */
-    sNode Node(int a_X, int a_Z)
+    sDistorted Node(int a_X, int a_Z)
     {
         if (!m_LatticeXs.empty())
         {
@@ -212,39 +193,19 @@ private:
             const std::size_t z = LatticeIndex(m_LatticeZs, a_Z);
             if ((x < m_LatticeXs.size()) && (z < m_LatticeZs.size()))
             {
-                const sDistorted& node = m_Lattice[x * m_LatticeZs.size() + z];
-                return {a_X, a_Z, node.m_X, node.m_Z};
+                return m_Lattice[x * m_LatticeZs.size() + z];
             }
         }
-        return CachedNode(a_X, a_Z);
+        return m_Nodes.Get(a_X, a_Z,
+                           [this](int a_NodeX, int a_NodeZ, sDistorted& a_Node)
+                           { m_Distortion.Distort(a_NodeX, a_NodeZ, a_Node.m_X, a_Node.m_Z); });
     }
 
-    /** The node at block (a_X, a_Z), from the cache or evaluated into it. */
-    const sNode& CachedNode(int a_X, int a_Z)
-    {
-        const std::uint32_t key = (static_cast<std::uint32_t>(a_X) >> 2) * 0x9E3779B1u +
-                                  (static_cast<std::uint32_t>(a_Z) >> 2) * 0x85EBCA77u;
-        sNode& node = m_Nodes[key >> (32 - CacheBits)];
-        if ((node.m_X != a_X) || (node.m_Z != a_Z))
-        {
-            node.m_X = a_X;
-            node.m_Z = a_Z;
-            m_Distort(a_X, a_Z, node.m_DistortedX, node.m_DistortedZ);
-        }
-        return node;
-    }
-
-    tDistortFunction m_Distort;
-    std::array<sNode, std::size_t{1} << CacheBits> m_Nodes;
+    const tDistortion& m_Distortion;
+    // Node coordinates are multiples of the node spacing, 4.
+    cPositionCache<sDistorted, 6, 2> m_Nodes;
     // The prefetched nodes: node (m_LatticeXs[x], m_LatticeZs[z]) at x * m_LatticeZs.size() + z.
     std::vector<int> m_LatticeXs;
     std::vector<int> m_LatticeZs;
     std::vector<sDistorted> m_Lattice;
 };
-
-/** A cColumnDistortion for the given function, with its type deduced. */
-template <typename tDistortFunction>
-cColumnDistortion<tDistortFunction> MakeColumnDistortion(tDistortFunction a_Distort)
-{
-    return cColumnDistortion<tDistortFunction>(std::move(a_Distort));
-}

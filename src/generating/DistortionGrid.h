@@ -7,7 +7,6 @@
 #include "noise/GridInterpolation.h"
 
 #include <array>
-#include <utility>
 
 /** Spacing of the nodes at which the distortion is evaluated, in blocks. */
 constexpr int DistortionNodeSpacing = 4;
@@ -42,15 +41,18 @@ inline DistortionNodeBlocks DistortionNodeCoords(int a_ChunkCoord)
     return blocks;
 }
 
-/** Fills both grids of the chunk from all nodes at once: a_DistortNodes(nodeXs, nodeZs, dXs, dZs) gets the
-node coordinates of each axis and stores the displaced node positions; the rest is interpolated. */
-template <typename tDistortNodes>
+/** Fills both grids of the chunk from all nodes at once: a_Distortion.DistortGrid gives the displaced
+node positions (node (i, j), i along X, at i + DistortionNodesPerSide * j); the rest is interpolated. */
+template <typename tDistortion>
 void FillDistortionGridsFromNodes(int a_ChunkX, int a_ChunkZ, IntGrid17& a_GridX, IntGrid17& a_GridZ,
-                                  tDistortNodes&& a_DistortNodes)
+                                  const tDistortion& a_Distortion)
 {
     DistortionNodeValues<int> nodeX{};
     DistortionNodeValues<int> nodeZ{};
-    a_DistortNodes(DistortionNodeCoords(a_ChunkX), DistortionNodeCoords(a_ChunkZ), nodeX, nodeZ);
+    const DistortionNodeBlocks xs = DistortionNodeCoords(a_ChunkX);
+    const DistortionNodeBlocks zs = DistortionNodeCoords(a_ChunkZ);
+    a_Distortion.DistortGrid(xs.data(), DistortionNodesPerSide, zs.data(), DistortionNodesPerSide,
+                             nodeX.data(), nodeZ.data());
     for (int i = 0; i < DistortionNodesPerSide; i++)
     {
         for (int j = 0; j < DistortionNodesPerSide; j++)
@@ -64,39 +66,20 @@ void FillDistortionGridsFromNodes(int a_ChunkX, int a_ChunkZ, IntGrid17& a_GridX
     InterpolateGridInt(a_GridZ);
 }
 
-/** The distorted positions of the chunk's columns in map order (x + 16 * z), from a_DistortNodes as
+/** The distorted positions of the chunk's columns in map order (x + 16 * z), from a_Distortion as
 FillDistortionGridsFromNodes takes it. */
-template <typename tDistortNodes>
-void DistortedColumnPositions(int a_ChunkX, int a_ChunkZ, tDistortNodes&& a_DistortNodes,
+template <typename tDistortion>
+void DistortedColumnPositions(int a_ChunkX, int a_ChunkZ, const tDistortion& a_Distortion,
                               int (&a_BlockX)[ChunkWidth * ChunkWidth],
                               int (&a_BlockZ)[ChunkWidth * ChunkWidth])
 {
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
-    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ,
-                                 std::forward<tDistortNodes>(a_DistortNodes));
+    FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ, a_Distortion);
     for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
     {
         const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
         a_BlockX[column] = distortedX[index];
         a_BlockZ[column] = distortedZ[index];
     }
-}
-
-/** Fills both grids of the chunk with a_Distort(X, Z, dX, dZ) at the nodes and interpolates the rest. */
-template <typename DistortFunction>
-void FillDistortionGrids(int a_ChunkX, int a_ChunkZ, IntGrid17& a_GridX, IntGrid17& a_GridZ,
-                         DistortFunction&& a_Distort)
-{
-    for (int i = 0; i < DistortionGridWidth; i += DistortionNodeSpacing)
-    {
-        const int blockX = BlockCoord(a_ChunkX, i);
-        for (int j = 0; j < DistortionGridWidth; j += DistortionNodeSpacing)
-        {
-            const int index = DistortionGridIndex(i, j);
-            a_Distort(blockX, BlockCoord(a_ChunkZ, j), a_GridX[index], a_GridZ[index]);
-        }
-    }
-    InterpolateGridInt(a_GridX);
-    InterpolateGridInt(a_GridZ);
 }

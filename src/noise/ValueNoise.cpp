@@ -189,6 +189,18 @@ void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_
     }
 }
 
+/** Whether every fraction of the axis lies in 0 .. 1, as it does for every coordinate inside the int
+range; beyond it the fractions can be huge, infinite or NaN. */
+bool HasUnitFractions(const sAxisSplit& a_Axis)
+{
+    bool unit = true;
+    for (int i = 0; i < a_Axis.m_Count; i++)
+    {
+        unit = unit && (a_Axis.m_Fraction[i] >= 0.0f) && (a_Axis.m_Fraction[i] <= 1.0f);
+    }
+    return unit;
+}
+
 } // namespace
 
 cNoiseGridAxes::cNoiseGridAxes(const float* a_Xs, int a_CountX, const float* a_Ys, int a_CountY)
@@ -287,13 +299,31 @@ void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, floa
     const sLatticeSplit z = SplitCoordinate(a_Z);
     const int seedTerm = WrapMul(kSeedStride3D, m_Seed);
     const int firstLayer = WrapSub(z.m_Base, 1);
+    const int count = a_Axes.X().m_Count * a_Axes.Y().m_Count;
+    if ((z.m_Fraction == 0.0f) && HasUnitFractions(a_Axes.X()) && HasUnitFractions(a_Axes.Y()))
+    {
+        // On a lattice layer the cubic along Z is ((p * 0 + q) * 0 + r) * 0 + b with finite p, q
+        // and r (fractions in 0 .. 1 give small finite layer values), which is b itself unless b
+        // is a zero whose sign the added zero could flip: the layer at offset 0 alone, checked for
+        // zeros.
+        InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapAdd(WrapMul(kLayerStride, z.m_Base), seedTerm),
+                             a_Out);
+        bool hasZero = false;
+        for (int k = 0; k < count; k++)
+        {
+            hasZero = hasZero || (a_Out[k] == 0.0f);
+        }
+        if (!hasZero)
+        {
+            return;
+        }
+    }
     float layers[kTaps][kMaxSamples];
     for (int tap = 0; tap < kTaps; tap++)
     {
         InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(),
                              WrapAdd(WrapMul(kLayerStride, WrapAdd(firstLayer, tap)), seedTerm), layers[tap]);
     }
-    const int count = a_Axes.X().m_Count * a_Axes.Y().m_Count;
     for (int k = 0; k < count; k++)
     {
         a_Out[k] = CubicInterpolate(layers[0][k], layers[1][k], layers[2][k], layers[3][k], z.m_Fraction);

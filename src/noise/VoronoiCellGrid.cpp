@@ -15,9 +15,6 @@ constexpr int kNeighbourhoodRadius = 2;
 // Both minima start at 16 squared cell edges; points farther away never count.
 constexpr int kInitialDistanceFactor = 16;
 
-// The low bits of the jitter hashes are dropped before taking the offset inside the cell.
-constexpr int kJitterDivisor = 8;
-
 /** The truncating quotient coordinate / cell size; divides only when the coordinate leaves the cell of
 the previous one, as neighbouring positions seldom do. */
 class cCellOfCoord
@@ -58,6 +55,7 @@ cVoronoiCellGrid::cVoronoiCellGrid(int a_SeedX, int a_SeedZ, int a_SeedValue)
 void cVoronoiCellGrid::SetCellSize(int a_CellSize)
 {
     m_CellSize = std::clamp(a_CellSize, 1, MaxCellSize);
+    m_JitterModulo = cExactModulo(static_cast<std::uint32_t>(m_CellSize));
     // Points held for another size would be wrong; dropping them costs one rebuild.
     m_HoldsNeighbourhood = false;
 }
@@ -268,8 +266,8 @@ void cVoronoiCellGrid::UpdateCell(int a_CellX, int a_CellZ)
         {
             const int cz = WrapAdd(a_CellZ, j - kNeighbourhoodRadius);
             const int originZ = WrapMul(cz, m_CellSize);
-            const int jitterX = (m_JitterNoiseX.HashInt2D(cx, cz) / kJitterDivisor) % m_CellSize;
-            const int jitterZ = (m_JitterNoiseZ.HashInt2D(cx, cz) / kJitterDivisor) % m_CellSize;
+            const int jitterX = Jitter(m_JitterNoiseX.HashInt2D(cx, cz));
+            const int jitterZ = Jitter(m_JitterNoiseZ.HashInt2D(cx, cz));
             m_SeedX[i][j] = WrapAdd(originX, jitterX);
             m_SeedZ[i][j] = WrapAdd(originZ, jitterZ);
         }
@@ -277,13 +275,4 @@ void cVoronoiCellGrid::UpdateCell(int a_CellX, int a_CellZ)
     m_CurrentCellX = a_CellX;
     m_CurrentCellZ = a_CellZ;
     m_HoldsNeighbourhood = true;
-}
-
-void cVoronoiCellGrid::GetCellPoint(int a_CellX, int a_CellZ, int& a_X, int& a_Z) const
-{
-    // The same point that UpdateCell holds for the cell.
-    a_X = WrapAdd(WrapMul(a_CellX, m_CellSize),
-                  (m_JitterNoiseX.HashInt2D(a_CellX, a_CellZ) / kJitterDivisor) % m_CellSize);
-    a_Z = WrapAdd(WrapMul(a_CellZ, m_CellSize),
-                  (m_JitterNoiseZ.HashInt2D(a_CellX, a_CellZ) / kJitterDivisor) % m_CellSize);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "noise/ExactModulo.h"
 #include "noise/ValueNoise.h"
+#include "support/WrappingMath.h"
 
 #include <cstdint>
 
@@ -31,7 +33,12 @@ public:
     int GetValueAt(int a_X, int a_Z);
 
     /** The jittered point of cell (a_CellX, a_CellZ), in block coordinates. */
-    void GetCellPoint(int a_CellX, int a_CellZ, int& a_X, int& a_Z) const;
+    void GetCellPoint(int a_CellX, int a_CellZ, int& a_X, int& a_Z) const
+    {
+        // The same point that UpdateCell holds for the cell.
+        a_X = WrapAdd(WrapMul(a_CellX, m_CellSize), Jitter(m_JitterNoiseX.HashInt2D(a_CellX, a_CellZ)));
+        a_Z = WrapAdd(WrapMul(a_CellZ, m_CellSize), Jitter(m_JitterNoiseZ.HashInt2D(a_CellX, a_CellZ)));
+    }
 
     /** The value of cell (a_CellX, a_CellZ), 0 .. 2147483647. */
     int GetCellValue(int a_CellX, int a_CellZ) const { return m_CellValueNoise.HashInt2D(a_CellX, a_CellZ); }
@@ -59,6 +66,16 @@ private:
                       int a_MemberCount, const int* a_Xs, const int* a_Zs, int* a_Values, int* a_MinDist1,
                       int* a_MinDist2);
 
+    /** The low bits of the jitter hashes are dropped before taking the offset inside the cell. */
+    static constexpr int JitterDivisor = 8;
+
+    /** The offset of a cell's point inside the cell from its jitter hash (0 .. 2147483647). */
+    int Jitter(int a_Hash) const
+    {
+        // The hash is not negative, so its unsigned remainder is the truncating one.
+        return static_cast<int>(m_JitterModulo(static_cast<std::uint32_t>(a_Hash / JitterDivisor)));
+    }
+
     /** The search start: points at this squared distance or farther never count. */
     std::uint64_t SearchStart() const;
 
@@ -66,6 +83,7 @@ private:
     cValueNoise m_JitterNoiseZ;
     cValueNoise m_CellValueNoise;
     int m_CellSize = 128;
+    cExactModulo m_JitterModulo{128};
     int m_CurrentCellX = 9999999;
     int m_CurrentCellZ = 9999999;
 

@@ -1,9 +1,10 @@
-// Sampled columns give each column exactly the biome it has in the full chunk that holds it, for
-// every generator kind, at random settings (extreme cell sizes included) and coordinates near the
-// int limits, where block coordinates and cells wrap.
+// Sampled columns and grids of columns give each column exactly the biome it has in the full chunk
+// that holds it, for every generator kind, at random settings (extreme cell sizes included) and
+// coordinates near the int limits, where block coordinates and cells wrap.
 
 #include "generating/BiomeGenFactory.h"
 #include "generating/ColumnCoords.h"
+#include "generating/GridCoords.h"
 
 #include "GeneratorTesting.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -189,11 +191,88 @@ std::vector<sSample> PictureSamples(std::mt19937& a_Random)
     return samples;
 }
 
+/** A grid of columns for GenerateGrid: its origin, step and size. */
+struct sGrid
+{
+    int m_X0;
+    int m_Z0;
+    int m_Step;
+    int m_Width;
+    int m_Height;
+};
+
+/** Generates the grid in one call, after other calls that leave scratch state behind, and compares
+every value with the column's reference chunk. */
+void ExpectGridSameAsChunks(const sWorld& a_World, const sGrid& a_Grid)
+{
+    const auto sampler = Build(a_World);
+    const auto reference = Build(a_World);
+    std::vector<BiomeType> warmUp(9);
+    sampler->GenerateGrid(a_Grid.m_Z0, a_Grid.m_X0, 1000, 3, 3, warmUp.data());
+    const std::size_t count =
+        static_cast<std::size_t>(a_Grid.m_Width) * static_cast<std::size_t>(a_Grid.m_Height);
+    // One more entry than the grid: GenerateGrid must not write past its values.
+    std::vector<BiomeType> biomes(count + 1, static_cast<BiomeType>(-2));
+    sampler->GenerateGrid(a_Grid.m_X0, a_Grid.m_Z0, a_Grid.m_Step, a_Grid.m_Width, a_Grid.m_Height,
+                          biomes.data());
+    ASSERT_EQ(biomes[count], static_cast<BiomeType>(-2)) << Describe(a_World) << ": wrote past the grid";
+
+    std::map<std::pair<int, int>, BiomeMap> chunks;
+    for (int j = 0; j < a_Grid.m_Height; j++)
+    {
+        for (int i = 0; i < a_Grid.m_Width; i++)
+        {
+            const int x = GridCoord(a_Grid.m_X0, i, a_Grid.m_Step);
+            const int z = GridCoord(a_Grid.m_Z0, j, a_Grid.m_Step);
+            const auto key = std::make_pair(ChunkOfBlock(x), ChunkOfBlock(z));
+            if (chunks.count(key) == 0)
+            {
+                chunks[key] = GenerateChunk(*reference, key.first, key.second);
+            }
+            ASSERT_EQ(biomes[GridIndex(i, j, a_Grid.m_Width)],
+                      chunks[key][OffsetInChunk(x) + 16 * OffsetInChunk(z)])
+                << Describe(a_World) << ": grid from " << a_Grid.m_X0 << ", " << a_Grid.m_Z0 << " step "
+                << a_Grid.m_Step << ", " << a_Grid.m_Width << " x " << a_Grid.m_Height << ": column " << i
+                << ", " << j << " at block " << x << ", " << z;
+        }
+    }
+}
+
+/** A grid at one of the steps pictures and searches use, or an odd or huge one, often across the
+int limits, of a size that spans several of the generators' tiles now and then. */
+sGrid RandomGrid(std::mt19937& a_Random)
+{
+    const int steps[] = {1,   2,   3,    4,       5,       7,       8,       16, 17, 64,
+                         100, 256, 4099, 1 << 20, 1 << 30, INT_MAX, INT_MIN, -3, 0};
+    const int step =
+        steps[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(steps)) - 1)(a_Random)];
+    const int width = std::uniform_int_distribution<int>(1, 40)(a_Random);
+    const int height = std::uniform_int_distribution<int>(1, 40)(a_Random);
+    sGrid grid{RandomBlockCoord(a_Random), RandomBlockCoord(a_Random), step, width, height};
+    if (std::uniform_int_distribution<int>(0, 3)(a_Random) == 0)
+    {
+        // Tiles of 64 and more: a long thin grid.
+        grid.m_Width = std::uniform_int_distribution<int>(60, 200)(a_Random);
+        grid.m_Height = std::uniform_int_distribution<int>(1, 3)(a_Random);
+    }
+    if (std::uniform_int_distribution<int>(0, 2)(a_Random) == 0)
+    {
+        // A grid that runs across INT_MAX along X and across INT_MIN along Z (downwards steps too).
+        grid.m_X0 = WrapSub(INT_MAX, WrapMul(grid.m_Width / 2, step));
+        grid.m_Z0 = WrapAdd(INT_MIN, WrapMul(grid.m_Height / 2, step));
+    }
+    return grid;
+}
+
 void ExpectAllSampleSetsMatch(const sWorld& a_World, std::mt19937& a_Random)
 {
     ExpectSameAsChunks(a_World, ScatteredSamples(a_Random), "scattered");
     ExpectSameAsChunks(a_World, WholeChunkSamples(a_Random), "whole-chunk");
     ExpectSameAsChunks(a_World, PictureSamples(a_Random), "picture");
+    for (int k = 0; k < 3; k++)
+    {
+        ExpectGridSameAsChunks(a_World, RandomGrid(a_Random));
+    }
 }
 
 std::string RandomCellSize(std::mt19937& a_Random, int a_Min)
@@ -375,6 +454,62 @@ TEST(SampledColumnsTest, DefaultVersionGeneratesEachRunOfOneChunkOnce)
         EXPECT_EQ(biomes[k], chunk[OffsetInChunk(columns[k].m_X) + 16 * OffsetInChunk(columns[k].m_Z)])
             << "column " << k;
     }
+}
+
+TEST(SampledColumnsTest, GridsMatchFullChunksAtEveryStep)
+{
+    // The example worlds' settings, every step on grids that straddle chunks, cells and the limits.
+    const sWorld worlds[] = {
+        {"Constant", {{"ConstantBiome", "Desert"}}, 0},
+        {"Checkerboard", {{"CheckerboardBiomeSize", "64"}}, 0},
+        {"Voronoi", {{"VoronoiCellSize", "96"}}, 1},
+        {"DistortedVoronoi", {{"DistortedVoronoiCellSize", "96"}}, 1},
+        {"MultiStepMap", MultiStepSettings("192", "64", "192", "0.125", "256"), 12},
+        {"TwoLevel", {}, 33},
+    };
+    const int origins[] = {0, -37, INT_MAX - 200, INT_MIN + 5};
+    for (const sWorld& world : worlds)
+    {
+        for (const int step : {1, 2, 3, 4, 7, 8, 16, 64, 256})
+        {
+            for (const int origin : origins)
+            {
+                ExpectGridSameAsChunks(world, {origin, WrapSub(-origin, 11), step, 23, 19});
+            }
+        }
+        // Several tiles along both axes, the last ones partly filled.
+        for (const int step : {3, 16})
+        {
+            ExpectGridSameAsChunks(world, {-2000, INT_MAX - 1000, step, 131, 70});
+        }
+    }
+}
+
+TEST(SampledColumnsTest, DefaultGridVersionGivesTheChunksColumnsInRowMajorOrder)
+{
+    cRecordingGen sampler;
+    const int width = 3;
+    const int height = 2;
+    BiomeType biomes[width * height + 1];
+    biomes[width * height] = static_cast<BiomeType>(-2);
+    // From 15 blocks below INT_MAX at a step of 8: the second column wraps to INT_MIN + 8 - 16.
+    sampler.GenerateGrid(INT_MAX - 15, -20, 8, width, height, biomes);
+    EXPECT_EQ(biomes[width * height], static_cast<BiomeType>(-2));
+    cRecordingGen reference;
+    for (int j = 0; j < height; j++)
+    {
+        for (int i = 0; i < width; i++)
+        {
+            const int x = WrapAdd(INT_MAX - 15, 8 * i);
+            const int z = -20 + 8 * j;
+            const BiomeMap chunk = GenerateChunk(reference, ChunkOfBlock(x), ChunkOfBlock(z));
+            EXPECT_EQ(biomes[i + width * j], chunk[OffsetInChunk(x) + 16 * OffsetInChunk(z)])
+                << "column " << i << ", " << j;
+        }
+    }
+    // Nothing at all for an empty or negative size.
+    sampler.GenerateGrid(0, 0, 1, 0, 5, nullptr);
+    sampler.GenerateGrid(0, 0, 1, -4, -4, nullptr);
 }
 
 TEST(SampledColumnsTest, BlockCoordinatesSplitIntoChunkAndOffset)

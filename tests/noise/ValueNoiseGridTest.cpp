@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -144,6 +145,28 @@ TEST(ValueNoiseGrid, RandomGridsMatchThePerSampleNoise)
             std::shuffle(ys.begin(), ys.end(), random);
         }
         ExpectGridsMatchSamples(noise, xs, ys, static_cast<float>(unit(random) * 1e4));
+    }
+}
+
+TEST(ValueNoiseGrid, GridsOnLatticeLayersMatchThePerSampleNoise)
+{
+    // A whole third coordinate takes the short way through one layer; samples on lattice points
+    // (whole X and Y) give the lattice values themselves, zeros and near-zeros included.
+    std::mt19937 random(20270101);
+    std::uniform_int_distribution<int> seeds(std::numeric_limits<int>::min(),
+                                             std::numeric_limits<int>::max());
+    std::uniform_int_distribution<int> counts(1, kMaxSide);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const float layers[] = {0.0f, -1.0f, 1000.0f, 6000.0f, -2147483648.0f, 2147483520.0f, 16777216.0f};
+    for (int round = 0; round < 300; round++)
+    {
+        const cValueNoise noise(seeds(random));
+        const double scale = (round % 4 == 0) ? 1.0 : std::pow(10.0, 4 * unit(random));
+        const double originX = std::round(unit(random) * 1e5);
+        const double originY = std::round(unit(random) * 1e5);
+        const float layer = layers[round % std::size(layers)];
+        ExpectGridsMatchSamples(noise, RegularAxis(originX, unit(random) * scale, counts(random)),
+                                RegularAxis(originY, unit(random) * scale, counts(random)), layer);
     }
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+// The distorted positions of the columns of a grid (cBiomeGen::GenerateGrid), exactly as their
+// chunks' distortion grids hold them. A chunk evaluates its distortion at nodes 4 blocks apart
+// and interpolates between them; the nodes that the grid's columns need form a lattice, one list
+// of node coordinates per axis, so they are evaluated together with the distortion's grid form,
+// and every column interpolates its up to four nodes as cColumnDistortion does.
+
+#include "generating/DistortionColumns.h"
+#include "generating/GridNodeAxis.h"
+
+#include <algorithm>
+#include <vector>
+
+/** Distorted grid positions a tile at a time; keeps its buffers for the next tile. */
+template <typename tDistortion>
+class cGridDistortion
+{
+public:
+    /** Most columns along each side of a tile. */
+    static constexpr int MaxTileSide = 64;
+
+    /** The distorted position of column (i, j) of the tile into a_DistortedX and a_DistortedZ at
+    i + a_Tile.m_Width * j. */
+    void TilePositions(const tDistortion& a_Distortion, int a_X0, int a_Z0, int a_Step,
+                       const sGridTile& a_Tile, int* a_DistortedX, int* a_DistortedZ)
+    {
+        m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step, DistortionNodeSpacing);
+        m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, DistortionNodeSpacing);
+        EvaluateLattice(a_Distortion);
+        const std::size_t nodesX = m_X.m_Nodes.size();
+        for (int j = 0; j < a_Tile.m_Height; j++)
+        {
+            const std::size_t lowZ = nodesX * m_Z.m_Near[j];
+            const std::size_t highZ = nodesX * m_Z.m_Far[j];
+            const int stepZ = m_Z.m_Step[j];
+            for (int i = 0; i < a_Tile.m_Width; i++)
+            {
+                // Along X at the two node rows, then along Z between them, as the chunk's grid is
+                // filled; a step of 0 makes the far node irrelevant (it is the near one here).
+                const std::size_t lowX = m_X.m_Near[i];
+                const std::size_t highX = m_X.m_Far[i];
+                const int stepX = m_X.m_Step[i];
+                const sNode& n00 = m_Lattice[lowX + lowZ];
+                const sNode& n10 = m_Lattice[highX + lowZ];
+                const sNode& n01 = m_Lattice[lowX + highZ];
+                const sNode& n11 = m_Lattice[highX + highZ];
+                const int lowXValue = InterpolateDistortionNodes(n00.m_X, n10.m_X, stepX);
+                const int lowZValue = InterpolateDistortionNodes(n00.m_Z, n10.m_Z, stepX);
+                const int highXValue = InterpolateDistortionNodes(n01.m_X, n11.m_X, stepX);
+                const int highZValue = InterpolateDistortionNodes(n01.m_Z, n11.m_Z, stepX);
+                const int column = i + a_Tile.m_Width * j;
+                a_DistortedX[column] = InterpolateDistortionNodes(lowXValue, highXValue, stepZ);
+                a_DistortedZ[column] = InterpolateDistortionNodes(lowZValue, highZValue, stepZ);
+            }
+        }
+    }
+
+private:
+    struct sNode
+    {
+        int m_X;
+        int m_Z;
+    };
+
+    /** Every node of both axes' lists, with the distortion's grid form. */
+    void EvaluateLattice(const tDistortion& a_Distortion)
+    {
+        const std::size_t nodesX = m_X.m_Nodes.size();
+        m_Lattice.resize(nodesX * m_Z.m_Nodes.size());
+        ForEachNodeBlock(m_X, m_Z,
+                         [&](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
+                             std::size_t a_FirstX, std::size_t a_FirstZ)
+                         {
+                             constexpr int MaxNodes = MaxOctaveGridSide * MaxOctaveGridSide;
+                             int distortedX[MaxNodes];
+                             int distortedZ[MaxNodes];
+                             a_Distortion.DistortGrid(a_Xs, a_CountX, a_Zs, a_CountZ, distortedX, distortedZ);
+                             for (int b = 0; b < a_CountZ; b++)
+                             {
+                                 for (int a = 0; a < a_CountX; a++)
+                                 {
+                                     m_Lattice[(a_FirstX + a) + nodesX * (a_FirstZ + b)] = {
+                                         distortedX[a + a_CountX * b], distortedZ[a + a_CountX * b]};
+                                 }
+                             }
+                         });
+    }
+
+    sGridNodeAxis m_X;
+    sGridNodeAxis m_Z;
+    // Node (m_X.m_Nodes[a], m_Z.m_Nodes[b]) at a + m_X.m_Nodes.size() * b.
+    std::vector<sNode> m_Lattice;
+};
