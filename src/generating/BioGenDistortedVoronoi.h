@@ -25,8 +25,6 @@ public:
      */
     void ReadSettings(cIniFile& a_IniFile) override;
 
-    bool Reseed(int a_Seed) override;
-
 private:
     /** Three octaves of one 3-D noise, in six slices, with arguments and amplitude from the cell size. */
     using cDistortion = cThreeOctaveDistortion<cFloatQuotientArgs, cOctaveNoiseSlices>;

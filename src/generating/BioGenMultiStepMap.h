@@ -29,8 +29,6 @@ public:
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
-    bool Reseed(int a_Seed) override;
-
 private:
     /** The 9 x 9 ocean cells around a chunk's cell, element (i, j) at 9 * i + j, and the squared
     distances that decide between mushroom island, shore and ocean. */

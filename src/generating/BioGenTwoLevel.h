@@ -25,8 +25,6 @@ public:
     /** Reads nothing: sets the fixed cell sizes of the two grids. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
-    bool Reseed(int a_Seed) override;
-
 private:
     /** Three octaves of 2-D noise per axis, their arguments fractions of X / 8. */
     using cDistortion = cThreeOctaveDistortion<cFineFirstArgs, cOctaveNoise2D>;

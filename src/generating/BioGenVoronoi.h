@@ -23,8 +23,6 @@ public:
     /** Reads "VoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "VoronoiBiomes". */
     void ReadSettings(cIniFile& a_IniFile) override;
 
-    bool Reseed(int a_Seed) override;
-
 private:
     cVoronoiCellGrid m_CellGrid;
     cGridCellSearch m_GridSearch;

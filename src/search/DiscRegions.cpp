@@ -66,15 +66,15 @@ bool DiscRegions::Axis::regionsWithin(std::uint64_t a_Distance, std::int64_t& a_
     {
         return false;
     }
-    a_Low = floorDiv(first, m_Side);
-    a_High = floorDiv(last, m_Side);
+    a_Low = floorDiv(first - m_Origin, m_Side);
+    a_High = floorDiv(last - m_Origin, m_Side);
     return true;
 }
 
 void DiscRegions::Axis::candidates(std::int64_t a_Region, std::int64_t& a_First, std::int64_t& a_Count) const
 {
-    a_First = std::max(m_First, a_Region * m_Side);
-    a_Count = std::min(m_Last, a_Region * m_Side + m_Side - 1) - a_First + 1;
+    a_First = std::max(m_First, m_Origin + a_Region * m_Side);
+    a_Count = std::min(m_Last, m_Origin + a_Region * m_Side + m_Side - 1) - a_First + 1;
 }
 
 void DiscRegions::Axis::distances(std::int64_t a_Region, std::uint64_t& a_Min, std::uint64_t& a_Max) const
@@ -101,7 +101,7 @@ void DiscRegions::Axis::distances(std::int64_t a_Region, std::uint64_t& a_Min, s
     }
 }
 
-DiscRegions::DiscRegions(const DiscSpec& a_Disc, int a_RegionSide)
+DiscRegions::DiscRegions(const DiscSpec& a_Disc, int a_RegionSide, Alignment a_Alignment)
     : m_Radius(static_cast<std::uint64_t>(a_Disc.m_Radius)), m_RadiusSquared(m_Radius * m_Radius),
       m_RegionBlocks(static_cast<std::uint64_t>(a_RegionSide) * static_cast<std::uint64_t>(a_Disc.m_Step))
 {
@@ -110,6 +110,9 @@ DiscRegions::DiscRegions(const DiscSpec& a_Disc, int a_RegionSide)
         axis->m_Centre = (axis == &m_X) ? a_Disc.m_CentreX : a_Disc.m_CentreZ;
         axis->m_Step = a_Disc.m_Step;
         axis->m_Side = a_RegionSide;
+        axis->m_Origin = (a_Alignment == Alignment::Centred)
+                             ? floorDiv(axis->m_Centre + axis->m_Step / 2, axis->m_Step) - a_RegionSide / 2
+                             : 0;
         axis->m_First = ceilDiv(axis->m_Centre - a_Disc.m_Radius, axis->m_Step);
         axis->m_Last = floorDiv(axis->m_Centre + a_Disc.m_Radius, axis->m_Step);
     }

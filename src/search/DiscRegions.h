@@ -38,14 +38,21 @@ struct DiscSpec
  * Walks the regions of a disc in bands of growing distance. Each call to next() gives regions whose
  * least distance lies in the current band, at most a given number at once, so memory stays bounded
  * however large the disc; every region is given exactly once. Regions are square blocks of
- * a_RegionSide x a_RegionSide candidates, aligned to multiples of a_RegionSide * step, and cut to the
- * disc's square.
+ * a_RegionSide x a_RegionSide candidates, cut to the disc's square: aligned to multiples of
+ * a_RegionSide * step (so that regions of whole chunks stay whole), or with one region centred on the
+ * disc's centre, so that the nearest columns share one region.
  */
 class DiscRegions
 {
 public:
+    enum class Alignment
+    {
+        Multiples,
+        Centred,
+    };
+
     /** a_Disc must fit the int range, with a positive step; a_RegionSide is 1 .. 64. */
-    DiscRegions(const DiscSpec& a_Disc, int a_RegionSide);
+    DiscRegions(const DiscSpec& a_Disc, int a_RegionSide, Alignment a_Alignment = Alignment::Multiples);
 
     /** Starts the walk over, leaving out the regions whose columns all lie closer than
      * sqrt(a_FromDistanceSquared) - (so that these need not be enumerated again). */
@@ -68,7 +75,8 @@ private:
         std::int64_t m_Centre;
         std::int64_t m_Step;
         std::int64_t m_Side;
-        std::int64_t m_First; ///< the first candidate index inside the disc's square
+        std::int64_t m_Origin; ///< region 0 starts at this candidate index
+        std::int64_t m_First;  ///< the first candidate index inside the disc's square
         std::int64_t m_Last;  ///< the last
 
         /** The regions holding a candidate within a_Distance of the centre: [a_Low, a_High], maybe empty. */

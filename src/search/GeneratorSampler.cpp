@@ -6,10 +6,7 @@
 namespace search
 {
 
-GeneratorSampler::GeneratorSampler(cBiomeGen& a_Generator) : m_Generator(&a_Generator)
-{
-    m_Columns.reserve(MaxGridColumns);
-}
+GeneratorSampler::GeneratorSampler(cBiomeGen& a_Generator) : m_Generator(&a_Generator) {}
 
 void GeneratorSampler::sampleGrid(const ColumnGrid& a_Grid, BiomeType* a_Biomes)
 {
@@ -19,7 +16,7 @@ void GeneratorSampler::sampleGrid(const ColumnGrid& a_Grid, BiomeType* a_Biomes)
     }
     else
     {
-        sampleColumns(a_Grid, a_Biomes);
+        sampleSparse(a_Grid, a_Biomes);
     }
 }
 
@@ -78,19 +75,9 @@ void GeneratorSampler::sampleFromChunks(const ColumnGrid& a_Grid, BiomeType* a_B
     }
 }
 
-void GeneratorSampler::sampleColumns(const ColumnGrid& a_Grid, BiomeType* a_Biomes)
+void GeneratorSampler::sampleSparse(const ColumnGrid& a_Grid, BiomeType* a_Biomes)
 {
-    // Row by row, so that neighbouring entries tend to share a chunk.
-    m_Columns.clear();
-    for (int j = 0; j < a_Grid.m_Height; ++j)
-    {
-        const int z = WrapAdd(a_Grid.m_Z0, WrapMul(j, a_Grid.m_Step));
-        for (int i = 0; i < a_Grid.m_Width; ++i)
-        {
-            m_Columns.push_back({WrapAdd(a_Grid.m_X0, WrapMul(i, a_Grid.m_Step)), z});
-        }
-    }
-    m_Generator->GenerateColumns(m_Columns.data(), m_Columns.size(), a_Biomes);
+    m_Generator->GenerateGrid(a_Grid.m_X0, a_Grid.m_Z0, a_Grid.m_Step, a_Grid.m_Width, a_Grid.m_Height, a_Biomes);
 }
 
 } // namespace search

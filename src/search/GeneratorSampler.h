@@ -3,22 +3,21 @@
 #include "generating/BiomeGen.h"
 #include "search/ColumnSampler.h"
 
-#include <array>
-#include <vector>
 
 namespace search
 {
 
 /**
- * Samples grids from a generator: dense grids (steps below DenseStepLimit) from whole chunks, which
- * cost little per column, sparse ones column by column. Keeps its buffers between calls, so sampling
- * allocates nothing; the generator can be swapped, for instance after a re-seed.
+ * Samples grids from a generator: grids of every column (steps below DenseStepLimit) from whole
+ * chunks, which cost least per column then, sparser ones through the generator's grid form, which
+ * shares the work of neighbouring columns. Sampling allocates nothing; the generator can be
+ * swapped, for instance for one of another seed.
  */
 class GeneratorSampler : public ColumnSampler
 {
 public:
     /** Steps below this generate every chunk that the grid touches. */
-    static constexpr int DenseStepLimit = 4;
+    static constexpr int DenseStepLimit = 2;
 
     explicit GeneratorSampler(cBiomeGen& a_Generator);
 
@@ -28,10 +27,9 @@ public:
 
 private:
     void sampleFromChunks(const ColumnGrid& a_Grid, BiomeType* a_Biomes);
-    void sampleColumns(const ColumnGrid& a_Grid, BiomeType* a_Biomes);
+    void sampleSparse(const ColumnGrid& a_Grid, BiomeType* a_Biomes);
 
     cBiomeGen* m_Generator;
-    std::vector<sBlockColumn> m_Columns;
     BiomeMap m_Chunk;
 };
 

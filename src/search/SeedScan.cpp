@@ -58,7 +58,11 @@ struct ConditionPlan
         m_Columns = disc.columnCount();
         m_RadiusSquared = static_cast<std::uint64_t>(a_Condition.m_Radius) *
                           static_cast<std::uint64_t>(a_Condition.m_Radius);
-        DiscRegions walk(disc, seedRegionSide(a_Step));
+        // Centred regions put the nearest columns into one region; whole chunks, where they are the
+        // source, stay whole with aligned ones.
+        DiscRegions walk(disc, seedRegionSide(a_Step),
+                         (a_Step >= GeneratorSampler::DenseStepLimit) ? DiscRegions::Alignment::Centred
+                                                                      : DiscRegions::Alignment::Multiples);
         std::vector<DiscRegion> batch;
         while (walk.next(batch, SeedScanRequest::MaxRegionsPerCondition))
         {
@@ -93,22 +97,74 @@ private:
     std::unique_ptr<cBiomeGen> m_Generator;
 };
 
-/** One thread's checks: its generator, sampler and buffer, and its order of the conditions. */
+/** The sampled regions of one condition for the seed being checked, so that the evidence of a match
+reuses what deciding it sampled. Discs of more than MaxColumns columns are sampled anew each time. */
+class RegionCache
+{
+public:
+    static constexpr std::size_t MaxColumns = 1u << 16;
+
+    explicit RegionCache(const ConditionPlan& a_Plan)
+    {
+        std::size_t columns = 0;
+        for (const DiscRegion& region : a_Plan.m_Regions)
+        {
+            m_Offsets.push_back(columns);
+            columns += static_cast<std::size_t>(region.m_Grid.count());
+        }
+        if (columns <= MaxColumns)
+        {
+            m_Biomes.resize(columns);
+            m_SampledFor.assign(a_Plan.m_Regions.size(), 0);
+        }
+        else
+        {
+            m_Biomes.resize(ColumnSampler::MaxGridColumns);
+            m_Offsets.assign(a_Plan.m_Regions.size(), 0);
+        }
+    }
+
+    /** The biomes of region a_Index for check number a_Check (from 1), sampled when not held yet. */
+    const BiomeType* biomes(const ConditionPlan& a_Plan, std::size_t a_Index, std::uint64_t a_Check,
+                            ColumnSampler& a_Sampler, std::uint64_t& a_Columns)
+    {
+        BiomeType* biomes = m_Biomes.data() + m_Offsets[a_Index];
+        if (!m_SampledFor.empty() && (m_SampledFor[a_Index] == a_Check))
+        {
+            return biomes;
+        }
+        const ColumnGrid& grid = a_Plan.m_Regions[a_Index].m_Grid;
+        a_Sampler.sampleGrid(grid, biomes);
+        a_Columns += static_cast<std::uint64_t>(grid.count());
+        if (!m_SampledFor.empty())
+        {
+            m_SampledFor[a_Index] = a_Check;
+        }
+        return biomes;
+    }
+
+private:
+    std::vector<BiomeType> m_Biomes;
+    std::vector<std::size_t> m_Offsets;      ///< where each region's biomes start
+    std::vector<std::uint64_t> m_SampledFor; ///< the check each region was last sampled for; empty without a cache
+};
+
+/** One thread's checks: its generator, sampler and sampled regions, and its order of the conditions. */
 class SeedChecker
 {
 public:
     SeedChecker(const std::vector<ConditionPlan>& a_Plans, const GeneratorBuilder& a_Build)
-        : m_Plans(a_Plans), m_Generator(a_Build), m_Biomes(ColumnSampler::MaxGridColumns),
-          m_Stats(a_Plans.size())
+        : m_Plans(a_Plans), m_Generator(a_Build), m_Stats(a_Plans.size())
     {
         // At first the cheapest conditions go first; what each shows then decides the order.
         for (std::size_t k = 0; k < a_Plans.size(); ++k)
         {
+            m_Caches.emplace_back(a_Plans[k]);
             m_Order.push_back(k);
         }
-        std::stable_sort(m_Order.begin(), m_Order.end(),
-                         [&](std::size_t a_A, std::size_t a_B)
-                         { return a_Plans[a_A].m_Columns < a_Plans[a_B].m_Columns; });
+        std::stable_sort(m_Order.begin(), m_Order.end(), [&](std::size_t a_A, std::size_t a_B) {
+            return a_Plans[a_A].m_Columns < a_Plans[a_B].m_Columns;
+        });
     }
 
     /** The evidence of every condition when all hold for the seed. */
@@ -128,17 +184,16 @@ public:
         {
             Stats& stats = m_Stats[index];
             ++stats.m_Checks;
-            const bool holds = decide(m_Plans[index], stats.m_Columns);
-            if (!holds)
+            if (!decide(index, stats.m_Columns))
             {
                 ++stats.m_Failures;
                 return std::nullopt;
             }
         }
         SeedMatch match{a_Seed, {}};
-        for (const ConditionPlan& plan : m_Plans)
+        for (std::size_t index = 0; index < m_Plans.size(); ++index)
         {
-            match.m_Evidence.push_back(evidence(plan));
+            match.m_Evidence.push_back(evidence(index));
         }
         return match;
     }
@@ -154,47 +209,43 @@ private:
     /** The conditions most likely to fail per column sampled go first. */
     void reorder()
     {
-        const auto score = [&](std::size_t a_Index)
-        {
+        const auto score = [&](std::size_t a_Index) {
             const Stats& stats = m_Stats[a_Index];
-            const double failureRate =
-                (static_cast<double>(stats.m_Failures) + 1.0) / (static_cast<double>(stats.m_Checks) + 2.0);
-            const double cost =
-                (static_cast<double>(stats.m_Columns) + 1.0) / (static_cast<double>(stats.m_Checks) + 1.0);
+            const double checks = static_cast<double>(stats.m_Checks);
+            const double failureRate = (static_cast<double>(stats.m_Failures) + 1.0) / (checks + 2.0);
+            const double cost = (static_cast<double>(stats.m_Columns) + 1.0) / (checks + 1.0);
             return failureRate / cost;
         };
         std::stable_sort(m_Order.begin(), m_Order.end(),
                          [&](std::size_t a_A, std::size_t a_B) { return score(a_A) > score(a_B); });
     }
 
-    const BiomeType* sample(const DiscRegion& a_Region, std::uint64_t& a_Columns)
+    const BiomeType* sample(std::size_t a_Plan, std::size_t a_Region, std::uint64_t& a_Columns)
     {
-        m_Sampler->sampleGrid(a_Region.m_Grid, m_Biomes.data());
-        a_Columns += static_cast<std::uint64_t>(a_Region.m_Grid.count());
-        return m_Biomes.data();
+        return m_Caches[a_Plan].biomes(m_Plans[a_Plan], a_Region, m_Checked, *m_Sampler, a_Columns);
     }
 
-    /** Calls a_Visit(biome, x, z) for every column of the region inside the disc, until it returns false. */
+    /** Calls a_Visit(biome, x, z) for every column of region a_Region inside the disc, until it returns false. */
     template <typename Visit>
-    bool visitColumns(const ConditionPlan& a_Plan, const DiscRegion& a_Region, const BiomeType* a_Biomes,
-                      Visit a_Visit)
+    bool visitColumns(std::size_t a_Plan, std::size_t a_Region, std::uint64_t& a_Columns, Visit a_Visit)
     {
-        const ColumnGrid& grid = a_Region.m_Grid;
-        const SeedCondition& condition = *a_Plan.m_Condition;
-        const bool inside = a_Region.m_MaxDistanceSquared <= a_Plan.m_RadiusSquared;
+        const ConditionPlan& plan = m_Plans[a_Plan];
+        const DiscRegion& region = plan.m_Regions[a_Region];
+        const BiomeType* biomes = sample(a_Plan, a_Region, a_Columns);
+        const ColumnGrid& grid = region.m_Grid;
+        const SeedCondition& condition = *plan.m_Condition;
+        const bool inside = region.m_MaxDistanceSquared <= plan.m_RadiusSquared;
         for (int j = 0; j < grid.m_Height; ++j)
         {
-            const std::int64_t z =
-                static_cast<std::int64_t>(grid.m_Z0) + static_cast<std::int64_t>(j) * grid.m_Step;
+            const std::int64_t z = static_cast<std::int64_t>(grid.m_Z0) + static_cast<std::int64_t>(j) * grid.m_Step;
             for (int i = 0; i < grid.m_Width; ++i)
             {
-                const std::int64_t x =
-                    static_cast<std::int64_t>(grid.m_X0) + static_cast<std::int64_t>(i) * grid.m_Step;
-                if (!inside && (squaredDistance(x, z, condition.m_X, condition.m_Z) > a_Plan.m_RadiusSquared))
+                const std::int64_t x = static_cast<std::int64_t>(grid.m_X0) + static_cast<std::int64_t>(i) * grid.m_Step;
+                if (!inside && (squaredDistance(x, z, condition.m_X, condition.m_Z) > plan.m_RadiusSquared))
                 {
                     continue;
                 }
-                if (!a_Visit(a_Biomes[i + j * grid.m_Width], x, z))
+                if (!a_Visit(biomes[i + j * grid.m_Width], x, z))
                 {
                     return false;
                 }
@@ -204,96 +255,92 @@ private:
     }
 
     /** Whether the condition holds, sampling only until that is decided. */
-    bool decide(const ConditionPlan& a_Plan, std::uint64_t& a_Columns)
+    bool decide(std::size_t a_Plan, std::uint64_t& a_Columns)
     {
-        const SeedCondition& condition = *a_Plan.m_Condition;
+        const ConditionPlan& plan = m_Plans[a_Plan];
+        const SeedCondition& condition = *plan.m_Condition;
         const BiomeSet& biomes = condition.m_Biomes;
+        const std::size_t regions = plan.m_Regions.size();
         switch (condition.m_Kind)
         {
-        case ConditionKind::At:
-            return biomes.contains(sample(a_Plan.m_Regions.front(), a_Columns)[0]);
-        case ConditionKind::Within:
-        case ConditionKind::NoneWithin:
-        {
-            bool found = false;
-            for (const DiscRegion& region : a_Plan.m_Regions)
+            case ConditionKind::At:
+                return biomes.contains(sample(a_Plan, 0, a_Columns)[0]);
+            case ConditionKind::Within:
+            case ConditionKind::NoneWithin:
             {
-                found = !visitColumns(a_Plan, region, sample(region, a_Columns),
-                                      [&](BiomeType a_Biome, std::int64_t, std::int64_t)
-                                      { return !biomes.contains(a_Biome); });
-                if (found)
+                bool found = false;
+                for (std::size_t k = 0; (k < regions) && !found; ++k)
                 {
-                    break;
+                    found = !visitColumns(a_Plan, k, a_Columns, [&](BiomeType a_Biome, std::int64_t, std::int64_t) {
+                        return !biomes.contains(a_Biome);
+                    });
                 }
+                return found == (condition.m_Kind == ConditionKind::Within);
             }
-            return found == (condition.m_Kind == ConditionKind::Within);
-        }
-        case ConditionKind::CoversAtLeast:
-        case ConditionKind::CoversAtMost:
-        {
-            const bool atLeast = condition.m_Kind == ConditionKind::CoversAtLeast;
-            std::uint64_t matching = 0;
-            std::uint64_t remaining = a_Plan.m_Columns;
-            for (const DiscRegion& region : a_Plan.m_Regions)
+            case ConditionKind::CoversAtLeast:
+            case ConditionKind::CoversAtMost:
             {
-                if (atLeast ? (matching >= a_Plan.m_Needed) || (matching + remaining < a_Plan.m_Needed)
-                            : (matching > a_Plan.m_Allowed) || (matching + remaining <= a_Plan.m_Allowed))
+                const bool atLeast = condition.m_Kind == ConditionKind::CoversAtLeast;
+                std::uint64_t matching = 0;
+                std::uint64_t remaining = plan.m_Columns;
+                for (std::size_t k = 0; k < regions; ++k)
                 {
-                    break;
+                    const bool decided = atLeast ? (matching >= plan.m_Needed) || (matching + remaining < plan.m_Needed)
+                                                 : (matching > plan.m_Allowed) || (matching + remaining <= plan.m_Allowed);
+                    if (decided)
+                    {
+                        break;
+                    }
+                    visitColumns(a_Plan, k, a_Columns, [&](BiomeType a_Biome, std::int64_t, std::int64_t) {
+                        matching += biomes.contains(a_Biome) ? 1 : 0;
+                        --remaining;
+                        return true;
+                    });
                 }
-                visitColumns(a_Plan, region, sample(region, a_Columns),
-                             [&](BiomeType a_Biome, std::int64_t, std::int64_t)
-                             {
-                                 matching += biomes.contains(a_Biome) ? 1 : 0;
-                                 --remaining;
-                                 return true;
-                             });
+                return atLeast ? (matching >= plan.m_Needed) : (matching <= plan.m_Allowed);
             }
-            return atLeast ? (matching >= a_Plan.m_Needed) : (matching <= a_Plan.m_Allowed);
-        }
         }
         return false;
     }
 
     /** The full evidence of a condition that holds: the nearest match, or the exact count. */
-    ConditionEvidence evidence(const ConditionPlan& a_Plan)
+    ConditionEvidence evidence(std::size_t a_Plan)
     {
-        const SeedCondition& condition = *a_Plan.m_Condition;
+        const ConditionPlan& plan = m_Plans[a_Plan];
+        const SeedCondition& condition = *plan.m_Condition;
+        const std::size_t regions = plan.m_Regions.size();
         ConditionEvidence evidence;
-        evidence.m_Columns = a_Plan.m_Columns;
+        evidence.m_Columns = plan.m_Columns;
         std::uint64_t columns = 0;
         switch (condition.m_Kind)
         {
-        case ConditionKind::At:
-            evidence.m_Biome = sample(a_Plan.m_Regions.front(), columns)[0];
-            evidence.m_X = condition.m_X;
-            evidence.m_Z = condition.m_Z;
-            evidence.m_Matching = 1;
-            break;
-        case ConditionKind::Within:
-        {
-            // Nearest first, ties to the smaller Z, then X; a region whose nearest column is farther
-            // than the best so far cannot improve on it.
-            std::optional<std::uint64_t> best;
-            for (const DiscRegion& region : a_Plan.m_Regions)
+            case ConditionKind::At:
+                evidence.m_Biome = sample(a_Plan, 0, columns)[0];
+                evidence.m_X = condition.m_X;
+                evidence.m_Z = condition.m_Z;
+                evidence.m_Matching = 1;
+                break;
+            case ConditionKind::Within:
             {
-                if (best && (region.m_MinDistanceSquared > *best))
+                // Nearest first, ties to the smaller Z, then X; a region whose nearest column is farther
+                // than the best so far cannot improve on it.
+                std::optional<std::uint64_t> best;
+                for (std::size_t k = 0; k < regions; ++k)
                 {
-                    break;
-                }
-                visitColumns(
-                    a_Plan, region, sample(region, columns),
-                    [&](BiomeType a_Biome, std::int64_t a_X, std::int64_t a_Z)
+                    if (best && (plan.m_Regions[k].m_MinDistanceSquared > *best))
                     {
+                        break;
+                    }
+                    visitColumns(a_Plan, k, columns, [&](BiomeType a_Biome, std::int64_t a_X, std::int64_t a_Z) {
                         if (!condition.m_Biomes.contains(a_Biome))
                         {
                             return true;
                         }
-                        const std::uint64_t distance =
-                            squaredDistance(a_X, a_Z, condition.m_X, condition.m_Z);
-                        if (!best || (distance < *best) ||
-                            ((distance == *best) &&
-                             ((a_Z < evidence.m_Z) || ((a_Z == evidence.m_Z) && (a_X < evidence.m_X)))))
+                        const std::uint64_t distance = squaredDistance(a_X, a_Z, condition.m_X, condition.m_Z);
+                        const bool closer = !best || (distance < *best) ||
+                                            ((distance == *best) && ((a_Z < evidence.m_Z) ||
+                                                                     ((a_Z == evidence.m_Z) && (a_X < evidence.m_X))));
+                        if (closer)
                         {
                             best = distance;
                             evidence.m_Biome = a_Biome;
@@ -303,23 +350,21 @@ private:
                         }
                         return true;
                     });
+                }
+                evidence.m_Matching = 1;
+                break;
             }
-            evidence.m_Matching = 1;
-            break;
-        }
-        case ConditionKind::NoneWithin:
-        case ConditionKind::CoversAtLeast:
-        case ConditionKind::CoversAtMost:
-            for (const DiscRegion& region : a_Plan.m_Regions)
-            {
-                visitColumns(a_Plan, region, sample(region, columns),
-                             [&](BiomeType a_Biome, std::int64_t, std::int64_t)
-                             {
-                                 evidence.m_Matching += condition.m_Biomes.contains(a_Biome) ? 1 : 0;
-                                 return true;
-                             });
-            }
-            break;
+            case ConditionKind::NoneWithin:
+            case ConditionKind::CoversAtLeast:
+            case ConditionKind::CoversAtMost:
+                for (std::size_t k = 0; k < regions; ++k)
+                {
+                    visitColumns(a_Plan, k, columns, [&](BiomeType a_Biome, std::int64_t, std::int64_t) {
+                        evidence.m_Matching += condition.m_Biomes.contains(a_Biome) ? 1 : 0;
+                        return true;
+                    });
+                }
+                break;
         }
         return evidence;
     }
@@ -327,7 +372,7 @@ private:
     const std::vector<ConditionPlan>& m_Plans;
     SeedGenerator m_Generator;
     std::unique_ptr<GeneratorSampler> m_Sampler;
-    std::vector<BiomeType> m_Biomes;
+    std::vector<RegionCache> m_Caches; ///< per condition
     std::vector<Stats> m_Stats;
     std::vector<std::size_t> m_Order;
     std::uint64_t m_Checked = 0;
@@ -516,8 +561,9 @@ private:
 
 int seedRegionSide(int a_Step)
 {
-    // About 32 blocks a side: a condition decided by a near column samples little beyond it.
-    return std::max(1, std::min(64, 32 / std::max(1, a_Step)));
+    // About 128 blocks a side: the grid form shares more between the columns of larger grids, and a
+    // condition decided by a near column still samples little beyond it.
+    return std::max(1, std::min(64, 128 / std::max(1, a_Step)));
 }
 
 bool ConditionEvidence::operator==(const ConditionEvidence& a_Other) const

@@ -1,6 +1,7 @@
-// A re-seeded generator gives, chunk for chunk and column for column, what a generator freshly built
-// for that seed from the same settings gives, for every kind, after it has already generated with
-// another seed (so that no state held from the old seed survives).
+// A generator that accepts a new seed gives, chunk for chunk, column for column and grid for grid,
+// what a generator freshly built for that seed from the same settings gives, after it has already
+// generated with another seed (so that no state held from the old seed survives); one that refuses
+// is left as it was. The kinds whose maps do not depend on the seed accept.
 
 #include "generating/BiomeGenFactory.h"
 
@@ -48,11 +49,19 @@ void ExpectSameOutput(cBiomeGen& a_Reseeded, cBiomeGen& a_Fresh, const std::stri
     a_Reseeded.GenerateColumns(columns.data(), columns.size(), reseeded.data());
     a_Fresh.GenerateColumns(columns.data(), columns.size(), fresh.data());
     EXPECT_EQ(reseeded, fresh) << a_What << ", sparse columns";
+    for (const int step : {1, 8, 100})
+    {
+        std::vector<BiomeType> reseededGrid(24 * 17);
+        std::vector<BiomeType> freshGrid(24 * 17);
+        a_Reseeded.GenerateGrid(-300, 77, step, 24, 17, reseededGrid.data());
+        a_Fresh.GenerateGrid(-300, 77, step, 24, 17, freshGrid.data());
+        EXPECT_EQ(reseededGrid, freshGrid) << a_What << ", grid at step " << step;
+    }
 }
 
 } // namespace
 
-TEST(ReseedTest, EveryKindReseedsToWhatAFreshGeneratorGives)
+TEST(ReseedTest, AcceptedSeedsGiveWhatAFreshGeneratorGives)
 {
     const std::vector<sReseedWorld> worlds = {
         {"constant", {{"BiomeGen", "Constant"}, {"ConstantBiome", "Jungle"}}},
@@ -77,12 +86,20 @@ TEST(ReseedTest, EveryKindReseedsToWhatAFreshGeneratorGives)
     {
         const std::unique_ptr<cBiomeGen> generator = Build(world.m_Settings, 12);
         GenerateChunk(*generator, 0, 0);
+        int current = 12;
         for (const int seed : {13, 0, -1, INT_MIN, INT_MAX, 12, 987654321})
         {
-            ASSERT_TRUE(generator->Reseed(seed)) << world.m_Name;
-            const std::unique_ptr<cBiomeGen> fresh = Build(world.m_Settings, seed);
+            if (generator->Reseed(seed))
+            {
+                current = seed;
+            }
+            const std::unique_ptr<cBiomeGen> fresh = Build(world.m_Settings, current);
             ExpectSameOutput(*generator, *fresh,
-                             std::string(world.m_Name) + " re-seeded to " + std::to_string(seed));
+                             std::string(world.m_Name) + " asked for seed " + std::to_string(seed));
         }
+    }
+    for (const char* kind : {"Constant", "Checkerboard"})
+    {
+        EXPECT_TRUE(Build({{"BiomeGen", kind}}, 5)->Reseed(6)) << kind;
     }
 }

@@ -20,6 +20,7 @@ struct WalkCase
     DiscSpec m_Disc;
     int m_RegionSide;
     std::size_t m_BatchLimit;
+    DiscRegions::Alignment m_Alignment = DiscRegions::Alignment::Multiples;
 };
 
 std::uint64_t squaredDistance(long long a_X, long long a_Z, const DiscSpec& a_Disc)
@@ -61,6 +62,9 @@ const std::vector<WalkCase> WalkCases = {
     {{4, 4, 3, 8}, 4, 10},
     {{1000, -2000, 300, 64}, 1, 2},
     {{-33, 77, 257, 5}, 7, 11},
+    {{-33, 77, 257, 5}, 7, 11, DiscRegions::Alignment::Centred},
+    {{-5, 3, 256, 8}, 16, 1u << 16, DiscRegions::Alignment::Centred},
+    {{std::numeric_limits<int>::min() + 70, 0, 70, 3}, 4, 9, DiscRegions::Alignment::Centred},
     {{std::numeric_limits<int>::max() - 50, std::numeric_limits<int>::min() + 50, 50, 4}, 5, 6},
 };
 
@@ -78,7 +82,7 @@ TEST(DiscRegionsTest, GivesEveryCandidateOnceAndNeverCloserThanPromised)
         const std::set<std::pair<long long, long long>> expected = discCandidates(disc);
         EXPECT_EQ(disc.columnCount(), expected.size());
 
-        DiscRegions walk(disc, c.m_RegionSide);
+        DiscRegions walk(disc, c.m_RegionSide, c.m_Alignment);
         std::map<std::pair<long long, long long>, int> given;
         std::uint64_t promised = 0;
         std::vector<DiscRegion> batch;
