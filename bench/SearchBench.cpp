@@ -36,8 +36,8 @@ search::BiomeSet biomes(const char* a_List)
     return *search::readBiomeList(a_List).m_Set;
 }
 
-/** find from 0,0 for a biome of the multi-step example; arguments: threads, step. */
-void findBenchmark(benchmark::State& a_State, const char* a_Biomes)
+/** find from a block for a biome of the multi-step example; arguments: threads, step. */
+void findBenchmark(benchmark::State& a_State, const char* a_Biomes, int a_FromX, int a_FromZ)
 {
     const std::optional<WorldSettings> world = loadExample(a_State);
     if (!world)
@@ -56,6 +56,8 @@ void findBenchmark(benchmark::State& a_State, const char* a_Biomes)
     search::FindRequest request;
     request.m_Biomes = biomes(a_Biomes);
     request.m_Step = static_cast<int>(a_State.range(1));
+    request.m_FromX = a_FromX;
+    request.m_FromZ = a_FromZ;
     search::FindOutcome outcome;
     for (auto _ : a_State)
     {
@@ -72,18 +74,20 @@ void findBenchmark(benchmark::State& a_State, const char* a_Biomes)
     a_State.SetItemsProcessed(a_State.iterations() * static_cast<std::int64_t>(outcome.m_ColumnsSampled));
     a_State.counters["distance"] = distance;
     // The columns sampled against the candidates of the disc of radius d.
-    a_State.counters["cost_per_disc"] = static_cast<double>(outcome.m_ColumnsSampled) / (M_PI * distance * distance / (step * step));
+    a_State.counters["cost_per_disc"] =
+        static_cast<double>(outcome.m_ColumnsSampled) / (M_PI * distance * distance / (step * step));
     a_State.SetLabel("blocks");
 }
 
-void BM_FindMushroomIsland(benchmark::State& a_State)
+// The nearest mushroom island lies about 1000 blocks from this start, about 320 from the origin.
+void BM_FindMushroomIslandFar(benchmark::State& a_State)
 {
-    findBenchmark(a_State, "MushroomIsland");
+    findBenchmark(a_State, "MushroomIsland", 77777, -38888);
 }
 
-void BM_FindJungle(benchmark::State& a_State)
+void BM_FindMushroomIslandNear(benchmark::State& a_State)
 {
-    findBenchmark(a_State, "Jungle");
+    findBenchmark(a_State, "MushroomIsland", 0, 0);
 }
 
 /** render's throughput for a 2048 x 2048 picture at one block per pixel, on as many threads. */
@@ -121,7 +125,8 @@ void BM_SeedsJungleWithin256(benchmark::State& a_State)
     request.m_Conditions = {*search::readSeedCondition("Jungle within 256").m_Condition};
     request.m_Step = 8;
     const int threads = static_cast<int>(a_State.range(0));
-    const search::GeneratorBuilder build = [&](int a_Seed) { return world->withSeed(a_Seed).createGenerator(); };
+    const search::GeneratorBuilder build = [&](int a_Seed)
+    { return world->withSeed(a_Seed).createGenerator(); };
     std::uint64_t matches = 0;
     int first = 0;
     for (auto _ : a_State)
@@ -129,10 +134,13 @@ void BM_SeedsJungleWithin256(benchmark::State& a_State)
         request.m_FirstSeed = first;
         request.m_LastSeed = first + 400 * threads - 1;
         first += 400 * threads;
-        matches += search::scanSeeds(request, build, false, static_cast<std::size_t>(threads), [](const search::SeedMatch&) {}).m_Matches;
+        matches += search::scanSeeds(request, build, false, static_cast<std::size_t>(threads),
+                                     [](const search::SeedMatch&) {})
+                       .m_Matches;
     }
     a_State.SetItemsProcessed(a_State.iterations() * 400 * threads);
-    a_State.counters["matching_share"] = static_cast<double>(matches) / (static_cast<double>(a_State.iterations()) * 400 * threads);
+    a_State.counters["matching_share"] =
+        static_cast<double>(matches) / (static_cast<double>(a_State.iterations()) * 400 * threads);
     a_State.SetLabel("seeds");
 }
 
@@ -161,9 +169,14 @@ void findArguments(benchmark::internal::Benchmark* a_Benchmark)
 
 } // namespace
 
-BENCHMARK(BM_FindMushroomIsland)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindJungle)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderBlocks)->Arg(1)->Arg(4)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindMushroomIslandFar)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindMushroomIslandNear)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBlocks)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeedsJungleWithin256)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

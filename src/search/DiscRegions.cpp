@@ -1,5 +1,6 @@
 #include "search/DiscRegions.h"
 
+#include "generating/ChunkCoords.h"
 #include "search/SearchMath.h"
 
 #include <algorithm>
@@ -110,9 +111,16 @@ DiscRegions::DiscRegions(const DiscSpec& a_Disc, int a_RegionSide, Alignment a_A
         axis->m_Centre = (axis == &m_X) ? a_Disc.m_CentreX : a_Disc.m_CentreZ;
         axis->m_Step = a_Disc.m_Step;
         axis->m_Side = a_RegionSide;
-        axis->m_Origin = (a_Alignment == Alignment::Centred)
-                             ? floorDiv(axis->m_Centre + axis->m_Step / 2, axis->m_Step) - a_RegionSide / 2
-                             : 0;
+        axis->m_Origin = 0;
+        if (a_Alignment == Alignment::Centred)
+        {
+            // Centred, but where the step divides a chunk's width, starting on a chunk's first
+            // candidate, so that a region touches as few chunks as it can.
+            const std::int64_t perChunk = (ChunkWidth % axis->m_Step == 0) ? ChunkWidth / axis->m_Step : 1;
+            const std::int64_t centred =
+                floorDiv(axis->m_Centre + axis->m_Step / 2, axis->m_Step) - a_RegionSide / 2;
+            axis->m_Origin = floorDiv(centred + perChunk / 2, perChunk) * perChunk;
+        }
         axis->m_First = ceilDiv(axis->m_Centre - a_Disc.m_Radius, axis->m_Step);
         axis->m_Last = floorDiv(axis->m_Centre + a_Disc.m_Radius, axis->m_Step);
     }
@@ -229,6 +237,10 @@ bool DiscRegions::next(std::vector<DiscRegion>& a_Regions, std::size_t a_Limit)
             if (m_BandHigh > m_RadiusSquared)
             {
                 m_Exhausted = true;
+            }
+            if (!a_Regions.empty())
+            {
+                break; // a batch ends with its band, so that a search stops at the band that decides it
             }
         }
     }

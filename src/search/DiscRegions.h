@@ -40,7 +40,7 @@ struct DiscSpec
  * however large the disc; every region is given exactly once. Regions are square blocks of
  * a_RegionSide x a_RegionSide candidates, cut to the disc's square: aligned to multiples of
  * a_RegionSide * step (so that regions of whole chunks stay whole), or with one region centred on the
- * disc's centre, so that the nearest columns share one region.
+ * disc's centre (to a chunk's width), so that the nearest columns share one region.
  */
 class DiscRegions
 {
@@ -58,8 +58,8 @@ public:
      * sqrt(a_FromDistanceSquared) - (so that these need not be enumerated again). */
     void restart(std::uint64_t a_FromDistanceSquared);
 
-    /** Replaces the contents of a_Regions with up to a_Limit further regions, sorted by least
-     * distance; returns false once every region has been given. */
+    /** Replaces the contents of a_Regions with up to a_Limit further regions of the current band,
+     * sorted by least distance; returns false once every region has been given. */
     bool next(std::vector<DiscRegion>& a_Regions, std::size_t a_Limit);
 
     /** Every region not given yet has a least squared distance of at least this. */
@@ -77,7 +77,7 @@ private:
         std::int64_t m_Side;
         std::int64_t m_Origin; ///< region 0 starts at this candidate index
         std::int64_t m_First;  ///< the first candidate index inside the disc's square
-        std::int64_t m_Last;  ///< the last
+        std::int64_t m_Last;   ///< the last
 
         /** The regions holding a candidate within a_Distance of the centre: [a_Low, a_High], maybe empty. */
         bool regionsWithin(std::uint64_t a_Distance, std::int64_t& a_Low, std::int64_t& a_High) const;

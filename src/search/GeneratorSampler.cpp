@@ -77,7 +77,8 @@ void GeneratorSampler::sampleFromChunks(const ColumnGrid& a_Grid, BiomeType* a_B
 
 void GeneratorSampler::sampleSparse(const ColumnGrid& a_Grid, BiomeType* a_Biomes)
 {
-    m_Generator->GenerateGrid(a_Grid.m_X0, a_Grid.m_Z0, a_Grid.m_Step, a_Grid.m_Width, a_Grid.m_Height, a_Biomes);
+    m_Generator->GenerateGrid(a_Grid.m_X0, a_Grid.m_Z0, a_Grid.m_Step, a_Grid.m_Width, a_Grid.m_Height,
+                              a_Biomes);
 }
 
 } // namespace search

@@ -3,7 +3,6 @@
 #include "generating/BiomeGen.h"
 #include "search/ColumnSampler.h"
 
-
 namespace search
 {
 

@@ -1,9 +1,9 @@
 #include "search/NearestBiome.h"
 
+#include "search/BatchRunner.h"
 #include "search/ColumnSampler.h"
 #include "search/DiscRegions.h"
 #include "search/SearchMath.h"
-#include "support/ParallelRunner.h"
 
 #include <algorithm>
 #include <limits>
@@ -54,17 +54,15 @@ public:
     }
 
     /** The result, or nothing when no candidate within the radius qualifies or the budget ran out. */
-    std::optional<FoundColumn> run(DiscRegions& a_Walk,
+    std::optional<FoundColumn> run(DiscRegions& a_Walk, BatchRunner& a_Workers,
                                    const std::function<void(const FindProgress&)>& a_Progress)
     {
         a_Walk.restart(m_After ? m_After->m_DistanceSquared : 0);
         std::vector<DiscRegion> batch;
         while (a_Walk.next(batch, BatchRegions))
         {
-            runInParallel(
-                batch.size(), std::min(m_Samplers.size(), batch.size()),
-                [&](std::size_t a_Unit, std::size_t a_Worker) { searchRegion(batch[a_Unit], a_Worker); },
-                nullptr);
+            a_Workers.run(batch.size(), [&](std::size_t a_Unit, std::size_t a_Worker)
+                          { searchRegion(batch[a_Unit], a_Worker); });
             m_ColumnsSampled += m_BatchColumns.exchange(0);
             if (m_Stopped)
             {
@@ -226,10 +224,11 @@ FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSa
     DiscRegions walk({a_Request.m_FromX, a_Request.m_FromZ, a_Request.m_MaxRadius, a_Request.m_Step},
                      findRegionSide(a_Request.m_Step));
     std::optional<FoundColumn> after;
+    BatchRunner workers(a_Samplers.size());
     while (outcome.m_Found.size() < static_cast<std::size_t>(a_Request.m_Count))
     {
         NearestPass pass(a_Request, a_Samplers, a_Budget, outcome.m_Found, after, outcome.m_ColumnsSampled);
-        const std::optional<FoundColumn> next = pass.run(walk, a_Progress);
+        const std::optional<FoundColumn> next = pass.run(walk, workers, a_Progress);
         if (pass.stopped())
         {
             outcome.m_Complete = false;

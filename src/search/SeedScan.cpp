@@ -145,8 +145,9 @@ public:
 
 private:
     std::vector<BiomeType> m_Biomes;
-    std::vector<std::size_t> m_Offsets;      ///< where each region's biomes start
-    std::vector<std::uint64_t> m_SampledFor; ///< the check each region was last sampled for; empty without a cache
+    std::vector<std::size_t> m_Offsets; ///< where each region's biomes start
+    std::vector<std::uint64_t>
+        m_SampledFor; ///< the check each region was last sampled for; empty without a cache
 };
 
 /** One thread's checks: its generator, sampler and sampled regions, and its order of the conditions. */
@@ -162,9 +163,9 @@ public:
             m_Caches.emplace_back(a_Plans[k]);
             m_Order.push_back(k);
         }
-        std::stable_sort(m_Order.begin(), m_Order.end(), [&](std::size_t a_A, std::size_t a_B) {
-            return a_Plans[a_A].m_Columns < a_Plans[a_B].m_Columns;
-        });
+        std::stable_sort(m_Order.begin(), m_Order.end(),
+                         [&](std::size_t a_A, std::size_t a_B)
+                         { return a_Plans[a_A].m_Columns < a_Plans[a_B].m_Columns; });
     }
 
     /** The evidence of every condition when all hold for the seed. */
@@ -209,7 +210,8 @@ private:
     /** The conditions most likely to fail per column sampled go first. */
     void reorder()
     {
-        const auto score = [&](std::size_t a_Index) {
+        const auto score = [&](std::size_t a_Index)
+        {
             const Stats& stats = m_Stats[a_Index];
             const double checks = static_cast<double>(stats.m_Checks);
             const double failureRate = (static_cast<double>(stats.m_Failures) + 1.0) / (checks + 2.0);
@@ -225,7 +227,8 @@ private:
         return m_Caches[a_Plan].biomes(m_Plans[a_Plan], a_Region, m_Checked, *m_Sampler, a_Columns);
     }
 
-    /** Calls a_Visit(biome, x, z) for every column of region a_Region inside the disc, until it returns false. */
+    /** Calls a_Visit(biome, x, z) for every column of region a_Region inside the disc, until it returns
+     * false. */
     template <typename Visit>
     bool visitColumns(std::size_t a_Plan, std::size_t a_Region, std::uint64_t& a_Columns, Visit a_Visit)
     {
@@ -237,10 +240,12 @@ private:
         const bool inside = region.m_MaxDistanceSquared <= plan.m_RadiusSquared;
         for (int j = 0; j < grid.m_Height; ++j)
         {
-            const std::int64_t z = static_cast<std::int64_t>(grid.m_Z0) + static_cast<std::int64_t>(j) * grid.m_Step;
+            const std::int64_t z =
+                static_cast<std::int64_t>(grid.m_Z0) + static_cast<std::int64_t>(j) * grid.m_Step;
             for (int i = 0; i < grid.m_Width; ++i)
             {
-                const std::int64_t x = static_cast<std::int64_t>(grid.m_X0) + static_cast<std::int64_t>(i) * grid.m_Step;
+                const std::int64_t x =
+                    static_cast<std::int64_t>(grid.m_X0) + static_cast<std::int64_t>(i) * grid.m_Step;
                 if (!inside && (squaredDistance(x, z, condition.m_X, condition.m_Z) > plan.m_RadiusSquared))
                 {
                     continue;
@@ -263,42 +268,45 @@ private:
         const std::size_t regions = plan.m_Regions.size();
         switch (condition.m_Kind)
         {
-            case ConditionKind::At:
-                return biomes.contains(sample(a_Plan, 0, a_Columns)[0]);
-            case ConditionKind::Within:
-            case ConditionKind::NoneWithin:
+        case ConditionKind::At:
+            return biomes.contains(sample(a_Plan, 0, a_Columns)[0]);
+        case ConditionKind::Within:
+        case ConditionKind::NoneWithin:
+        {
+            bool found = false;
+            for (std::size_t k = 0; (k < regions) && !found; ++k)
             {
-                bool found = false;
-                for (std::size_t k = 0; (k < regions) && !found; ++k)
-                {
-                    found = !visitColumns(a_Plan, k, a_Columns, [&](BiomeType a_Biome, std::int64_t, std::int64_t) {
-                        return !biomes.contains(a_Biome);
-                    });
-                }
-                return found == (condition.m_Kind == ConditionKind::Within);
+                found = !visitColumns(a_Plan, k, a_Columns,
+                                      [&](BiomeType a_Biome, std::int64_t, std::int64_t)
+                                      { return !biomes.contains(a_Biome); });
             }
-            case ConditionKind::CoversAtLeast:
-            case ConditionKind::CoversAtMost:
+            return found == (condition.m_Kind == ConditionKind::Within);
+        }
+        case ConditionKind::CoversAtLeast:
+        case ConditionKind::CoversAtMost:
+        {
+            const bool atLeast = condition.m_Kind == ConditionKind::CoversAtLeast;
+            std::uint64_t matching = 0;
+            std::uint64_t remaining = plan.m_Columns;
+            for (std::size_t k = 0; k < regions; ++k)
             {
-                const bool atLeast = condition.m_Kind == ConditionKind::CoversAtLeast;
-                std::uint64_t matching = 0;
-                std::uint64_t remaining = plan.m_Columns;
-                for (std::size_t k = 0; k < regions; ++k)
+                const bool decided =
+                    atLeast ? (matching >= plan.m_Needed) || (matching + remaining < plan.m_Needed)
+                            : (matching > plan.m_Allowed) || (matching + remaining <= plan.m_Allowed);
+                if (decided)
                 {
-                    const bool decided = atLeast ? (matching >= plan.m_Needed) || (matching + remaining < plan.m_Needed)
-                                                 : (matching > plan.m_Allowed) || (matching + remaining <= plan.m_Allowed);
-                    if (decided)
-                    {
-                        break;
-                    }
-                    visitColumns(a_Plan, k, a_Columns, [&](BiomeType a_Biome, std::int64_t, std::int64_t) {
-                        matching += biomes.contains(a_Biome) ? 1 : 0;
-                        --remaining;
-                        return true;
-                    });
+                    break;
                 }
-                return atLeast ? (matching >= plan.m_Needed) : (matching <= plan.m_Allowed);
+                visitColumns(a_Plan, k, a_Columns,
+                             [&](BiomeType a_Biome, std::int64_t, std::int64_t)
+                             {
+                                 matching += biomes.contains(a_Biome) ? 1 : 0;
+                                 --remaining;
+                                 return true;
+                             });
             }
+            return atLeast ? (matching >= plan.m_Needed) : (matching <= plan.m_Allowed);
+        }
         }
         return false;
     }
@@ -314,57 +322,63 @@ private:
         std::uint64_t columns = 0;
         switch (condition.m_Kind)
         {
-            case ConditionKind::At:
-                evidence.m_Biome = sample(a_Plan, 0, columns)[0];
-                evidence.m_X = condition.m_X;
-                evidence.m_Z = condition.m_Z;
-                evidence.m_Matching = 1;
-                break;
-            case ConditionKind::Within:
+        case ConditionKind::At:
+            evidence.m_Biome = sample(a_Plan, 0, columns)[0];
+            evidence.m_X = condition.m_X;
+            evidence.m_Z = condition.m_Z;
+            evidence.m_Matching = 1;
+            break;
+        case ConditionKind::Within:
+        {
+            // Nearest first, ties to the smaller Z, then X; a region whose nearest column is farther
+            // than the best so far cannot improve on it.
+            std::optional<std::uint64_t> best;
+            for (std::size_t k = 0; k < regions; ++k)
             {
-                // Nearest first, ties to the smaller Z, then X; a region whose nearest column is farther
-                // than the best so far cannot improve on it.
-                std::optional<std::uint64_t> best;
-                for (std::size_t k = 0; k < regions; ++k)
+                if (best && (plan.m_Regions[k].m_MinDistanceSquared > *best))
                 {
-                    if (best && (plan.m_Regions[k].m_MinDistanceSquared > *best))
-                    {
-                        break;
-                    }
-                    visitColumns(a_Plan, k, columns, [&](BiomeType a_Biome, std::int64_t a_X, std::int64_t a_Z) {
-                        if (!condition.m_Biomes.contains(a_Biome))
-                        {
-                            return true;
-                        }
-                        const std::uint64_t distance = squaredDistance(a_X, a_Z, condition.m_X, condition.m_Z);
-                        const bool closer = !best || (distance < *best) ||
-                                            ((distance == *best) && ((a_Z < evidence.m_Z) ||
-                                                                     ((a_Z == evidence.m_Z) && (a_X < evidence.m_X))));
-                        if (closer)
-                        {
-                            best = distance;
-                            evidence.m_Biome = a_Biome;
-                            evidence.m_X = static_cast<int>(a_X);
-                            evidence.m_Z = static_cast<int>(a_Z);
-                            evidence.m_DistanceSquared = distance;
-                        }
-                        return true;
-                    });
+                    break;
                 }
-                evidence.m_Matching = 1;
-                break;
+                visitColumns(a_Plan, k, columns,
+                             [&](BiomeType a_Biome, std::int64_t a_X, std::int64_t a_Z)
+                             {
+                                 if (!condition.m_Biomes.contains(a_Biome))
+                                 {
+                                     return true;
+                                 }
+                                 const std::uint64_t distance =
+                                     squaredDistance(a_X, a_Z, condition.m_X, condition.m_Z);
+                                 const bool closer = !best || (distance < *best) ||
+                                                     ((distance == *best) &&
+                                                      ((a_Z < evidence.m_Z) ||
+                                                       ((a_Z == evidence.m_Z) && (a_X < evidence.m_X))));
+                                 if (closer)
+                                 {
+                                     best = distance;
+                                     evidence.m_Biome = a_Biome;
+                                     evidence.m_X = static_cast<int>(a_X);
+                                     evidence.m_Z = static_cast<int>(a_Z);
+                                     evidence.m_DistanceSquared = distance;
+                                 }
+                                 return true;
+                             });
             }
-            case ConditionKind::NoneWithin:
-            case ConditionKind::CoversAtLeast:
-            case ConditionKind::CoversAtMost:
-                for (std::size_t k = 0; k < regions; ++k)
-                {
-                    visitColumns(a_Plan, k, columns, [&](BiomeType a_Biome, std::int64_t, std::int64_t) {
-                        evidence.m_Matching += condition.m_Biomes.contains(a_Biome) ? 1 : 0;
-                        return true;
-                    });
-                }
-                break;
+            evidence.m_Matching = 1;
+            break;
+        }
+        case ConditionKind::NoneWithin:
+        case ConditionKind::CoversAtLeast:
+        case ConditionKind::CoversAtMost:
+            for (std::size_t k = 0; k < regions; ++k)
+            {
+                visitColumns(a_Plan, k, columns,
+                             [&](BiomeType a_Biome, std::int64_t, std::int64_t)
+                             {
+                                 evidence.m_Matching += condition.m_Biomes.contains(a_Biome) ? 1 : 0;
+                                 return true;
+                             });
+            }
+            break;
         }
         return evidence;
     }
