@@ -5,7 +5,7 @@
 
 #include "render/MapRenderer.h"
 #include "render/PngEncoder.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -37,11 +37,11 @@ const std::map<Picture, MapView> Views = {
 QImage picture(Picture a_Picture)
 {
     std::string error;
-    const auto world = WorldSettings::load(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
+    const auto world = World::open(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
     GeneratorList generators;
     while (world && generators.size() < std::max(std::thread::hardware_concurrency(), 1u))
     {
-        generators.push_back(world->createGenerator());
+        generators.push_back(world->makeGenerator());
     }
     return MapRenderer(Views.at(a_Picture)).render(generators);
 }

@@ -4,7 +4,7 @@
 // pixels per second, with sampled columns and, side by side, with a whole chunk per sampled column.
 
 #include "render/MapRenderer.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ const MapView RenderedView{2048, 2048, 0, 0, 1};
 void BM_Render(benchmark::State& a_State)
 {
     std::string error;
-    const auto world = WorldSettings::load(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
+    const auto world = World::open(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
     if (!world)
     {
         a_State.SkipWithError(error.c_str());
@@ -34,7 +34,7 @@ void BM_Render(benchmark::State& a_State)
     GeneratorList generators;
     while (generators.size() < static_cast<std::size_t>(a_State.range(0)))
     {
-        generators.push_back(world->createGenerator());
+        generators.push_back(world->makeGenerator());
     }
     const MapRenderer renderer(RenderedView);
     for (auto _ : a_State)
@@ -49,13 +49,13 @@ void BM_Render(benchmark::State& a_State)
 void BM_IndependentGenerators(benchmark::State& a_State)
 {
     std::string error;
-    const auto world = WorldSettings::load(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
+    const auto world = World::open(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
     if (!world)
     {
         a_State.SkipWithError(error.c_str());
         return;
     }
-    const auto generator = world->createGenerator();
+    const auto generator = world->makeGenerator();
     BiomeMap biomes;
     int chunkX = -50000;
     for (auto _ : a_State)
@@ -82,7 +82,7 @@ void BM_RenderZoomedOut(benchmark::State& a_State)
     const char* const example = ExampleNames[a_State.range(0)];
     std::string error;
     const auto world =
-        WorldSettings::load(std::string(BIOMEVIEWER_SOURCE_DIR "/examples/") + example + "/world.ini", error);
+        World::open(std::string(BIOMEVIEWER_SOURCE_DIR "/examples/") + example + "/world.ini", error);
     if (!world)
     {
         a_State.SkipWithError(error.c_str());
@@ -95,7 +95,7 @@ void BM_RenderZoomedOut(benchmark::State& a_State)
     GeneratorList generators;
     while (generators.size() < static_cast<std::size_t>(a_State.range(4)))
     {
-        generators.push_back(world->createGenerator());
+        generators.push_back(world->makeGenerator());
     }
     const MapRenderer renderer(view, sampling);
     for (auto _ : a_State)

@@ -2,8 +2,8 @@
 // (256 chunks) and encoding it as PNG, as the server does for a tile it has not cached; and the
 // two parts on their own.
 
-#include "render/TileGeometry.h"
-#include "world/WorldSettings.h"
+#include "render/TilePicture.h"
+#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +12,10 @@
 namespace
 {
 
-std::optional<WorldSettings> loadWorld(benchmark::State& a_State)
+std::optional<World> loadWorld(benchmark::State& a_State)
 {
     std::string error;
-    auto world = WorldSettings::load(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
+    auto world = World::open(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
     if (!world)
     {
         a_State.SkipWithError(error.c_str());
@@ -38,7 +38,7 @@ void BM_ZoomZeroTileWithPng(benchmark::State& a_State)
         return;
     }
     GeneratorList generators;
-    generators.push_back(world->createGenerator());
+    generators.push_back(world->makeGenerator());
     int index = 0;
     for (auto _ : a_State)
     {
@@ -56,7 +56,7 @@ void BM_ZoomZeroTileDrawOnly(benchmark::State& a_State)
         return;
     }
     GeneratorList generators;
-    generators.push_back(world->createGenerator());
+    generators.push_back(world->makeGenerator());
     int index = 0;
     for (auto _ : a_State)
     {
@@ -74,7 +74,7 @@ void BM_TilePngOnly(benchmark::State& a_State)
         return;
     }
     GeneratorList generators;
-    generators.push_back(world->createGenerator());
+    generators.push_back(world->makeGenerator());
     const QImage tile = renderTile({0, 0, 0}, generators);
     for (auto _ : a_State)
     {

@@ -10,6 +10,9 @@ BIOMEVIEWER_PACKAGES=(
     zlib1g-dev libdeflate-dev libpng-dev
     libcpp-httplib-dev libcli11-dev libjs-leaflet
     chromium chromium-driver python3-selenium
+    xvfb
+    help2man librsvg2-bin dpkg-dev file
+    desktop-file-utils appstream man-db bash-completion
 )
 
 # Installs the given Debian packages that are not installed yet, using sudo only when not root.

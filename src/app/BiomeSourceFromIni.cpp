@@ -1,11 +1,29 @@
 #include "app/BiomeSourceFromIni.h"
 
 #include "chunks/BioGenSource.h"
-#include "generating/BiomeGenFactory.h"
-#include "support/IniFile.h"
+#include "world/World.h"
+
+#include <QChar>
+#include <QString>
 
 #include <memory>
 #include <utility>
+
+namespace
+{
+
+/** The world's reason as the sentence the window shows: capitalised, with a full stop. */
+std::string asSentence(const std::string& a_Reason)
+{
+    QString sentence = QString::fromStdString(a_Reason);
+    if (!sentence.isEmpty())
+    {
+        sentence[0] = sentence[0].toUpper();
+    }
+    return sentence.toStdString() + ".";
+}
+
+} // namespace
 
 ChunkSourcePtr BiomeSourceFromIni(const std::string& a_IniPath)
 {
@@ -16,32 +34,12 @@ ChunkSourcePtr BiomeSourceFromIni(const std::string& a_IniPath)
 ChunkSourcePtr BiomeSourceFromIni(const std::string& a_IniPath, std::string& a_Failure)
 {
     a_Failure.clear();
-    const std::string quotedPath = "'" + a_IniPath + "'";
-    // The configuration lives only as long as the generator is being built; values that the
-    // look-ups add are never written back.
-    cIniFile iniFile;
-    if (!iniFile.ReadFile(a_IniPath))
+    std::string reason;
+    std::optional<World> world = World::open(a_IniPath, reason, nullptr);
+    if (!world)
     {
-        const std::string& reason = iniFile.GetReadFailure();
-        // A reason about the content reads as a statement about the file; others say why it was not read.
-        if (reason.rfind(cIniFile::NO_INI_CONTENT, 0) == 0)
-        {
-            a_Failure = quotedPath + " " + reason + ".";
-        }
-        else
-        {
-            a_Failure =
-                "Cannot read " + quotedPath + ": " + (reason.empty() ? "unknown reason" : reason) + ".";
-        }
+        a_Failure = asSentence(reason);
         return {};
     }
-    const int seed = ReadWorldSeed(iniFile);
-    bool seedIndependent = false;
-    std::unique_ptr<cBiomeGen> biomeGen = BiomeGenFromIni(iniFile, seed, seedIndependent);
-    if (!biomeGen)
-    {
-        a_Failure = quotedPath + " configures no biome generator.";
-        return {};
-    }
-    return std::make_shared<BioGenSource>(std::move(biomeGen));
+    return std::make_shared<BioGenSource>(world->takeFirstGenerator());
 }

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication application(argc, argv);
+    // The installed desktop entry and icon carry the application's id; naming it lets the desktop
+    // match the window to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BIOMEVIEWER_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(BIOMEVIEWER_APP_ID)));
     MainWindow window;
     window.show();
     return application.exec();

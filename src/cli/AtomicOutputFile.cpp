@@ -1,7 +1,6 @@
 #include "cli/AtomicOutputFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -20,11 +19,6 @@ namespace
 
 /** The kernel's limit on symbolic links in one path lookup. */
 constexpr int MaxLinkHops = 40;
-
-std::string errorText(int a_Error)
-{
-    return std::error_code(a_Error, std::generic_category()).message();
-}
 
 std::string folderOf(const std::string& a_Path)
 {
@@ -86,7 +80,7 @@ bool resolveTarget(const std::string& a_Path, Target& a_Target, std::string& a_E
                 a_Target = Target{Target::Kind::Replaceable, path};
                 return true;
             }
-            a_Error = errorText(errno);
+            a_Error = systemErrorText(errno);
             return false;
         }
         if (S_ISDIR(status.st_mode))
@@ -117,7 +111,7 @@ bool resolveTarget(const std::string& a_Path, Target& a_Target, std::string& a_E
         struct stat folderStatus = {};
         if (stat(folder.c_str(), &folderStatus) != 0)
         {
-            a_Error = errorText(errno);
+            a_Error = systemErrorText(errno);
             return false;
         }
         const bool isSharedStickyFolder =
@@ -130,15 +124,77 @@ bool resolveTarget(const std::string& a_Path, Target& a_Target, std::string& a_E
         }
         if (!readLink(path, path))
         {
-            a_Error = errorText(errno);
+            a_Error = systemErrorText(errno);
             return false;
         }
     }
-    a_Error = errorText(ELOOP);
+    a_Error = systemErrorText(ELOOP);
     return false;
 }
 
 } // namespace
+
+/**
+ * The temporary file of an AtomicFile as a device: writes are gathered into blocks, and a failed
+ * write gives the system's reason, such as "No space left on device", as the error string.
+ */
+class AtomicOutputFile::ReplacementDevice : public QIODevice
+{
+public:
+    explicit ReplacementDevice(const std::string& a_Path) : m_File(a_Path) {}
+
+    ~ReplacementDevice() override { close(); }
+
+    AtomicFile& file() { return m_File; }
+
+    /** Writes what is gathered; false, with the reason as the error string, when a write failed. */
+    bool flushAll()
+    {
+        if (!m_Failed && !m_Pending.empty())
+        {
+            writeThrough(m_Pending.data(), m_Pending.size());
+            m_Pending.clear();
+        }
+        return !m_Failed;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* a_Data, qint64 a_Size) override
+    {
+        const auto size = static_cast<std::size_t>(a_Size);
+        if (m_Pending.size() + size > BlockBytes)
+        {
+            flushAll();
+        }
+        if (size >= BlockBytes)
+        {
+            writeThrough(a_Data, size);
+        }
+        else if (!m_Failed)
+        {
+            m_Pending.insert(m_Pending.end(), a_Data, a_Data + size);
+        }
+        return m_Failed ? -1 : a_Size;
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
+
+    void writeThrough(const char* a_Data, std::size_t a_Size)
+    {
+        if (!m_Failed && !m_File.write(a_Data, a_Size))
+        {
+            m_Failed = true;
+            setErrorString(QString::fromStdString(systemErrorText(errno)));
+        }
+    }
+
+    AtomicFile m_File;
+    std::vector<char> m_Pending;
+    bool m_Failed = false;
+};
 
 AtomicOutputFile::AtomicOutputFile(const std::string& a_Path) : m_Path(a_Path), m_Stream(&m_Buffer) {}
 
@@ -168,14 +224,16 @@ bool AtomicOutputFile::open(std::string& a_Error)
     case Target::Kind::Replaceable:
         break;
     }
-    auto file = std::make_unique<QSaveFile>(QFile::decodeName(QByteArray::fromStdString(target.m_Path)));
-    if (!file->open(QIODevice::WriteOnly))
+    auto replacement = std::make_unique<ReplacementDevice>(target.m_Path);
+    if (!replacement->file().create())
     {
-        a_Error = failure(file->errorString().toStdString());
+        a_Error = failure(systemErrorText(errno));
         return false;
     }
-    m_File = std::move(file);
-    m_Buffer.setDevice(m_File.get());
+    replacement->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_Replacement = std::move(replacement);
+    m_Device = m_Replacement.get();
+    m_Buffer.setDevice(m_Device);
     return true;
 }
 
@@ -185,7 +243,7 @@ bool AtomicOutputFile::openDirectly(const std::string& a_Path, int a_Flags, std:
     const int descriptor = ::open(a_Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | a_Flags);
     if (descriptor < 0)
     {
-        a_Error = failure(errorText(errno));
+        a_Error = failure(systemErrorText(errno));
         return false;
     }
     struct stat status = {};
@@ -206,7 +264,8 @@ bool AtomicOutputFile::openDirectly(const std::string& a_Path, int a_Flags, std:
     }
     m_File = std::move(file);
     m_IsDirect = true;
-    m_Buffer.setDevice(m_File.get());
+    m_Device = m_File.get();
+    m_Buffer.setDevice(m_Device);
     return true;
 }
 
@@ -224,21 +283,29 @@ bool AtomicOutputFile::commit(std::string& a_Error)
         }
         return isWritten;
     }
-    auto& file = static_cast<QSaveFile&>(*m_File);
-    if (!m_Stream)
+    // The temporary file goes with m_Replacement unless every write, the flush to disk and the
+    // renaming succeed: a failure leaves the old file, or nothing, in place.
+    const bool isWritten = m_Replacement->flushAll() && m_Stream;
+    if (!isWritten)
     {
-        // A write through the stream failed; the file is discarded when it goes out of scope.
-        a_Error = failure(file.errorString().toStdString());
-        file.cancelWriting();
+        a_Error = failure(writeFailure(m_Replacement->errorString().toStdString()));
+        m_Replacement.reset();
         return false;
     }
-    // commit() also fails after any earlier write error, a failed flush or a failed rename.
-    if (!file.commit())
+    if (!m_Replacement->file().commit(AtomicFile::Placement::Replace))
     {
-        a_Error = failure(file.errorString().toStdString());
+        a_Error = failure(systemErrorText(errno));
+        m_Replacement.reset();
         return false;
     }
+    m_Replacement.reset();
     return true;
+}
+
+std::string AtomicOutputFile::writeFailure(const std::string& a_QtReason)
+{
+    // Qt words a failed write as the system does; a device without a reason of its own says so.
+    return (a_QtReason.empty() || (a_QtReason == "Unknown error")) ? "write error" : a_QtReason;
 }
 
 std::string AtomicOutputFile::failure(const std::string& a_Reason) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/AtomicFile.h"
+
 #include <QFileDevice>
 
 #include <memory>
@@ -39,7 +41,7 @@ public:
     bool open(std::string& a_Error);
 
     /** The file opened by open(), for writers that take a device. */
-    QIODevice& device() { return *m_File; }
+    QIODevice& device() { return *m_Device; }
 
     /** The file opened by open() as a stream. */
     std::ostream& stream() { return m_Stream; }
@@ -68,8 +70,17 @@ private:
 
     std::string failure(const std::string& a_Reason) const;
 
+    /** The reason for a failed write as Qt gave it, or a plain one where Qt has none. */
+    static std::string writeFailure(const std::string& a_QtReason);
+
+    class ReplacementDevice;
+
     std::string m_Path;
-    std::unique_ptr<QFileDevice> m_File; ///< a QSaveFile, or a QFile written into directly
+    /** The temporary file that replaces a regular file or takes a free name once complete. */
+    std::unique_ptr<ReplacementDevice> m_Replacement;
+    /** A QFile written into directly, when there is no m_Replacement. */
+    std::unique_ptr<QFileDevice> m_File;
+    QIODevice* m_Device = nullptr; ///< the one of the two that is open
     bool m_IsDirect = false;
     DeviceBuffer m_Buffer;
     std::ostream m_Stream;

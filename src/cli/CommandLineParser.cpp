@@ -163,7 +163,7 @@ CommandLine parseRender(const ArgumentValues& a_Values, int a_DefaultThreads)
 {
     constexpr ToolCommand command = ToolCommand::Render;
     RenderOptions render;
-    render.m_Threads = a_DefaultThreads;
+    render.m_Request.m_Threads = a_DefaultThreads;
     if (auto error = takeWorldIni(command, a_Values, render.m_WorldIni))
     {
         return *error;
@@ -183,7 +183,7 @@ CommandLine parseRender(const ArgumentValues& a_Values, int a_DefaultThreads)
                                   quoted(*size),
                               command};
         }
-        std::tie(render.m_View.m_Width, render.m_View.m_Height) = *pair;
+        std::tie(render.m_Request.m_View.m_Width, render.m_Request.m_View.m_Height) = *pair;
     }
     if (const std::string* centre = a_Values.find("--center"))
     {
@@ -195,7 +195,7 @@ CommandLine parseRender(const ArgumentValues& a_Values, int a_DefaultThreads)
                     quoted(*centre),
                 command};
         }
-        std::tie(render.m_View.m_CentreX, render.m_View.m_CentreZ) = *pair;
+        std::tie(render.m_Request.m_View.m_CentreX, render.m_Request.m_View.m_CentreZ) = *pair;
     }
     if (const std::string* step = a_Values.find("--blocks-per-pixel"))
     {
@@ -205,43 +205,17 @@ CommandLine parseRender(const ArgumentValues& a_Values, int a_DefaultThreads)
             return UsageError{"--blocks-per-pixel expects a whole number of at least 1, got " + quoted(*step),
                               command};
         }
-        render.m_View.m_BlocksPerPixel = *value;
+        render.m_Request.m_View.m_BlocksPerPixel = *value;
     }
-    if (auto error = takeThreads(command, a_Values, render.m_Threads))
+    if (auto error = takeThreads(command, a_Values, render.m_Request.m_Threads))
     {
         return *error;
     }
-    if (const std::string problem = render.m_View.problem(); !problem.empty())
+    if (const std::string problem = render.m_Request.problem(); !problem.empty())
     {
         return UsageError{problem, command};
     }
     return render;
-}
-
-std::optional<UsageError> checkChunkRange(const ChunkRange& a_Range, const std::string& a_Text)
-{
-    constexpr ToolCommand command = ToolCommand::Dump;
-    if ((a_Range.m_LastX < a_Range.m_FirstX) || (a_Range.m_LastZ < a_Range.m_FirstZ))
-    {
-        return UsageError{"--chunks needs X0 <= X1 and Z0 <= Z1, got " + quoted(a_Text), command};
-    }
-    for (const int coordinate : {a_Range.m_FirstX, a_Range.m_FirstZ, a_Range.m_LastX, a_Range.m_LastZ})
-    {
-        if ((coordinate < MinDumpChunk) || (coordinate > MaxDumpChunk))
-        {
-            return UsageError{"--chunks coordinates must lie in " + std::to_string(MinDumpChunk) + ".." +
-                                  std::to_string(MaxDumpChunk) + ", so that block coordinates fit, got " +
-                                  quoted(a_Text),
-                              command};
-        }
-    }
-    if (a_Range.chunkCount() > MaxDumpChunks)
-    {
-        return UsageError{"--chunks " + quoted(a_Text) + " covers " + std::to_string(a_Range.chunkCount()) +
-                              " chunks; one dump covers at most " + std::to_string(MaxDumpChunks),
-                          command};
-    }
-    return std::nullopt;
 }
 
 CommandLine parseDump(const ArgumentValues& a_Values)
@@ -264,10 +238,10 @@ CommandLine parseDump(const ArgumentValues& a_Values)
                               quoted(*chunks),
                           command};
     }
-    dump.m_Chunks = ChunkRange{(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]};
-    if (auto error = checkChunkRange(dump.m_Chunks, *chunks))
+    dump.m_Request.m_Chunks = BlockRect{(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]};
+    if (const std::string problem = dump.m_Request.problem(*chunks); !problem.empty())
     {
-        return *error;
+        return UsageError{problem, command};
     }
     if (const std::string* format = a_Values.find("--format"))
     {
@@ -364,11 +338,8 @@ CommandLine parseTiles(const ArgumentValues& a_Values, int a_DefaultThreads)
                               quoted(*area),
                           command};
     }
-    tiles.m_FirstX = (*corners)[0];
-    tiles.m_FirstZ = (*corners)[1];
-    tiles.m_LastX = (*corners)[2];
-    tiles.m_LastZ = (*corners)[3];
-    if ((tiles.m_LastX < tiles.m_FirstX) || (tiles.m_LastZ < tiles.m_FirstZ))
+    tiles.m_Area = BlockRect{(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]};
+    if (!tiles.m_Area.isOrdered())
     {
         return UsageError{"--area needs X0 <= X1 and Z0 <= Z1, got " + quoted(*area), command};
     }

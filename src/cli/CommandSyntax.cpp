@@ -123,8 +123,8 @@ std::unique_ptr<CLI::App> createDumpApp()
         createApp("biomemap dump WORLD_INI --chunks X0,Z0:X1,Z1 [OPTIONS]",
                   "Writes the biome id of every block column of the chunks X0..X1 by Z0..Z1 (both\n"
                   "corners included; X0 <= X1, Z0 <= Z1; at most " +
-                      std::to_string(MaxDumpChunks) + " chunks, coordinates within\n" +
-                      std::to_string(MinDumpChunk) + ".." + std::to_string(MaxDumpChunk) +
+                      std::to_string(DumpRequest::MaxChunks) + " chunks, coordinates within\n" +
+                      std::to_string(DumpRequest::MinChunk) + ".." + std::to_string(DumpRequest::MaxChunk) +
                       "). Chunk (cx, cz) holds the blocks 16*cx .. 16*cx+15 along\n"
                       "X and 16*cz .. 16*cz+15 along Z.\n"
                       "\n"

@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/DumpWriter.h"
 #include "world/WarningPrinter.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <optional>
 
@@ -23,12 +23,12 @@ int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
     std::unique_ptr<cBiomeGen> generator;
     {
         WarningPrinter printer(a_Streams.m_Err);
-        const auto world = WorldSettings::load(a_Options.m_WorldIni, error, a_Streams.m_Err);
+        auto world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
         if (!world)
         {
             return fail(a_Streams, error);
         }
-        generator = world->createGenerator();
+        generator = world->takeFirstGenerator();
     }
 
     std::optional<AtomicOutputFile> file;
@@ -46,18 +46,14 @@ int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
     }
     std::ostream& out = file ? file->stream() : a_Streams.m_Out;
     const std::unique_ptr<DumpWriter> writer = createDumpWriter(a_Options.m_Format, out);
-    const ChunkRange& range = a_Options.m_Chunks;
-    BiomeMap biomes;
     writer->begin();
-    // The range lies well inside the int range, so the loops cannot overflow; a failed stream stops them.
-    for (int chunkZ = range.m_FirstZ; (chunkZ <= range.m_LastZ) && out; ++chunkZ)
-    {
-        for (int chunkX = range.m_FirstX; (chunkX <= range.m_LastX) && out; ++chunkX)
-        {
-            generator->GenerateBiomes(chunkX, chunkZ, biomes);
-            writer->writeChunk(chunkX, chunkZ, biomes);
-        }
-    }
+    // A failed stream stops the dump.
+    dumpChunks(a_Options.m_Request, *generator,
+               [&](int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)
+               {
+                   writer->writeChunk(a_ChunkX, a_ChunkZ, a_Biomes);
+                   return static_cast<bool>(out);
+               });
     writer->end();
 
     if (file)

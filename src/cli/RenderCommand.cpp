@@ -2,12 +2,10 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
-#include "render/MapRenderer.h"
 #include "render/PngEncoder.h"
 #include "world/WarningPrinter.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace
@@ -22,29 +20,21 @@ int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Statu
 
 int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Streams)
 {
-    std::string error = a_Options.m_View.pictureProblem();
+    const RenderRequest& request = a_Options.m_Request;
+    std::string error = request.pictureProblem();
     if (!error.empty())
     {
         return fail(a_Streams, error, ExitUsage);
     }
-    const MapRenderer renderer(a_Options.m_View);
-    const std::size_t workers = std::clamp<std::size_t>(static_cast<std::size_t>(a_Options.m_Threads), 1,
-                                                        std::max<std::size_t>(renderer.tileCount(), 1));
-    std::optional<WorldSettings> world;
-    GeneratorList generators;
+    std::optional<World> world;
     {
         // Only the first generator reports configuration warnings, which the others would repeat.
         WarningPrinter printer(a_Streams.m_Err);
-        world = WorldSettings::load(a_Options.m_WorldIni, error, a_Streams.m_Err);
+        world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
         if (!world)
         {
             return fail(a_Streams, error);
         }
-        generators.push_back(world->createGenerator());
-    }
-    for (auto& generator : world->createGenerators(workers - 1))
-    {
-        generators.push_back(std::move(generator));
     }
 
     // Opened before rendering, so that an unwritable target fails at once rather than after the work.
@@ -62,15 +52,14 @@ int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Stream
     {
         progress.emplace(a_Streams.m_Err, "rendering");
     }
-    const QImage picture = renderer.render(generators, progress ? &*progress : nullptr);
+    WorldGenerators generators(*world);
+    const QImage picture = renderPicture(request, generators, progress ? &*progress : nullptr);
     if (picture.isNull())
     {
-        return fail(a_Streams, "not enough memory for a picture of " +
-                                   std::to_string(a_Options.m_View.m_Width) + "x" +
-                                   std::to_string(a_Options.m_View.m_Height) + " pixels");
+        return fail(a_Streams, pictureMemoryMessage(request.m_View));
     }
     // Compressed on every requested thread, so that encoding scales with the rendering.
-    if (!writePng(picture, output.device(), a_Options.m_Threads, error))
+    if (!writePng(picture, output.device(), request.m_Threads, error))
     {
         return fail(a_Streams, "cannot write '" + a_Options.m_Output + "': " + error);
     }

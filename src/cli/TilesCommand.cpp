@@ -2,14 +2,12 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
-#include "render/TileGeometry.h"
+#include "operations/TileOperation.h"
 #include "support/ParallelRunner.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
-#include "world/GeneratorKind.h"
-#include "world/WarningCollector.h"
 #include "world/WarningPrinter.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,100 +26,6 @@ int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Statu
 {
     return reportFailure(a_Streams, "tiles", a_Message, a_Status);
 }
-
-/** a_Value / 2^a_Shift rounded towards minus infinity, without shifting a negative number. */
-std::int64_t floorDivideByPowerOfTwo(std::int64_t a_Value, int a_Shift)
-{
-    return (a_Value >= 0) ? (a_Value >> a_Shift) : -((-a_Value - 1) >> a_Shift) - 1;
-}
-
-/** The tiles of one zoom level that cover blocks of the area: a rectangle of columns and rows. */
-struct TileLevel
-{
-    int m_Zoom;
-    int m_FirstX;
-    int m_FirstY;
-    std::int64_t m_Width;
-    std::int64_t m_Height;
-
-    std::int64_t tileCount() const { return m_Width * m_Height; }
-};
-
-/**
- * Every tile, at every zoom level of the options, whose blocks meet the area. The tiles are
- * numbered level by level from the coarsest, each level row by row and each row from the left; the
- * numbers depend on nothing but the options, so every shard numbers them alike and shard I of N
- * takes the numbers that leave I modulo N. Neighbouring tiles go to different shards, which spreads
- * the costly coarse tiles evenly.
- */
-class TilePyramid
-{
-public:
-    explicit TilePyramid(const TilesOptions& a_Options)
-    {
-        for (int zoom = a_Options.m_MinZoom; zoom <= a_Options.m_MaxZoom; ++zoom)
-        {
-            // A tile spans TileSize * 2^-zoom blocks, a power of two from 2^5 to 2^16.
-            const int shift = 8 - zoom;
-            const auto tileOf = [shift](int a_Block) { return floorDivideByPowerOfTwo(a_Block, shift); };
-            const std::int64_t firstX = tileOf(a_Options.m_FirstX);
-            const std::int64_t firstY = tileOf(a_Options.m_FirstZ);
-            m_Levels.push_back(TileLevel{zoom, static_cast<int>(firstX), static_cast<int>(firstY),
-                                         tileOf(a_Options.m_LastX) - firstX + 1,
-                                         tileOf(a_Options.m_LastZ) - firstY + 1});
-            m_TileCount += m_Levels.back().tileCount();
-        }
-    }
-
-    std::int64_t tileCount() const { return m_TileCount; }
-
-    /** The tile of a number in 0 .. tileCount() - 1, and the index of its level. */
-    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Number) const
-    {
-        std::size_t level = 0;
-        while (a_Number >= m_Levels[level].tileCount())
-        {
-            a_Number -= m_Levels[level].tileCount();
-            ++level;
-        }
-        const TileLevel& tiles = m_Levels[level];
-        const TileAddress address{tiles.m_Zoom, static_cast<int>(tiles.m_FirstX + a_Number % tiles.m_Width),
-                                  static_cast<int>(tiles.m_FirstY + a_Number / tiles.m_Width)};
-        return {address, level};
-    }
-
-    const std::vector<TileLevel>& levels() const { return m_Levels; }
-
-private:
-    std::vector<TileLevel> m_Levels;
-    std::int64_t m_TileCount = 0;
-};
-
-/** The tiles of one shard: numbers a_Index, a_Index + a_Count, ... of the pyramid. */
-class TileShare
-{
-public:
-    TileShare(const TilePyramid& a_Pyramid, int a_Index, int a_Count)
-        : m_Pyramid(a_Pyramid), m_Index(a_Index), m_Count(a_Count)
-    {
-    }
-
-    std::int64_t tileCount() const
-    {
-        return (m_Pyramid.tileCount() > m_Index) ? (m_Pyramid.tileCount() - 1 - m_Index) / m_Count + 1 : 0;
-    }
-
-    /** The a_Unit-th tile of the share and the index of its level. */
-    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Unit) const
-    {
-        return m_Pyramid.tile(m_Index + a_Unit * m_Count);
-    }
-
-private:
-    const TilePyramid& m_Pyramid;
-    std::int64_t m_Index;
-    std::int64_t m_Count;
-};
 
 /** Where the files of a static map go: the page at the top, tile (X, Y) of zoom Z at tiles/0/Z/X/Y.png. */
 class PyramidFolder
@@ -223,23 +127,17 @@ private:
     std::pair<std::string, int> m_Failure;
 };
 
-std::string areaText(const TilesOptions& a_Options)
-{
-    return std::to_string(a_Options.m_FirstX) + "," + std::to_string(a_Options.m_FirstZ) + ":" +
-           std::to_string(a_Options.m_LastX) + "," + std::to_string(a_Options.m_LastZ);
-}
-
 } // namespace
 
 int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
 {
     std::string error;
-    const auto world = WorldSettings::load(a_Options.m_WorldIni, error);
+    auto world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
     if (!world)
     {
         return fail(a_Streams, error);
     }
-    const TilePyramid pyramid(a_Options);
+    const TilePyramid pyramid(a_Options.m_Area, a_Options.m_MinZoom, a_Options.m_MaxZoom);
     const TileShare share(pyramid, a_Options.m_ShardIndex, a_Options.m_ShardCount);
     if (share.tileCount() > MaxTilesPerRun)
     {
@@ -247,9 +145,9 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
                                         ? ", " + std::to_string(share.tileCount()) + " of them in this share"
                                         : "";
         return fail(a_Streams,
-                    "the area " + areaText(a_Options) + " at zooms " + std::to_string(a_Options.m_MinZoom) +
-                        ".." + std::to_string(a_Options.m_MaxZoom) + " has " +
-                        std::to_string(pyramid.tileCount()) + " tiles" + inShare +
+                    "the area " + a_Options.m_Area.text() + " at zooms " +
+                        std::to_string(a_Options.m_MinZoom) + ".." + std::to_string(a_Options.m_MaxZoom) +
+                        " has " + std::to_string(pyramid.tileCount()) + " tiles" + inShare +
                         "; one run writes at most " + std::to_string(MaxTilesPerRun) +
                         ": choose a smaller area or fewer zoom levels, or split the work with --shard");
     }
@@ -297,17 +195,14 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     const std::size_t workers =
         static_cast<std::size_t>(std::clamp<std::int64_t>(share.tileCount(), 1, a_Options.m_Threads));
     std::vector<GeneratorList> generators(workers);
+    // The first generator's configuration warnings go to standard error and on the page.
+    WarningPrinter::print(a_Streams.m_Err, world->warningLines());
     StaticPyramid page;
-    {
-        // The first generator reports the configuration warnings, on standard error and on the page.
-        WarningPrinter printer(a_Streams.m_Err);
-        WarningCollector collector;
-        generators.front().push_back(world->createGenerator());
-        page.m_Warnings = collector.warnings();
-    }
+    page.m_Warnings = world->warnings();
+    generators.front().push_back(world->takeFirstGenerator());
     for (std::size_t generator = 1; generator < threads; ++generator)
     {
-        generators[generator % workers].push_back(world->createGenerator());
+        generators[generator % workers].push_back(world->makeGenerator());
     }
 
     std::optional<TerminalProgress> progress;
@@ -325,8 +220,7 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
                 return;
             }
             const TileAddress tile = share.tile(static_cast<std::int64_t>(a_Unit)).first;
-            const QImage picture = renderTile(tile, generators[a_Worker]);
-            const QByteArray png = picture.isNull() ? QByteArray() : encodeTilePng(picture);
+            const QByteArray png = drawTilePng(TileRequest{tile}, generators[a_Worker]);
             if (png.isEmpty())
             {
                 failure.record(
@@ -347,11 +241,8 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
 
     // The page comes last, so that a folder with a page has all of its share's tiles.
     page.m_Seed = world->seed();
-    page.m_Generator = generatorKindName(*generators.front().front());
-    page.m_FirstX = a_Options.m_FirstX;
-    page.m_FirstZ = a_Options.m_FirstZ;
-    page.m_LastX = a_Options.m_LastX;
-    page.m_LastZ = a_Options.m_LastZ;
+    page.m_Generator = world->generatorKind();
+    page.m_Area = a_Options.m_Area;
     page.m_MinZoom = a_Options.m_MinZoom;
     page.m_MaxZoom = a_Options.m_MaxZoom;
     const std::string config = pageConfigScript(page);

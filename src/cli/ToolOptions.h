@@ -2,7 +2,9 @@
 
 // What a command line asks biomemap to do, after parsing and checking.
 
-#include "render/MapView.h"
+#include "operations/DumpOperation.h"
+#include "operations/RenderOperation.h"
+#include "support/BlockRect.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,13 +13,6 @@
 
 /** The most worker threads a render accepts. */
 constexpr int MaxThreads = 1024;
-
-/** The most chunks one dump may cover. */
-constexpr std::int64_t MaxDumpChunks = std::int64_t{1} << 20;
-
-/** Dumped chunk coordinates stay within these bounds, so that every block coordinate fits an int. */
-constexpr int MinDumpChunk = -(1 << 27);
-constexpr int MaxDumpChunk = (1 << 27) - 1;
 
 /** The largest tile cache the server accepts, in megabytes (64 GiB). */
 constexpr int MaxCacheMegabytes = 1 << 16;
@@ -44,35 +39,19 @@ enum class DumpFormat
     Json,
 };
 
-/** A rectangle of chunks, both corners included. */
-struct ChunkRange
-{
-    int m_FirstX = 0;
-    int m_FirstZ = 0;
-    int m_LastX = 0;
-    int m_LastZ = 0;
-
-    /** The number of chunks in the rectangle (which may exceed the int range). */
-    std::int64_t chunkCount() const
-    {
-        return (std::int64_t{m_LastX} - m_FirstX + 1) * (std::int64_t{m_LastZ} - m_FirstZ + 1);
-    }
-};
-
 /** biomemap render WORLD_INI -o OUT.png [...] */
 struct RenderOptions
 {
     std::string m_WorldIni;
     std::string m_Output;
-    MapView m_View;
-    int m_Threads = 1;
+    RenderRequest m_Request;
 };
 
 /** biomemap dump WORLD_INI --chunks X0,Z0:X1,Z1 [...]; an empty output means standard output. */
 struct DumpOptions
 {
     std::string m_WorldIni;
-    ChunkRange m_Chunks;
+    DumpRequest m_Request;
     DumpFormat m_Format = DumpFormat::Text;
     std::string m_Output;
 };
@@ -92,11 +71,8 @@ struct TilesOptions
 {
     std::string m_WorldIni;
     std::string m_OutputDir;
-    /** The blocks to cover, both corners included. */
-    int m_FirstX = 0;
-    int m_FirstZ = 0;
-    int m_LastX = 0;
-    int m_LastZ = 0;
+    /** The blocks to cover. */
+    BlockRect m_Area;
     int m_MinZoom = 0;
     int m_MaxZoom = 0;
     int m_ShardIndex = 0; ///< 0 .. m_ShardCount - 1

@@ -10,61 +10,82 @@
 #include "support/Logging.h"
 #include "support/StringUtils.h"
 
+#include <iterator>
+
 namespace
 {
 
-/** The generator of a kind named in the configuration, or nullptr for an unknown name. */
-std::unique_ptr<cBiomeGen> CreateGenerator(const std::string& a_Kind, int a_Seed, bool& a_SeedIndependent)
+/** One kind of generator that "BiomeGen" can name. */
+struct BiomeGenKind
 {
-    if (CompareIgnoringCase(a_Kind, "constant") == 0)
+    const char* m_Name; ///< as the configuration spells it; compared ignoring case
+    bool m_SeedIndependent;
+    std::unique_ptr<cBiomeGen> (*m_Create)(int a_Seed);
+};
+
+template <typename Generator>
+std::unique_ptr<cBiomeGen> CreateSeeded(int a_Seed)
+{
+    return std::make_unique<Generator>(a_Seed);
+}
+
+template <typename Generator>
+std::unique_ptr<cBiomeGen> CreateUnseeded(int)
+{
+    return std::make_unique<Generator>();
+}
+
+/** Every kind; the last one is the fallback for an unset or unknown name. */
+constexpr BiomeGenKind Kinds[] = {
+    {"Constant", true, &CreateUnseeded<cBioGenConstant>},
+    {"Checkerboard", true, &CreateUnseeded<cBioGenCheckerboard>},
+    {"Voronoi", false, &CreateSeeded<cBioGenVoronoi>},
+    {"DistortedVoronoi", false, &CreateSeeded<cBioGenDistortedVoronoi>},
+    {"TwoLevel", false, &CreateSeeded<cBioGenTwoLevel>},
+    {"MultiStepMap", false, &CreateSeeded<cBioGenMultiStepMap>},
+};
+constexpr const BiomeGenKind& FallbackKind = Kinds[std::size(Kinds) - 1];
+
+/** The kind named in the configuration, or nullptr for an unknown name. */
+const BiomeGenKind* FindKind(const std::string& a_Name)
+{
+    for (const BiomeGenKind& kind : Kinds)
     {
-        a_SeedIndependent = true;
-        return std::make_unique<cBioGenConstant>();
-    }
-    if (CompareIgnoringCase(a_Kind, "checkerboard") == 0)
-    {
-        a_SeedIndependent = true;
-        return std::make_unique<cBioGenCheckerboard>();
-    }
-    if (CompareIgnoringCase(a_Kind, "voronoi") == 0)
-    {
-        return std::make_unique<cBioGenVoronoi>(a_Seed);
-    }
-    if (CompareIgnoringCase(a_Kind, "distortedvoronoi") == 0)
-    {
-        return std::make_unique<cBioGenDistortedVoronoi>(a_Seed);
-    }
-    if (CompareIgnoringCase(a_Kind, "twolevel") == 0)
-    {
-        return std::make_unique<cBioGenTwoLevel>(a_Seed);
-    }
-    if (CompareIgnoringCase(a_Kind, "multistepmap") == 0)
-    {
-        return std::make_unique<cBioGenMultiStepMap>(a_Seed);
+        if (CompareIgnoringCase(a_Name, kind.m_Name) == 0)
+        {
+            return &kind;
+        }
     }
     return nullptr;
 }
 
 } // namespace
 
-std::unique_ptr<cBiomeGen> BiomeGenFromIni(cIniFile& a_IniFile, int a_Seed, bool& a_SeedIndependent)
+BuiltBiomeGen BuildBiomeGen(cIniFile& a_IniFile, int a_Seed)
 {
-    std::string kind = a_IniFile.GetOrSetString("Generator", "BiomeGen", "");
-    if (kind.empty())
+    std::string name = a_IniFile.GetOrSetString("Generator", "BiomeGen", "");
+    if (name.empty())
     {
-        LogWarning("[Generator] BiomeGen value not set in world.ini, using \"MultiStepMap\".");
-        kind = "MultiStepMap";
+        LogWarning("[Generator] BiomeGen value not set in world.ini, using \"%s\".", FallbackKind.m_Name);
+        name = FallbackKind.m_Name;
     }
 
-    a_SeedIndependent = false;
-    std::unique_ptr<cBiomeGen> generator = CreateGenerator(kind, a_Seed, a_SeedIndependent);
-    if (generator == nullptr)
+    const BiomeGenKind* kind = FindKind(name);
+    if (kind == nullptr)
     {
-        LogWarning("Unknown BiomeGen \"%s\", using \"MultiStepMap\" instead.", kind.c_str());
-        generator = std::make_unique<cBioGenMultiStepMap>(a_Seed);
+        LogWarning("Unknown BiomeGen \"%s\", using \"%s\" instead.", name.c_str(), FallbackKind.m_Name);
+        kind = &FallbackKind;
     }
-    generator->ReadSettings(a_IniFile);
-    return generator;
+    BuiltBiomeGen built{kind->m_Create(a_Seed), kind->m_Name, kind->m_SeedIndependent};
+    built.m_Generator->ReadSettings(a_IniFile);
+    return built;
+}
+
+std::unique_ptr<cBiomeGen> BiomeGenFromIni(cIniFile& a_IniFile, int a_Seed, bool& a_SeedIndependent)
+{
+    BuiltBiomeGen built = BuildBiomeGen(a_IniFile, a_Seed);
+    a_SeedIndependent = built.m_SeedIndependent;
+    return std::move(built.m_Generator);
 }
 
 int ReadWorldSeed(cIniFile& a_IniFile)

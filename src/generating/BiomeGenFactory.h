@@ -6,6 +6,20 @@
 
 class cIniFile;
 
+/** A generator as the configuration asks for it, and what kind it is. */
+struct BuiltBiomeGen
+{
+    std::unique_ptr<cBiomeGen> m_Generator;
+    /** The kind that was built, as "BiomeGen" spells it, e.g. "MultiStepMap"; the fallback kind
+     * when the configuration names none or an unknown one. */
+    const char* m_Kind;
+    /** Whether the generator's output does not depend on the seed. */
+    bool m_SeedIndependent;
+};
+
+/** Builds and configures the generator that "BiomeGen" of section "Generator" names. */
+BuiltBiomeGen BuildBiomeGen(cIniFile& a_IniFile, int a_Seed);
+
 /** Builds and configures the generator that "BiomeGen" of section "Generator" names. Always returns one. */
 std::unique_ptr<cBiomeGen> BiomeGenFromIni(cIniFile& a_IniFile, int a_Seed, bool& a_SeedIndependent);
 

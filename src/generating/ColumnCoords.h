@@ -5,14 +5,14 @@
 // describe a column exactly, even for chunk coordinates whose block coordinates wrap.
 
 #include "generating/ChunkCoords.h"
+#include "support/FloorDivision.h"
 
 #include <cstdint>
 
 /** The chunk coordinate that holds block coordinate a_Block along one axis: floor(a_Block / 16). */
 constexpr int ChunkOfBlock(int a_Block)
 {
-    // For negative a_Block, ~a_Block = -a_Block - 1 is not negative, and ~(q) = -q - 1 rounds down.
-    return (a_Block >= 0) ? (a_Block / ChunkWidth) : ~(~a_Block / ChunkWidth);
+    return floorDivInt(a_Block, ChunkWidth);
 }
 
 /** The offset 0 .. 15 of block coordinate a_Block within its chunk. */

@@ -1,22 +1,13 @@
 #include "render/MapLayout.h"
 
+#include "support/FloorDivision.h"
+
 #include <algorithm>
 
 namespace
 {
 
 constexpr std::int64_t ChunkSide = 16;
-
-std::int64_t floorDiv(std::int64_t a_Value, std::int64_t a_Divisor)
-{
-    const std::int64_t quotient = a_Value / a_Divisor;
-    return ((a_Value % a_Divisor != 0) && ((a_Value < 0) != (a_Divisor < 0))) ? quotient - 1 : quotient;
-}
-
-std::int64_t ceilDiv(std::int64_t a_Value, std::int64_t a_Divisor)
-{
-    return -floorDiv(-a_Value, a_Divisor);
-}
 
 } // namespace
 

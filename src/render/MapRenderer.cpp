@@ -5,6 +5,7 @@
 #include "render/PictureMemory.h"
 #include "support/ParallelRunner.h"
 
+#include "support/FloorDivision.h"
 #include <algorithm>
 #include <cstring>
 
@@ -14,9 +15,9 @@ namespace
 constexpr int BytesPerPixel = 4;
 constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
 
-// A tile of sampled columns covers about this many pixels along X and along Z.
-constexpr int ColumnTileWidth = 32;
-constexpr int ColumnTileHeight = 32;
+// A band of sampled columns covers about this many pixels along X and along Z.
+constexpr int ColumnBandWidth = 32;
+constexpr int ColumnBandHeight = 32;
 
 /** The sampled columns of a chunk along one axis at this zoom, rounded up. */
 int pixelsPerSpan(int a_BlocksPerPixel)
@@ -24,29 +25,24 @@ int pixelsPerSpan(int a_BlocksPerPixel)
     return (ChunkWidth + a_BlocksPerPixel - 1) / a_BlocksPerPixel;
 }
 
-int ceilDiv(int a_Value, int a_Divisor)
-{
-    return (a_Value + a_Divisor - 1) / a_Divisor;
-}
-
 } // namespace
 
 MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling)
-    : m_Layout(a_View), m_Sampling(a_Sampling), m_TileColumnSpans(TileChunks), m_TileRowSpans(1)
+    : m_Layout(a_View), m_Sampling(a_Sampling), m_BandColumnSpans(BandChunks), m_BandRowSpans(1)
 {
     const int perSpan = pixelsPerSpan(m_Layout.blocksPerPixel());
     if ((m_Sampling == Sampling::Automatic) && (perSpan * perSpan <= MaxColumnsForSampling))
     {
-        m_TileColumnSpans = std::max(ColumnTileWidth / perSpan, 1);
-        m_TileRowSpans = std::max(ColumnTileHeight / perSpan, 1);
+        m_BandColumnSpans = std::max(ColumnBandWidth / perSpan, 1);
+        m_BandRowSpans = std::max(ColumnBandHeight / perSpan, 1);
     }
-    m_TilesPerRow = ceilDiv(m_Layout.columnSpanCount(), m_TileColumnSpans);
-    m_TilesPerColumn = ceilDiv(m_Layout.rowSpanCount(), m_TileRowSpans);
+    m_BandsPerRow = static_cast<int>(ceilDiv(m_Layout.columnSpanCount(), m_BandColumnSpans));
+    m_BandsPerColumn = static_cast<int>(ceilDiv(m_Layout.rowSpanCount(), m_BandRowSpans));
 }
 
-std::size_t MapRenderer::tileCount() const
+std::size_t MapRenderer::bandCount() const
 {
-    return static_cast<std::size_t>(m_TilesPerRow) * static_cast<std::size_t>(m_TilesPerColumn);
+    return static_cast<std::size_t>(m_BandsPerRow) * static_cast<std::size_t>(m_BandsPerColumn);
 }
 
 QImage MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Progress) const
@@ -58,13 +54,13 @@ QImage MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Prog
     }
     // Detach once here; the workers then write disjoint parts of the same memory.
     const Target target{picture.bits(), picture.bytesPerLine()};
-    const std::size_t workers = std::min(a_Generators.size(), tileCount());
+    const std::size_t workers = std::min(a_Generators.size(), bandCount());
     prefaultInParallel(target.m_Pixels, static_cast<std::size_t>(picture.sizeInBytes()), workers);
     std::vector<ColumnBatch> batches(workers);
     runInParallel(
-        tileCount(), workers,
-        [&](std::size_t a_Tile, std::size_t a_Worker)
-        { renderTile(a_Tile, *a_Generators[a_Worker], batches[a_Worker], target); },
+        bandCount(), workers,
+        [&](std::size_t a_Band, std::size_t a_Worker)
+        { renderBand(a_Band, *a_Generators[a_Worker], batches[a_Worker], target); },
         a_Progress);
     return picture;
 }
@@ -75,18 +71,18 @@ bool MapRenderer::samplesColumns(const AxisSpan& a_Columns, const AxisSpan& a_Ro
            (a_Columns.m_PixelCount * a_Rows.m_PixelCount <= MaxColumnsForSampling);
 }
 
-void MapRenderer::renderTile(std::size_t a_Tile, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
+void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
                              const Target& a_Target) const
 {
     const int firstRowSpan =
-        static_cast<int>(a_Tile / static_cast<std::size_t>(m_TilesPerRow)) * m_TileRowSpans;
-    const int endRowSpan = std::min(firstRowSpan + m_TileRowSpans, m_Layout.rowSpanCount());
+        static_cast<int>(a_Band / static_cast<std::size_t>(m_BandsPerRow)) * m_BandRowSpans;
+    const int endRowSpan = std::min(firstRowSpan + m_BandRowSpans, m_Layout.rowSpanCount());
     const int firstColumnSpan =
-        static_cast<int>(a_Tile % static_cast<std::size_t>(m_TilesPerRow)) * m_TileColumnSpans;
-    const int endColumnSpan = std::min(firstColumnSpan + m_TileColumnSpans, m_Layout.columnSpanCount());
+        static_cast<int>(a_Band % static_cast<std::size_t>(m_BandsPerRow)) * m_BandColumnSpans;
+    const int endColumnSpan = std::min(firstColumnSpan + m_BandColumnSpans, m_Layout.columnSpanCount());
     const int step = m_Layout.blocksPerPixel();
 
-    // The spans are computed once per tile: far out, every pixel is a span of its own.
+    // The spans are computed once per band: far out, every pixel is a span of its own.
     a_Batch.m_Rows.clear();
     for (int rowSpan = firstRowSpan; rowSpan < endRowSpan; ++rowSpan)
     {

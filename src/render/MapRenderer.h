@@ -15,9 +15,9 @@ using GeneratorList = std::vector<std::unique_ptr<cBiomeGen>>;
 
 /**
  * Paints the biome picture of a view, each pixel in its biome's colour as the viewer paints it.
- * The work is split into tiles of neighbouring chunks. A chunk that holds many sampled blocks is
+ * The work is split into bands of neighbouring chunks. A chunk that holds many sampled blocks is
  * generated whole, once; the sampled columns of a chunk that holds few are computed on their own
- * (cBiomeGen::GenerateColumns), all those of one tile in one call, chunk by chunk. Both give the
+ * (cBiomeGen::GenerateColumns), all those of one band in one call, chunk by chunk. Both give the
  * same biomes. Each worker uses its own generator, so the picture is the same whatever the number
  * of workers.
  */
@@ -32,7 +32,7 @@ public:
     };
 
     /** The most chunks along X that one work unit generates whole. */
-    static constexpr int TileChunks = 4;
+    static constexpr int BandChunks = 4;
 
     /** Chunks with at most this many sampled columns have them computed one by one. */
     static constexpr int MaxColumnsForSampling = 16;
@@ -41,16 +41,16 @@ public:
     explicit MapRenderer(const MapView& a_View, Sampling a_Sampling = Sampling::Automatic);
 
     /** The number of work units, which bounds the useful number of workers. */
-    std::size_t tileCount() const;
+    std::size_t bandCount() const;
 
     /**
      * The picture in QImage::Format_RGB32, rendered by one thread per generator; a null image when
-     * it cannot be allocated. a_Progress, if not null, hears about finished tiles.
+     * it cannot be allocated. a_Progress, if not null, hears about finished bands.
      */
     QImage render(GeneratorList& a_Generators, ProgressListener* a_Progress = nullptr) const;
 
 private:
-    /** A worker's buffers for the spans and sampled columns of one tile, reused from tile to tile. */
+    /** A worker's buffers for the spans and sampled columns of one band, reused from band to band. */
     struct ColumnBatch
     {
         std::vector<AxisSpan> m_Rows;
@@ -69,8 +69,8 @@ private:
     /** Whether the chunk of these spans is sampled column by column. */
     bool samplesColumns(const AxisSpan& a_Columns, const AxisSpan& a_Rows) const;
 
-    /** Renders the chunks of one tile into the picture's memory. */
-    void renderTile(std::size_t a_Tile, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
+    /** Renders the chunks of one band into the picture's memory. */
+    void renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
                     const Target& a_Target) const;
 
     /** Generates one chunk whole and copies its sampled pixels. */
@@ -79,10 +79,10 @@ private:
 
     MapLayout m_Layout;
     Sampling m_Sampling;
-    // A tile is a rectangle of m_TileRowSpans x m_TileColumnSpans spans, so that a tile holds
+    // A band is a rectangle of m_BandRowSpans x m_BandColumnSpans spans, so that a band holds
     // enough sampled columns to share their cached cells and nodes.
-    int m_TileColumnSpans;
-    int m_TileRowSpans;
-    int m_TilesPerRow;
-    int m_TilesPerColumn;
+    int m_BandColumnSpans;
+    int m_BandRowSpans;
+    int m_BandsPerRow;
+    int m_BandsPerColumn;
 };

@@ -533,6 +533,77 @@ std::optional<bool> writeStrips(const StripLayout& a_Layout, int a_Threads, QIOD
     return stream.finish();
 }
 
+/** The zlib level of palette pictures: the level their files have always been written with. */
+constexpr int PaletteLevel = 4;
+
+/** The most compressed bytes per IDAT chunk of a palette picture, as those files have always had them. */
+constexpr std::size_t PaletteIdatBytes = 8192;
+
+/**
+ * The RGB32 picture as palette rows: each row its filter byte (None; the indices of neighbouring
+ * rows say little about each other) and one index per pixel. The palette holds the colours in the
+ * order they first appear. Nothing when the picture holds more than 256 colours. Neighbouring
+ * pixels mostly share a biome, so the last colour is looked at before the palette.
+ */
+std::optional<std::vector<uchar>> paletteRows(const QImage& a_Picture, std::vector<std::uint32_t>& a_Palette)
+{
+    const auto width = static_cast<std::size_t>(a_Picture.width());
+    std::vector<uchar> rows((width + 1) * static_cast<std::size_t>(a_Picture.height()));
+    std::uint32_t lastColour = 0;
+    int lastIndex = -1;
+    uchar* out = rows.data();
+    for (int y = 0; y < a_Picture.height(); ++y)
+    {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(a_Picture.constScanLine(y));
+        *out++ = 0;
+        for (std::size_t x = 0; x < width; ++x)
+        {
+            // RGB32 ignores the alpha byte.
+            const std::uint32_t colour = source[x] & 0xFFFFFFu;
+            if ((lastIndex < 0) || (colour != lastColour))
+            {
+                lastIndex = static_cast<int>(std::find(a_Palette.begin(), a_Palette.end(), colour) -
+                                             a_Palette.begin());
+                if (lastIndex == static_cast<int>(a_Palette.size()))
+                {
+                    if (a_Palette.size() == 256)
+                    {
+                        return std::nullopt;
+                    }
+                    a_Palette.push_back(colour);
+                }
+                lastColour = colour;
+            }
+            *out++ = static_cast<uchar>(lastIndex);
+        }
+    }
+    return rows;
+}
+
+/** The whole zlib stream of a_Data at a_Level, with zlib's header and trailer; nothing when memory runs out.
+ */
+std::optional<std::vector<uchar>> zlibCompress(const std::vector<uchar>& a_Data, int a_Level)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, a_Level, Z_DEFLATED, 15, MemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    {
+        return std::nullopt;
+    }
+    std::vector<uchar> compressed(deflateBound(&stream, static_cast<uLong>(a_Data.size())));
+    stream.next_in = const_cast<uchar*>(a_Data.data());
+    stream.avail_in = static_cast<uInt>(a_Data.size());
+    stream.next_out = compressed.data();
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+    {
+        return std::nullopt;
+    }
+    return compressed;
+}
+
 } // namespace
 
 PngEncoder::PngEncoder(int a_Threads) : m_Threads(std::max(a_Threads, 1)) {}
@@ -628,6 +699,76 @@ QByteArray PngEncoder::encode(const QImage& a_Image) const
         return QByteArray();
     }
     return bytes;
+}
+
+QByteArray PngEncoder::encodePalette(const QImage& a_Image) const
+{
+    if (a_Image.isNull() || (a_Image.format() != QImage::Format_RGB32) ||
+        (static_cast<std::size_t>(a_Image.width() + 1) * static_cast<std::size_t>(a_Image.height()) >
+         MaxChunkData))
+    {
+        return encode(a_Image);
+    }
+    try
+    {
+        std::vector<std::uint32_t> palette;
+        const std::optional<std::vector<uchar>> rows = paletteRows(a_Image, palette);
+        if (!rows)
+        {
+            return encode(a_Image);
+        }
+        const std::optional<std::vector<uchar>> compressed = zlibCompress(*rows, PaletteLevel);
+        if (!compressed)
+        {
+            return QByteArray();
+        }
+        std::vector<uchar> file(Signature.begin(), Signature.end());
+        const auto append = [&file](const std::vector<uchar>& a_Chunk)
+        { file.insert(file.end(), a_Chunk.begin(), a_Chunk.end()); };
+        // A palette whose entry i is the grey (i, i, i) needs none: the indices are the grey levels.
+        bool greyRamp = true;
+        for (std::size_t index = 0; index < palette.size(); ++index)
+        {
+            greyRamp = greyRamp && (palette[index] == static_cast<std::uint32_t>(index) * 0x010101u);
+        }
+        std::vector<uchar> header = headerChunk(a_Image);
+        header[ChunkHeaderBytes + 9] = greyRamp ? 0 : 3; // colour type: grey or palette
+        frameChunk(header, "IHDR");
+        append(header);
+        if (!greyRamp)
+        {
+            std::vector<uchar> colours;
+            for (const std::uint32_t colour : palette)
+            {
+                colours.push_back(static_cast<uchar>(colour >> 16));
+                colours.push_back(static_cast<uchar>(colour >> 8));
+                colours.push_back(static_cast<uchar>(colour));
+            }
+            append(makeChunk("PLTE", colours.data(), colours.size()));
+        }
+        // The picture's resolution, if it has one, which readers may use to size a printed copy.
+        if ((a_Image.dotsPerMeterX() > 0) || (a_Image.dotsPerMeterY() > 0))
+        {
+            std::array<uchar, 9> resolution{};
+            putBigEndian32(resolution.data(),
+                           static_cast<std::uint32_t>(std::max(a_Image.dotsPerMeterX(), 0)));
+            putBigEndian32(resolution.data() + 4,
+                           static_cast<std::uint32_t>(std::max(a_Image.dotsPerMeterY(), 0)));
+            resolution[8] = 1; // per metre
+            append(makeChunk("pHYs", resolution.data(), resolution.size()));
+        }
+        for (std::size_t offset = 0; offset < compressed->size(); offset += PaletteIdatBytes)
+        {
+            append(makeChunk("IDAT", compressed->data() + offset,
+                             std::min(PaletteIdatBytes, compressed->size() - offset)));
+        }
+        append(makeChunk("IEND", nullptr, 0));
+        return QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return QByteArray();
+    }
 }
 
 QByteArray encodePng(const QImage& a_Image, int a_Threads)

@@ -52,6 +52,16 @@ public:
     /** The PNG file of a_Image in memory; empty on failure. */
     QByteArray encode(const QImage& a_Image) const;
 
+    /**
+     * The PNG file of an RGB32 picture of few colours, such as a tile, as an 8-bit palette
+     * picture: a quarter of the data to compress. Compressed in one piece at zlib level 4 without
+     * row filters, with the palette in the order the colours first appear, its bytes are those
+     * that tiles have always had (for pictures of more than 16 KiB of indices, as every tile is;
+     * smaller ones are compressed with the same full window). A picture of more than 256 colours
+     * is encoded as encode() does it. Empty on failure.
+     */
+    QByteArray encodePalette(const QImage& a_Image) const;
+
 private:
     int m_Threads;
     int m_StripRows = 0;

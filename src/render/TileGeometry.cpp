@@ -1,7 +1,6 @@
 #include "render/TileGeometry.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "support/FloorDivision.h"
 
 #include <cstring>
 #include <limits>
@@ -14,87 +13,12 @@ bool fitsInt(std::int64_t a_Value)
     return (a_Value >= std::numeric_limits<int>::min()) && (a_Value <= std::numeric_limits<int>::max());
 }
 
-/** a_Value / 2^a_Shift rounded towards minus infinity. */
-std::int64_t floorShiftRight(std::int64_t a_Value, int a_Shift)
-{
-    const std::int64_t divisor = std::int64_t{1} << a_Shift;
-    const std::int64_t quotient = a_Value / divisor;
-    return ((a_Value % divisor) < 0) ? quotient - 1 : quotient;
-}
-
-/** Each pixel of a_Source as an a_Factor x a_Factor square. */
-QImage magnify(const QImage& a_Source, int a_Factor)
-{
-    QImage result(a_Source.width() * a_Factor, a_Source.height() * a_Factor, QImage::Format_RGB32);
-    if (result.isNull())
-    {
-        return result;
-    }
-    for (int y = 0; y < result.height(); ++y)
-    {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(a_Source.constScanLine(y / a_Factor));
-        auto* destination = reinterpret_cast<std::uint32_t*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x)
-        {
-            destination[x] = source[x / a_Factor];
-        }
-    }
-    return result;
-}
-
-/** Qt's PNG quality (0 to 100, higher is faster and larger); 50 is about zlib level 4. */
-constexpr int TilePngQuality = 50;
-
-/**
- * The RGB32 picture as an 8-bit palette picture with the same colours, or a null image when it
- * holds more than 256 colours. Neighbouring pixels mostly share a biome, so the last colour is
- * looked at before the palette.
- */
-QImage toPalette(const QImage& a_Picture)
-{
-    QImage result(a_Picture.size(), QImage::Format_Indexed8);
-    if (result.isNull() || (a_Picture.format() != QImage::Format_RGB32))
-    {
-        return QImage();
-    }
-    QVector<QRgb> colours;
-    std::uint32_t lastColour = 0;
-    int lastIndex = -1;
-    for (int y = 0; y < a_Picture.height(); ++y)
-    {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(a_Picture.constScanLine(y));
-        uchar* destination = result.scanLine(y);
-        for (int x = 0; x < a_Picture.width(); ++x)
-        {
-            // RGB32 ignores the alpha byte; the palette holds the colours opaque.
-            const std::uint32_t colour = source[x] | 0xFF000000u;
-            if ((lastIndex < 0) || (colour != lastColour))
-            {
-                lastIndex = static_cast<int>(colours.indexOf(colour));
-                if (lastIndex < 0)
-                {
-                    if (colours.size() == 256)
-                    {
-                        return QImage();
-                    }
-                    lastIndex = static_cast<int>(colours.size());
-                    colours.push_back(colour);
-                }
-                lastColour = colour;
-            }
-            destination[x] = static_cast<uchar>(lastIndex);
-        }
-    }
-    result.setColorTable(colours);
-    return result;
-}
-
 } // namespace
 
 std::int64_t tileBlock(int a_Tile, int a_Pixel, int a_Zoom)
 {
     const std::int64_t pixel = std::int64_t{TileSize} * a_Tile + a_Pixel;
-    return (a_Zoom <= 0) ? pixel * (std::int64_t{1} << -a_Zoom) : floorShiftRight(pixel, a_Zoom);
+    return (a_Zoom <= 0) ? pixel * (std::int64_t{1} << -a_Zoom) : floorDivPow2(pixel, a_Zoom);
 }
 
 std::string tileProblem(const TileAddress& a_Tile)
@@ -117,46 +41,32 @@ std::string tileProblem(const TileAddress& a_Tile)
     return {};
 }
 
-int tileMagnification(int a_Zoom)
+TilePyramid::TilePyramid(const BlockRect& a_Area, int a_MinZoom, int a_MaxZoom)
 {
-    return (a_Zoom > 0) ? (1 << a_Zoom) : 1;
-}
-
-MapView tileSourceView(const TileAddress& a_Tile)
-{
-    const int magnification = tileMagnification(a_Tile.m_Zoom);
-    const int side = TileSize / magnification;
-    const int blocksPerPixel = (a_Tile.m_Zoom < 0) ? (1 << -a_Tile.m_Zoom) : 1;
-    // The centre pixel side / 2 shows the centre block, so pixel i shows the tile's block i.
-    const auto centre = [&](int a_TileCoord)
-    { return static_cast<int>(tileBlock(a_TileCoord, (side / 2) * magnification, a_Tile.m_Zoom)); };
-    return MapView{side, side, centre(a_Tile.m_X), centre(a_Tile.m_Y), blocksPerPixel};
-}
-
-QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators)
-{
-    const QImage source = MapRenderer(tileSourceView(a_Tile)).render(a_Generators);
-    const int magnification = tileMagnification(a_Tile.m_Zoom);
-    if (source.isNull() || (magnification == 1))
+    for (int zoom = a_MinZoom; zoom <= a_MaxZoom; ++zoom)
     {
-        return source;
+        // A tile spans TileSize * 2^-zoom blocks, a power of two from 2^5 to 2^16.
+        const int shift = 8 - zoom;
+        const auto tileOf = [shift](int a_Block) { return floorDivPow2(a_Block, shift); };
+        const std::int64_t firstX = tileOf(a_Area.m_FirstX);
+        const std::int64_t firstY = tileOf(a_Area.m_FirstZ);
+        m_Levels.push_back(TileLevel{zoom, static_cast<int>(firstX), static_cast<int>(firstY),
+                                     tileOf(a_Area.m_LastX) - firstX + 1,
+                                     tileOf(a_Area.m_LastZ) - firstY + 1});
+        m_TileCount += m_Levels.back().tileCount();
     }
-    return magnify(source, magnification);
 }
 
-QByteArray encodeTilePng(const QImage& a_Picture)
+std::pair<TileAddress, std::size_t> TilePyramid::tile(std::int64_t a_Number) const
 {
-    // A tile holds a few biome colours: as a palette image it is a quarter of the data to
-    // compress, and a lighter compression level costs a few hundred bytes but halves the time.
-    const QImage palette = toPalette(a_Picture);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(TilePngQuality);
-    if (!writer.write(palette.isNull() ? a_Picture : palette))
+    std::size_t level = 0;
+    while (a_Number >= m_Levels[level].tileCount())
     {
-        return {};
+        a_Number -= m_Levels[level].tileCount();
+        ++level;
     }
-    return bytes;
+    const TileLevel& tiles = m_Levels[level];
+    const TileAddress address{tiles.m_Zoom, static_cast<int>(tiles.m_FirstX + a_Number % tiles.m_Width),
+                              static_cast<int>(tiles.m_FirstY + a_Number / tiles.m_Width)};
+    return {address, level};
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-// The tiles of the web map: 256 x 256 pictures on a pyramid of zoom levels, addressed as
-// /tiles/GEN/Z/X/Y.png. At zoom Z, pixel (px, py) of tile (X, Y) shows block column
+// How the tiles of the web map are addressed: 256 x 256 pictures on a pyramid of zoom levels,
+// addressed as /tiles/GEN/Z/X/Y.png. At zoom Z, pixel (px, py) of tile (X, Y) shows block column
 // (floor((256 X + px) * 2^-Z), floor((256 Y + py) * 2^-Z)).
 
-#include "render/MapRenderer.h"
-#include "render/MapView.h"
+#include "support/BlockRect.h"
 
-#include <QByteArray>
-#include <QImage>
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 /** The width and height of a tile in pixels. */
 constexpr int TileSize = 256;
@@ -41,18 +40,65 @@ std::int64_t tileBlock(int a_Tile, int a_Pixel, int a_Zoom);
 /** Empty when the tile can be drawn; otherwise a short sentence saying why not. */
 std::string tileProblem(const TileAddress& a_Tile);
 
+/** The tiles of one zoom level that cover blocks of an area: a rectangle of columns and rows. */
+struct TileLevel
+{
+    int m_Zoom;
+    int m_FirstX;
+    int m_FirstY;
+    std::int64_t m_Width;
+    std::int64_t m_Height;
+
+    std::int64_t tileCount() const { return m_Width * m_Height; }
+};
+
 /**
- * The picture MapRenderer draws for a tile whose problem() is empty: for zoom <= 0 the tile itself,
- * which is the `biomemap render` picture of the same blocks at the same scale; for zoom > 0 its
- * blocks at one pixel each, which tileMagnification() then enlarges.
+ * Every tile, at every zoom level from a_MinZoom to a_MaxZoom, whose blocks meet an area. The
+ * tiles are numbered level by level from the coarsest, each level row by row and each row from the
+ * left; the numbers depend on nothing but the area and the zooms, so every shard numbers them alike.
  */
-MapView tileSourceView(const TileAddress& a_Tile);
+class TilePyramid
+{
+public:
+    TilePyramid(const BlockRect& a_Area, int a_MinZoom, int a_MaxZoom);
 
-/** The side in pixels of the square that one block covers at a_Zoom: 1 for zoom <= 0. */
-int tileMagnification(int a_Zoom);
+    std::int64_t tileCount() const { return m_TileCount; }
 
-/** The tile's picture in QImage::Format_RGB32, drawn with the first generator; null when out of memory. */
-QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators);
+    /** The tile of a number in 0 .. tileCount() - 1, and the index of its level. */
+    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Number) const;
 
-/** The tile picture as a PNG file's bytes. */
-QByteArray encodeTilePng(const QImage& a_Picture);
+    const std::vector<TileLevel>& levels() const { return m_Levels; }
+
+private:
+    std::vector<TileLevel> m_Levels;
+    std::int64_t m_TileCount = 0;
+};
+
+/**
+ * The tiles of one shard of I of N: numbers I, I + N, ... of the pyramid. Neighbouring tiles go to
+ * different shards, which spreads the costly coarse tiles evenly.
+ */
+class TileShare
+{
+public:
+    TileShare(const TilePyramid& a_Pyramid, int a_Index, int a_Count)
+        : m_Pyramid(a_Pyramid), m_Index(a_Index), m_Count(a_Count)
+    {
+    }
+
+    std::int64_t tileCount() const
+    {
+        return (m_Pyramid.tileCount() > m_Index) ? (m_Pyramid.tileCount() - 1 - m_Index) / m_Count + 1 : 0;
+    }
+
+    /** The a_Unit-th tile of the share and the index of its level. */
+    std::pair<TileAddress, std::size_t> tile(std::int64_t a_Unit) const
+    {
+        return m_Pyramid.tile(m_Index + a_Unit * m_Count);
+    }
+
+private:
+    const TilePyramid& m_Pyramid;
+    std::int64_t m_Index;
+    std::int64_t m_Count;
+};

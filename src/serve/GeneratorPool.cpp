@@ -1,7 +1,7 @@
 #include "serve/GeneratorPool.h"
 
 #include "serve/ServedWorld.h"
-#include "world/WarningCollector.h"
+#include "world/World.h"
 
 GeneratorPool::GeneratorPool(std::size_t a_MaxIdle) : m_MaxIdle(a_MaxIdle) {}
 
@@ -19,7 +19,7 @@ std::unique_ptr<cBiomeGen> GeneratorPool::take(const ServedWorld& a_World, std::
             }
         }
     }
-    return create(a_World.m_Settings, a_Seed);
+    return create(a_World.m_World, a_Seed);
 }
 
 void GeneratorPool::give(const ServedWorld& a_World, std::optional<int> a_Seed,
@@ -35,20 +35,34 @@ void GeneratorPool::give(const ServedWorld& a_World, std::optional<int> a_Seed,
     }
 }
 
-std::unique_ptr<cBiomeGen> GeneratorPool::createCollectingWarnings(const WorldSettings& a_Settings,
-                                                                   std::vector<std::string>& a_Warnings)
+std::optional<World> GeneratorPool::openWorld(const std::string& a_Path, std::string& a_Error)
 {
     std::lock_guard<std::mutex> lock(m_BuildMutex);
-    WarningCollector collector;
-    std::unique_ptr<cBiomeGen> generator = a_Settings.createGenerator();
-    a_Warnings.insert(a_Warnings.end(), collector.warnings().begin(), collector.warnings().end());
-    return generator;
+    return World::open(a_Path, a_Error);
 }
 
-std::unique_ptr<cBiomeGen> GeneratorPool::create(const WorldSettings& a_Settings, std::optional<int> a_Seed)
+std::unique_ptr<cBiomeGen> GeneratorPool::create(const World& a_World, std::optional<int> a_Seed)
 {
     std::lock_guard<std::mutex> lock(m_BuildMutex);
-    return a_Seed ? a_Settings.withSeed(*a_Seed).createGenerator() : a_Settings.createGenerator();
+    return a_World.makeGenerator(a_Seed);
+}
+
+GeneratorList PooledGenerators::take(std::size_t a_Count)
+{
+    GeneratorList generators;
+    while (generators.size() < a_Count)
+    {
+        generators.push_back(m_Pool.take(m_World, m_Seed));
+    }
+    return generators;
+}
+
+void PooledGenerators::giveBack(GeneratorList a_Generators)
+{
+    for (std::unique_ptr<cBiomeGen>& generator : a_Generators)
+    {
+        m_Pool.give(m_World, m_Seed, std::move(generator));
+    }
 }
 
 GeneratorLease::GeneratorLease(GeneratorPool& a_Pool, std::shared_ptr<const ServedWorld> a_World,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "operations/GeneratorSource.h"
+#include "world/World.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include <vector>
 
 struct ServedWorld;
-class WorldSettings;
 
 /**
  * Generators keep working state, so each is used by one thread at a time: a thread takes one for
@@ -31,9 +32,8 @@ public:
     /** Keeps a generator that take() returned for the same world and seed. */
     void give(const ServedWorld& a_World, std::optional<int> a_Seed, std::unique_ptr<cBiomeGen> a_Generator);
 
-    /** Builds a generator of the settings and adds the warnings it logs to a_Warnings. */
-    std::unique_ptr<cBiomeGen> createCollectingWarnings(const WorldSettings& a_Settings,
-                                                        std::vector<std::string>& a_Warnings);
+    /** Opens a world (World::open) while no other generator is built, so that its warnings are its own. */
+    std::optional<World> openWorld(const std::string& a_Path, std::string& a_Error);
 
 private:
     struct Idle
@@ -43,12 +43,30 @@ private:
         std::unique_ptr<cBiomeGen> m_Generator;
     };
 
-    std::unique_ptr<cBiomeGen> create(const WorldSettings& a_Settings, std::optional<int> a_Seed);
+    std::unique_ptr<cBiomeGen> create(const World& a_World, std::optional<int> a_Seed);
 
     std::size_t m_MaxIdle;
     std::mutex m_IdleMutex;
     std::list<Idle> m_Idle; ///< most recently given first
     std::mutex m_BuildMutex;
+};
+
+/** Generators of one world and seed lent by a pool to an operation, as a GeneratorSource. */
+class PooledGenerators : public GeneratorSource
+{
+public:
+    PooledGenerators(GeneratorPool& a_Pool, const ServedWorld& a_World, std::optional<int> a_Seed)
+        : m_Pool(a_Pool), m_World(a_World), m_Seed(a_Seed)
+    {
+    }
+
+    GeneratorList take(std::size_t a_Count) override;
+    void giveBack(GeneratorList a_Generators) override;
+
+private:
+    GeneratorPool& m_Pool;
+    const ServedWorld& m_World;
+    std::optional<int> m_Seed;
 };
 
 /** A generator taken from a pool for one job, given back when the lease ends. */

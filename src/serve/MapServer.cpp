@@ -1,7 +1,7 @@
 #include "serve/MapServer.h"
 
-#include "generating/BiomeDef.h"
-#include "render/MapRenderer.h"
+#include "operations/BiomeAtOperation.h"
+#include "operations/RenderOperation.h"
 #include "render/PngEncoder.h"
 #include "serve/ConnectionPool.h"
 #include "serve/HttpReplies.h"
@@ -65,25 +65,6 @@ std::optional<std::int64_t> parseInt64(const std::string& a_Text)
         return std::nullopt;
     }
     return value;
-}
-
-/** The catalogue's first name of the biome, empty for a value the catalogue does not hold. */
-std::string firstBiomeName(int a_Biome)
-{
-    for (const cBiomeName& row : BiomeCatalogue())
-    {
-        if (row.m_Biome == a_Biome)
-        {
-            return row.m_Name;
-        }
-    }
-    return {};
-}
-
-/** floor(a_Block / 16): the chunk that holds the block. */
-int chunkOf(int a_Block)
-{
-    return (a_Block >= 0) ? a_Block / 16 : -((15 - static_cast<std::int64_t>(a_Block)) / 16);
 }
 
 const char* reasonForStatus(int a_Status)
@@ -159,7 +140,7 @@ bool MapServer::start(std::string& a_Error)
         m_Status.m_World = world;
         ++m_NextGeneration;
     }
-    for (const std::string& warning : world->m_Warnings)
+    for (const std::string& warning : world->m_World.warnings())
     {
         m_Log << "warning: " << warning << '\n';
     }
@@ -234,7 +215,7 @@ void MapServer::reload()
     m_Tiles.keepOnlyGeneration(world->m_Generation);
     m_Log << "biomemap serve: read " << m_Options.m_WorldIni << " again (generation " << world->m_Generation
           << ")\n";
-    for (const std::string& warning : world->m_Warnings)
+    for (const std::string& warning : world->m_World.warnings())
     {
         m_Log << "warning: " << warning << '\n';
     }
@@ -252,14 +233,14 @@ std::string MapServer::worldJson() const
 {
     const WorldStatus current = status();
     QJsonArray warnings;
-    for (const std::string& warning : current.m_World->m_Warnings)
+    for (const std::string& warning : current.m_World->m_World.warnings())
     {
         warnings.append(QString::fromStdString(warning));
     }
     const QJsonObject world{
         {"generation", static_cast<qint64>(current.m_World->m_Generation)},
-        {"seed", current.m_World->m_Settings.seed()},
-        {"generator", QString::fromStdString(current.m_World->m_Generator)},
+        {"seed", current.m_World->m_World.seed()},
+        {"generator", QString::fromStdString(current.m_World->m_World.generatorKind())},
         {"warnings", warnings},
         {"error", current.m_Error ? QJsonValue(QString::fromStdString(*current.m_Error)) : QJsonValue()},
     };
@@ -434,26 +415,24 @@ void MapServer::serveBiome(const httplib::Request& a_Request, httplib::Response&
         replyError(a_Response, 400, reason);
         return;
     }
-    BiomeMap biomes;
+    BiomeAtResult result;
     {
         GeneratorLease generator(m_Generators, status().m_World, seed);
-        generator.generator().GenerateBiomes(chunkOf(*x), chunkOf(*z), biomes);
+        result = biomeAt(BiomeAtRequest{*x, *z}, generator.generator());
     }
-    const int column = static_cast<int>(static_cast<unsigned>(*x) & 15u);
-    const int row = static_cast<int>(static_cast<unsigned>(*z) & 15u);
-    const int biome = biomes[static_cast<std::size_t>(column + 16 * row)];
     replyJson(a_Response, 200,
-              QJsonObject{{"x", *x},
-                          {"z", *z},
-                          {"biome", biome},
-                          {"name", QString::fromStdString(firstBiomeName(biome))},
-                          {"colour", QString::fromStdString(biomeColourText(biome))}});
+              QJsonObject{{"x", result.m_X},
+                          {"z", result.m_Z},
+                          {"biome", result.m_Biome},
+                          {"name", QString::fromStdString(result.m_Name)},
+                          {"colour", QString::fromStdString(result.m_Colour)}});
 }
 
 void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response& a_Response)
 {
     std::string reason;
-    MapView view;
+    RenderRequest request;
+    MapView& view = request.m_View;
     bool badSeed = false;
     std::optional<int> seed;
     bool good = true;
@@ -474,13 +453,13 @@ void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response
     }
     if (good)
     {
-        reason = view.problem();
+        reason = request.problem();
         good = reason.empty();
     }
-    if (good && (std::int64_t{view.m_Width} * view.m_Height > MaxRenderPixels))
+    if (good)
     {
-        reason = "at most " + std::to_string(MaxRenderPixels) + " pixels are drawn at once";
-        good = false;
+        reason = request.sizeProblem(MaxRenderPixels);
+        good = reason.empty();
     }
     if (!good)
     {
@@ -495,19 +474,9 @@ void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response
         return;
     }
     const std::shared_ptr<const ServedWorld> world = status().m_World;
-    const MapRenderer renderer(view);
-    const std::size_t workers = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(m_Options.m_Threads, 1)), renderer.tileCount());
-    GeneratorList generators;
-    while (generators.size() < workers)
-    {
-        generators.push_back(m_Generators.take(*world, seed));
-    }
-    const QImage picture = renderer.render(generators);
-    for (std::unique_ptr<cBiomeGen>& generator : generators)
-    {
-        m_Generators.give(*world, seed, std::move(generator));
-    }
+    request.m_Threads = m_Options.m_Threads;
+    PooledGenerators generators(m_Generators, *world, seed);
+    const QImage picture = renderPicture(request, generators);
     const QByteArray png = picture.isNull() ? QByteArray() : renderCommandPng(picture);
     if (png.isEmpty())
     {

@@ -1,20 +1,17 @@
 #include "serve/ServedWorld.h"
 
 #include "serve/GeneratorPool.h"
-#include "world/GeneratorKind.h"
 
 std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, std::int64_t a_Generation,
                                                    GeneratorPool& a_Pool, std::string& a_Error)
 {
-    std::optional<WorldSettings> settings = WorldSettings::load(a_Path, a_Error);
-    if (!settings)
+    std::optional<World> world = a_Pool.openWorld(a_Path, a_Error);
+    if (!world)
     {
         return nullptr;
     }
-    std::vector<std::string> warnings;
-    std::unique_ptr<cBiomeGen> generator = a_Pool.createCollectingWarnings(*settings, warnings);
-    auto world = std::make_shared<const ServedWorld>(
-        ServedWorld{a_Generation, std::move(*settings), generatorKindName(*generator), std::move(warnings)});
-    a_Pool.give(*world, std::nullopt, std::move(generator));
-    return world;
+    std::unique_ptr<cBiomeGen> generator = world->takeFirstGenerator();
+    auto served = std::make_shared<const ServedWorld>(ServedWorld{a_Generation, std::move(*world)});
+    a_Pool.give(*served, std::nullopt, std::move(generator));
+    return served;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class GeneratorPool;
 
@@ -14,17 +13,13 @@ struct ServedWorld
 {
     /** Grows with every successful reading; part of every tile URL. */
     std::int64_t m_Generation;
-    WorldSettings m_Settings;
-    /** The generator kind that was built, e.g. "MultiStepMap". */
-    std::string m_Generator;
-    /** The configuration warnings that building the generator logged. */
-    std::vector<std::string> m_Warnings;
+    World m_World;
 };
 
 /**
- * Reads the world file by the same path as the Generate command (WorldSettings::load), builds
- * a first generator to learn its kind and warnings, and leaves that generator in a_Pool. On
- * failure sets a_Error and returns nothing.
+ * Opens the world file as every front end does (World::open), through a_Pool so that the
+ * warnings are those of this world's first generator alone, and leaves that generator in
+ * a_Pool. On failure sets a_Error and returns nothing.
  */
 std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, std::int64_t a_Generation,
                                                    GeneratorPool& a_Pool, std::string& a_Error);

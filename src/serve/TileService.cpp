@@ -1,5 +1,7 @@
 #include "serve/TileService.h"
 
+#include "operations/TileOperation.h"
+
 TileService::TileService(GeneratorPool& a_Generators, std::size_t a_Threads, std::size_t a_CacheBytes)
     : m_Generators(a_Generators), m_Cache(a_CacheBytes)
 {
@@ -118,13 +120,12 @@ void TileService::work()
 
 TileService::Result TileService::draw(const Job& a_Job)
 {
-    QImage picture;
+    QByteArray png;
     {
         GeneratorLease generator(m_Generators, a_Job.m_World, a_Job.m_Key.m_Seed);
-        picture = renderTile(a_Job.m_Key.m_Tile, generator.list());
+        png = drawTilePng(TileRequest{a_Job.m_Key.m_Tile}, generator.list());
     }
     ++m_DrawnTiles;
-    const QByteArray png = picture.isNull() ? QByteArray() : encodeTilePng(picture);
     if (png.isEmpty())
     {
         return Result{Outcome::Failed, nullptr};

@@ -1,5 +1,6 @@
 #include "support/IniFile.h"
 
+#include "support/AtomicFile.h"
 #include "support/Logging.h"
 #include "support/StringUtils.h"
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
-#include <random>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -97,12 +97,6 @@ private:
     int m_Descriptor;
 };
 
-/** The system's wording of an error number; unlike strerror safe on any thread. */
-std::string ErrorText(int a_Error)
-{
-    return std::error_code(a_Error, std::generic_category()).message();
-}
-
 /** What keeps a file of this type from being read, as a phrase without its subject; empty for a
 regular file. */
 std::string NonRegularFileFailure(mode_t a_Mode)
@@ -127,7 +121,8 @@ void SetOpenError(cOpenedFile& a_Result, int a_Error)
 {
     // A path through a file leads nowhere, like one through a missing folder.
     a_Result.m_IsMissing = (a_Error == ENOENT) || (a_Error == ENOTDIR);
-    a_Result.m_Failure = a_Result.m_IsMissing ? "does not exist" : "cannot be opened: " + ErrorText(a_Error);
+    a_Result.m_Failure =
+        a_Result.m_IsMissing ? "does not exist" : "cannot be opened: " + systemErrorText(a_Error);
 }
 
 /** Opens a regular file (symbolic links followed) for reading. Anything else, such as a directory,
@@ -193,86 +188,6 @@ void AppendLine(std::string& a_Text, std::initializer_list<std::string_view> a_P
         a_Text.push_back('\r');
     }
     a_Text.push_back('\n');
-}
-
-/** Writes all bytes, retrying after signals; false, with errno set, when a write fails. */
-bool WriteAll(int a_FileDescriptor, const std::string& a_Bytes)
-{
-    const char* next = a_Bytes.data();
-    size_t left = a_Bytes.size();
-    while (left > 0)
-    {
-        const ssize_t count = write(a_FileDescriptor, next, left);
-        if (count < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            return false;
-        }
-        next += count;
-        left -= static_cast<size_t>(count);
-    }
-    return true;
-}
-
-/** The folder part of a path, "." when it has none, so that a file can be created beside it. */
-std::string FolderOf(const std::string& a_Path)
-{
-    const size_t slash = a_Path.rfind('/');
-    if (slash == std::string::npos)
-    {
-        return ".";
-    }
-    return (slash == 0) ? "/" : a_Path.substr(0, slash);
-}
-
-/** The last part of a path. */
-std::string NameOf(const std::string& a_Path)
-{
-    const size_t slash = a_Path.rfind('/');
-    return (slash == std::string::npos) ? a_Path : a_Path.substr(slash + 1);
-}
-
-/** Creates a new, empty file with a random hidden name beside a_Path, with the permissions a file
-created by fopen would get. Sets a_TempPath; returns the descriptor, or -1 with errno set. */
-int CreateTempFileBeside(const std::string& a_Path, std::string& a_TempPath)
-{
-    // Short enough for any file system's name limit, whatever the name it is next to.
-    constexpr size_t maxNameStem = 200;
-    const std::string stem = FolderOf(a_Path) + "/." + NameOf(a_Path).substr(0, maxNameStem) + ".";
-    std::random_device randomSource;
-    constexpr int attempts = 100;
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        FormatString(a_TempPath, "%s%08x", stem.c_str(), static_cast<unsigned>(randomSource()));
-        const int descriptor = open(a_TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if ((descriptor >= 0) || (errno != EEXIST))
-        {
-            return descriptor;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-/** Gives a complete file the name a_Path only if nothing exists there; false, with errno set,
-otherwise. a_IsRenamed tells whether the temporary name is gone; if not, the caller removes it. */
-bool MoveIntoPlaceIfFree(const std::string& a_TempPath, const std::string& a_Path, bool& a_IsRenamed)
-{
-    a_IsRenamed = renameat2(AT_FDCWD, a_TempPath.c_str(), AT_FDCWD, a_Path.c_str(), RENAME_NOREPLACE) == 0;
-    if (a_IsRenamed)
-    {
-        return true;
-    }
-    if ((errno != EINVAL) && (errno != ENOSYS) && (errno != ENOTSUP))
-    {
-        return false;
-    }
-    // The file system cannot rename without replacing; a hard link fails just as surely on an
-    // existing entry.
-    return link(a_TempPath.c_str(), a_Path.c_str()) == 0;
 }
 
 } // namespace
@@ -470,7 +385,7 @@ bool cIniFile::ReadLines(int a_FileDescriptor)
         const ssize_t count = ReadSome(a_FileDescriptor, buffer.data(), buffer.size());
         if (count < 0)
         {
-            m_ReadFailure = "cannot be read: " + ErrorText(errno);
+            m_ReadFailure = "cannot be read: " + systemErrorText(errno);
             return false;
         }
         if (count == 0)
@@ -582,27 +497,21 @@ void cIniFile::SaveExampleCopy(const std::string& a_Path) const
         LogWarning("Cannot save a copy of the example file as \"%s\": out of memory", a_Path.c_str());
         return;
     }
-    std::string tempPath;
-    cFileDescriptor file(CreateTempFileBeside(a_Path, tempPath));
-    if (!file.IsOpen())
+    AtomicFile file(a_Path);
+    if (!file.create())
     {
         LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
-                   ErrorText(errno).c_str());
+                   systemErrorText(errno).c_str());
         return;
     }
-    bool isRenamed = false;
-    const bool isSaved = WriteAll(file.Get(), content) && (fsync(file.Get()) == 0) && file.Close() &&
-                         MoveIntoPlaceIfFree(tempPath, a_Path, isRenamed);
+    const bool isSaved =
+        file.write(content.data(), content.size()) && file.commit(AtomicFile::Placement::KeepExisting);
     const int error = errno;
-    if (!isRenamed)
-    {
-        unlink(tempPath.c_str());
-    }
     // An entry that appeared at a_Path meanwhile is kept; that is no failure of the copy.
     if (!isSaved && (error != EEXIST))
     {
         LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
-                   ErrorText(error).c_str());
+                   systemErrorText(error).c_str());
     }
 }
 

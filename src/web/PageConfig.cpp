@@ -1,7 +1,6 @@
 #include "web/PageConfig.h"
 
-#include "generating/BiomeDef.h"
-#include "render/BiomeColours.h"
+#include "render/BiomeCatalogueView.h"
 #include "render/TileGeometry.h"
 
 #include <QJsonArray>
@@ -15,17 +14,11 @@ namespace
 QJsonArray biomeTable()
 {
     QJsonArray biomes;
-    const std::vector<cBiomeName>& catalogue = BiomeCatalogue();
-    for (std::size_t row = 0; row < catalogue.size(); ++row)
+    for (const CatalogueBiome& biome : catalogueBiomes())
     {
-        const BiomeType biome = catalogue[row].m_Biome;
-        if ((row > 0) && (catalogue[row - 1].m_Biome == biome))
-        {
-            continue;
-        }
-        biomes.append(QJsonObject{{"biome", static_cast<int>(biome)},
-                                  {"name", QString::fromUtf8(catalogue[row].m_Name)},
-                                  {"colour", QString::fromStdString(biomeColourText(biome))}});
+        biomes.append(QJsonObject{{"biome", static_cast<int>(biome.m_Biome)},
+                                  {"name", QString::fromStdString(biome.m_Names.front())},
+                                  {"colour", QString::fromStdString(biome.m_Colour)}});
     }
     return biomes;
 }
@@ -47,18 +40,6 @@ std::string script(const QJsonObject& a_Config)
 
 } // namespace
 
-std::string biomeColourText(int a_Biome)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    const std::uint32_t pixel = BiomeColour(a_Biome);
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4)
-    {
-        text.push_back(digits[(pixel >> shift) & 0xFu]);
-    }
-    return text;
-}
-
 std::string pageConfigScript()
 {
     return script(commonConfig("live"));
@@ -76,10 +57,10 @@ std::string pageConfigScript(const StaticPyramid& a_Pyramid)
     config["seed"] = a_Pyramid.m_Seed;
     config["generator"] = QString::fromStdString(a_Pyramid.m_Generator);
     config["warnings"] = warnings;
-    config["area"] = QJsonObject{{"x0", a_Pyramid.m_FirstX},
-                                 {"z0", a_Pyramid.m_FirstZ},
-                                 {"x1", a_Pyramid.m_LastX},
-                                 {"z1", a_Pyramid.m_LastZ}};
+    config["area"] = QJsonObject{{"x0", a_Pyramid.m_Area.m_FirstX},
+                                 {"z0", a_Pyramid.m_Area.m_FirstZ},
+                                 {"x1", a_Pyramid.m_Area.m_LastX},
+                                 {"z1", a_Pyramid.m_Area.m_LastZ}};
     config["zooms"] = QJsonArray{a_Pyramid.m_MinZoom, a_Pyramid.m_MaxZoom};
     return script(config);
 }

@@ -3,6 +3,8 @@
 // The page's /config.js: what the map page needs to know before it starts, as
 // `window.biomemapConfig = {...};` with JSON inside.
 
+#include "support/BlockRect.h"
+
 #include <string>
 #include <vector>
 
@@ -12,11 +14,8 @@ struct StaticPyramid
     int m_Seed = 0;
     std::string m_Generator;
     std::vector<std::string> m_Warnings;
-    /** The blocks that the tiles cover, both corners included. */
-    int m_FirstX = 0;
-    int m_FirstZ = 0;
-    int m_LastX = 0;
-    int m_LastZ = 0;
+    /** The blocks that the tiles cover. */
+    BlockRect m_Area;
     int m_MinZoom = 0;
     int m_MaxZoom = 0;
 };
@@ -26,6 +25,3 @@ std::string pageConfigScript();
 
 /** The configuration of a static folder's page: mode "static", generation 0 and the pyramid. */
 std::string pageConfigScript(const StaticPyramid& a_Pyramid);
-
-/** The colour of a biome as "#RRGGBB", as the map paints it. */
-std::string biomeColourText(int a_Biome);

@@ -15,6 +15,7 @@ WarningCollector::~WarningCollector()
 void WarningCollector::Receive(std::string a_Line, int a_Level)
 {
     (void)a_Level;
+    m_Lines.push_back(a_Line);
     // Lines look like "[hh:mm:ss] message\n"; the time says nothing once the page shows the text.
     if ((a_Line.size() >= 11) && (a_Line[0] == '[') && (a_Line[9] == ']') && (a_Line[10] == ' '))
     {

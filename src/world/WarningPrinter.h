@@ -3,6 +3,8 @@
 #include "support/Logging.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 /**
  * Prints every log line to a stream, as "warning: [hh:mm:ss] message", while it exists. The tool
@@ -23,6 +25,9 @@ public:
 
     /** Writes the line; the dispatcher calls listeners one at a time. */
     void Receive(std::string a_Line, int a_Level) override;
+
+    /** Writes lines that were logged earlier (World::warningLines()) as Receive() would have. */
+    static void print(std::ostream& a_Stream, const std::vector<std::string>& a_Lines);
 
 private:
     std::ostream& m_Stream;

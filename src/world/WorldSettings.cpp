@@ -5,36 +5,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <ostream>
-
-std::optional<WorldSettings> WorldSettings::load(const std::string& a_Path, std::string& a_Error,
-                                                 std::ostream& a_Messages)
-{
-    cIniFile settings;
-    settings.SetMessageSink([&a_Messages](const std::string& a_Line) { a_Messages << a_Line << std::flush; });
-    const std::string quotedPath = "'" + a_Path + "'";
-    if (!settings.ReadFile(a_Path))
-    {
-        const std::string& failure = settings.GetReadFailure();
-        if (failure.rfind(cIniFile::NO_INI_CONTENT, 0) == 0)
-        {
-            a_Error = quotedPath + " " + failure;
-        }
-        else
-        {
-            a_Error = "cannot read " + quotedPath + ": " + failure;
-        }
-        return std::nullopt;
-    }
-    if (!settings.GetExamplePathRead().empty())
-    {
-        a_Messages << "biomemap: " << quotedPath << " cannot be opened; its example file '"
-                   << settings.GetExamplePathRead() << "' was read instead\n"
-                   << std::flush;
-    }
-    settings.SetMessageSink({});
-    return WorldSettings(std::move(settings));
-}
 
 namespace
 {
@@ -74,9 +44,13 @@ WorldSettings::WorldSettings(cIniFile a_Settings)
 
 std::unique_ptr<cBiomeGen> WorldSettings::createGenerator() const
 {
+    return buildGenerator().m_Generator;
+}
+
+BuiltBiomeGen WorldSettings::buildGenerator() const
+{
     cIniFile settings = m_Settings;
-    bool seedIndependent = false;
-    return BiomeGenFromIni(settings, m_Seed, seedIndependent);
+    return BuildBiomeGen(settings, m_Seed);
 }
 
 std::vector<std::unique_ptr<cBiomeGen>> WorldSettings::createGenerators(std::size_t a_Count) const

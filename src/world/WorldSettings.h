@@ -1,28 +1,20 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "generating/BiomeGenFactory.h"
 #include "support/IniFile.h"
 
-#include <iostream>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 /**
- * The seed and generator settings of one world.ini, read once. Generation is a pure function of
- * the seed, the settings and the chunk coordinates, so every generator built from here produces
+ * The seed and generator settings of one world.ini, read once (World::open reads them). Generation is a pure
+ * function of the seed, the settings and the chunk coordinates, so every generator built from here produces
  * the same maps; each worker thread gets its own, because generators keep working state.
  */
 class WorldSettings
 {
 public:
-    /** Reads the file the way the viewer's Generate command does; on failure sets a_Error and returns
-     * nothing. The reader's messages, and a note when the example file was read in the file's place,
-     * go to a_Messages. */
-    static std::optional<WorldSettings> load(const std::string& a_Path, std::string& a_Error,
-                                             std::ostream& a_Messages = std::cerr);
-
     /** Takes settings that are already in memory and reads the seed from them, as load() does. */
     explicit WorldSettings(cIniFile a_Settings);
 
@@ -39,6 +31,9 @@ public:
 
     /** A new generator configured from a private copy of the settings; warnings go to the log. */
     std::unique_ptr<cBiomeGen> createGenerator() const;
+
+    /** The same, with the kind that was built. */
+    BuiltBiomeGen buildGenerator() const;
 
     /** a_Count such generators, built at the same time on up to as many threads, since building one
      * can take a while (a long biome list is parsed for each); fewer threads when the settings are

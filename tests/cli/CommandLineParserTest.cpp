@@ -28,12 +28,12 @@ TEST(CommandLineParserTest, RenderDefaults)
     const auto& render = std::get<RenderOptions>(parsed);
     EXPECT_EQ(render.m_WorldIni, "world.ini");
     EXPECT_EQ(render.m_Output, "out.png");
-    EXPECT_EQ(render.m_View.m_Width, 800);
-    EXPECT_EQ(render.m_View.m_Height, 600);
-    EXPECT_EQ(render.m_View.m_CentreX, 0);
-    EXPECT_EQ(render.m_View.m_CentreZ, 0);
-    EXPECT_EQ(render.m_View.m_BlocksPerPixel, 1);
-    EXPECT_EQ(render.m_Threads, DefaultThreads);
+    EXPECT_EQ(render.m_Request.m_View.m_Width, 800);
+    EXPECT_EQ(render.m_Request.m_View.m_Height, 600);
+    EXPECT_EQ(render.m_Request.m_View.m_CentreX, 0);
+    EXPECT_EQ(render.m_Request.m_View.m_CentreZ, 0);
+    EXPECT_EQ(render.m_Request.m_View.m_BlocksPerPixel, 1);
+    EXPECT_EQ(render.m_Request.m_Threads, DefaultThreads);
 }
 
 TEST(CommandLineParserTest, RenderOptionsInBothSpellings)
@@ -48,12 +48,12 @@ TEST(CommandLineParserTest, RenderOptionsInBothSpellings)
         const auto& render = std::get<RenderOptions>(parsed);
         EXPECT_EQ(render.m_WorldIni, "w.ini");
         EXPECT_EQ(render.m_Output, "o.png");
-        EXPECT_EQ(render.m_View.m_Width, 31);
-        EXPECT_EQ(render.m_View.m_Height, 17);
-        EXPECT_EQ(render.m_View.m_CentreX, -5);
-        EXPECT_EQ(render.m_View.m_CentreZ, 12);
-        EXPECT_EQ(render.m_View.m_BlocksPerPixel, 3);
-        EXPECT_EQ(render.m_Threads, 2);
+        EXPECT_EQ(render.m_Request.m_View.m_Width, 31);
+        EXPECT_EQ(render.m_Request.m_View.m_Height, 17);
+        EXPECT_EQ(render.m_Request.m_View.m_CentreX, -5);
+        EXPECT_EQ(render.m_Request.m_View.m_CentreZ, 12);
+        EXPECT_EQ(render.m_Request.m_View.m_BlocksPerPixel, 3);
+        EXPECT_EQ(render.m_Request.m_Threads, 2);
     }
 }
 
@@ -71,10 +71,10 @@ TEST(CommandLineParserTest, DumpOptions)
     ASSERT_TRUE(std::holds_alternative<DumpOptions>(parsed));
     const auto& dump = std::get<DumpOptions>(parsed);
     EXPECT_EQ(dump.m_WorldIni, "w.ini");
-    EXPECT_EQ(dump.m_Chunks.m_FirstX, -3);
-    EXPECT_EQ(dump.m_Chunks.m_FirstZ, -2);
-    EXPECT_EQ(dump.m_Chunks.m_LastX, 4);
-    EXPECT_EQ(dump.m_Chunks.m_LastZ, 5);
+    EXPECT_EQ(dump.m_Request.m_Chunks.m_FirstX, -3);
+    EXPECT_EQ(dump.m_Request.m_Chunks.m_FirstZ, -2);
+    EXPECT_EQ(dump.m_Request.m_Chunks.m_LastX, 4);
+    EXPECT_EQ(dump.m_Request.m_Chunks.m_LastZ, 5);
     EXPECT_EQ(dump.m_Format, DumpFormat::Json);
     EXPECT_EQ(dump.m_Output, "d.json");
 
@@ -332,7 +332,7 @@ TEST(CommandLineParserTest, TilesOptions)
         TilesOptions tiles;
         tiles.m_WorldIni = "w.ini";
         tiles.m_OutputDir = "site";
-        std::tie(tiles.m_FirstX, tiles.m_FirstZ, tiles.m_LastX, tiles.m_LastZ) =
+        std::tie(tiles.m_Area.m_FirstX, tiles.m_Area.m_FirstZ, tiles.m_Area.m_LastX, tiles.m_Area.m_LastZ) =
             std::tie(a_Area[0], a_Area[1], a_Area[2], a_Area[3]);
         tiles.m_MinZoom = a_MinZoom;
         tiles.m_MaxZoom = a_MaxZoom;
@@ -366,10 +366,10 @@ TEST(CommandLineParserTest, TilesOptions)
         const auto& tiles = std::get<TilesOptions>(parsed);
         const auto fields = [](const TilesOptions& a_Tiles)
         {
-            return std::make_tuple(a_Tiles.m_WorldIni, a_Tiles.m_OutputDir, a_Tiles.m_FirstX,
-                                   a_Tiles.m_FirstZ, a_Tiles.m_LastX, a_Tiles.m_LastZ, a_Tiles.m_MinZoom,
-                                   a_Tiles.m_MaxZoom, a_Tiles.m_ShardIndex, a_Tiles.m_ShardCount,
-                                   a_Tiles.m_Threads);
+            return std::make_tuple(a_Tiles.m_WorldIni, a_Tiles.m_OutputDir, a_Tiles.m_Area.m_FirstX,
+                                   a_Tiles.m_Area.m_FirstZ, a_Tiles.m_Area.m_LastX, a_Tiles.m_Area.m_LastZ,
+                                   a_Tiles.m_MinZoom, a_Tiles.m_MaxZoom, a_Tiles.m_ShardIndex,
+                                   a_Tiles.m_ShardCount, a_Tiles.m_Threads);
         };
         EXPECT_EQ(fields(tiles), fields(testCase.m_Expected)) << shown(testCase.m_Args);
     }

@@ -62,7 +62,7 @@ protected:
             << "[Seed]\nSeed=5\n[Generator]\nBiomeGen=Voronoi\nVoronoiCellSize=3\n"
                "VoronoiBiomes=Ocean, Plains, Desert, Forest, Taiga, Swampland, Jungle, Mesa\n";
         std::string error;
-        const auto world = WorldSettings::load(m_WorldIni, error);
+        const auto world = openSettings(m_WorldIni, error);
         ASSERT_TRUE(world) << error;
         const auto generator = world->createGenerator();
         for (int chunkZ = -1; chunkZ <= 1; ++chunkZ)

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace
@@ -291,6 +292,60 @@ TEST_F(FileHandlingTest, RunningOutOfMemoryIsReported)
     EXPECT_EQ(result.m_Status, 1);
     EXPECT_EQ(result.m_Err,
               "biomemap dump: cannot read '" + world + "': it is too large to read: out of memory\n");
+}
+
+/** Every regular file below a folder, by its path relative to the folder, with its contents. */
+std::map<std::string, std::string> folderFiles(const std::string& a_Folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(a_Folder))
+    {
+        if (entry.is_regular_file())
+        {
+            files[fs::relative(entry.path(), a_Folder).string()] = readFile(entry.path().string());
+        }
+    }
+    return files;
+}
+
+TEST_F(FileHandlingTest, TilesOnAFullDiskLeaveNoEmptyOrPartialFile)
+{
+    // A file size limit fails writes as a full disk does, part way through a file; the map
+    // library's script and the larger tiles exceed it.
+    constexpr long limit = 6000;
+    const std::vector<std::string> args = {"tiles",     examplePath("multistepmap"),
+                                           "-o",        path("site"),
+                                           "--area",    "-600,-600:599,599",
+                                           "--zoom",    "-2:1",
+                                           "--threads", "2"};
+    ToolRun limited{args};
+    limited.m_MaxFileBytes = limit;
+
+    // Into an empty folder: what is in place is complete, and the message names the cause.
+    ToolResult result = runTool(limited);
+    EXPECT_EQ(result.m_Status, 1);
+    EXPECT_NE(result.m_Err.find("': File too large\n"), std::string::npos) << result.m_Err;
+    for (const auto& [name, bytes] : folderFiles(path("site")))
+    {
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_LE(bytes.size(), static_cast<std::size_t>(limit)) << name;
+        EXPECT_NE(fs::path(name).filename().string().front(), '.') << "temporary file left: " << name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+        {
+            EXPECT_TRUE(isPng(bytes) && bytes.size() > 12 && bytes.compare(bytes.size() - 8, 4, "IEND") == 0)
+                << name << " is not a complete PNG file";
+        }
+    }
+
+    // Into a complete folder: every good file stays as it was.
+    fs::remove_all(path("site"));
+    result = runTool(ToolRun{args});
+    ASSERT_EQ(result.m_Status, 0) << result.m_Err;
+    const std::map<std::string, std::string> complete = folderFiles(path("site"));
+    result = runTool(limited);
+    EXPECT_EQ(result.m_Status, 1);
+    EXPECT_NE(result.m_Err.find("': File too large\n"), std::string::npos) << result.m_Err;
+    EXPECT_TRUE(folderFiles(path("site")) == complete);
 }
 
 } // namespace

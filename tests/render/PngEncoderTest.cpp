@@ -1,9 +1,10 @@
 #include "render/PngEncoder.h"
 #include "render/MapRenderer.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -231,10 +232,10 @@ TEST(PngEncoderTest, RenderedMapsDecodeToTheirPixels)
 {
     std::string error;
     const auto world =
-        WorldSettings::load(std::string(BIOMEVIEWER_SOURCE_DIR) + "/examples/multistepmap/world.ini", error);
+        World::open(std::string(BIOMEVIEWER_SOURCE_DIR) + "/examples/multistepmap/world.ini", error);
     ASSERT_TRUE(world) << error;
     GeneratorList generators;
-    generators.push_back(world->createGenerator());
+    generators.push_back(world->makeGenerator());
     // Flat regions over several automatic strips; a zoomed-out view in one.
     for (const MapView& view : {MapView{600, 700, -300, 900, 1}, MapView{64, 48, 0, 0, 16}})
     {
@@ -341,6 +342,80 @@ TEST(PngEncoderTest, DeviceNotOpenFails)
     std::string error;
     EXPECT_FALSE(writePng(makePicture(5, 5, Pattern::Noise), closed, 2, error));
     EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+/** Tiles as they were written before the encoder had a palette form: Qt's writer at quality 50,
+ * with the palette in the order the colours first appear. */
+QByteArray qtPaletteReference(const QImage& a_Picture)
+{
+    QImage indexed(a_Picture.size(), QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (int y = 0; y < a_Picture.height(); ++y)
+    {
+        for (int x = 0; x < a_Picture.width(); ++x)
+        {
+            const QRgb colour = a_Picture.pixel(x, y) | 0xFF000000u;
+            int index = static_cast<int>(colours.indexOf(colour));
+            if (index < 0)
+            {
+                index = static_cast<int>(colours.size());
+                colours.push_back(colour);
+            }
+            indexed.scanLine(y)[x] = static_cast<uchar>(index);
+        }
+    }
+    indexed.setColorTable(colours);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(50);
+    EXPECT_TRUE(writer.write(indexed));
+    return bytes;
+}
+
+TEST(PngEncoderTest, PalettePicturesAreByteForByteWhatTilesAlwaysWere)
+{
+    // Few colours in runs, many colours (one IDAT chunk and several), a single colour and grey
+    // ramps, which are written without a palette. Tiles hold 64 KiB of indices; the earlier writer
+    // shrank the compression window of pictures under 16 KiB, which no tile is.
+    const auto picture = [](int a_Width, int a_Height, int a_Colours, int a_Run)
+    {
+        QImage image(a_Width, a_Height, QImage::Format_RGB32);
+        std::mt19937 random(static_cast<unsigned>(a_Colours * 131 + a_Run));
+        for (int y = 0; y < a_Height; ++y)
+        {
+            for (int x = 0; x < a_Width; ++x)
+            {
+                const auto colour =
+                    ((x / a_Run) * 7 + y / a_Run + static_cast<int>(random() % 2)) % a_Colours;
+                image.setPixel(x, y, 0xFF000000u | (static_cast<std::uint32_t>(colour) * 0x030507u));
+            }
+        }
+        return image;
+    };
+    for (const QImage& image : {picture(256, 256, 5, 16), picture(256, 256, 64, 1), picture(256, 256, 256, 2),
+                                picture(256, 256, 1, 1), picture(256, 128, 200, 1)})
+    {
+        const QByteArray png = PngEncoder().encodePalette(image);
+        EXPECT_EQ(png, qtPaletteReference(image)) << image.width() << "x" << image.height();
+    }
+}
+
+TEST(PngEncoderTest, PaletteFormFallsBackToRgbBeyond256Colours)
+{
+    QImage image(300, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x)
+    {
+        image.setPixel(x, 0, 0xFF000000u | static_cast<std::uint32_t>(x));
+        image.setPixel(x, 1, 0xFF000000u | static_cast<std::uint32_t>(x * 0x100));
+    }
+    EXPECT_EQ(PngEncoder().encodePalette(image), PngEncoder().encode(image));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "support/ToolTesting.h"
 
 #include "render/BiomeColours.h"
-#include "render/TileGeometry.h"
+#include "render/TilePicture.h"
 #include "support/TempDirectory.h"
 
 #include <climits>
@@ -61,7 +61,7 @@ std::optional<WorldSettings> coarseWorld(const cTempDirectory& a_Folder)
         << "[Generator]\nBiomeGen=Checkerboard\nCheckerboardBiomeSize=37\n"
            "CheckerBoardBiomes=Ocean, Plains, Desert, Forest, Taiga, Swampland, River, Jungle\n";
     std::string error;
-    auto world = WorldSettings::load(path, error);
+    auto world = openSettings(path, error);
     EXPECT_TRUE(world) << error;
     return world;
 }

@@ -1,6 +1,7 @@
 #include "ServeTesting.h"
 
 #include "generating/BiomeDef.h"
+#include "render/BiomeCatalogueView.h"
 #include "render/BiomeColours.h"
 #include "web/PageConfig.h"
 

@@ -21,6 +21,9 @@ struct ToolRun
     bool m_AppendStdout = false;
     std::string m_Stdin;      ///< written to standard input, which is then closed
     long m_MaxVirtualKiB = 0; ///< 0: no limit on the address space
+    /** 0: no limit on the size of a file written; otherwise a write past it fails with EFBIG, as
+     * on a full disk (the signal the kernel sends then is ignored). */
+    long m_MaxFileBytes = 0;
 };
 
 struct ToolResult
@@ -38,6 +41,14 @@ inline ToolResult runTool(const ToolRun& a_Run)
     if (a_Run.m_MaxVirtualKiB > 0)
     {
         args << "-c" << QString("ulimit -v %1 && exec \"$0\" \"$@\"").arg(a_Run.m_MaxVirtualKiB) << program;
+        program = "/bin/sh";
+    }
+    else if (a_Run.m_MaxFileBytes > 0)
+    {
+        // An ignored signal stays ignored across exec.
+        args << "-c"
+             << QString("trap '' XFSZ && exec prlimit --fsize=%1 \"$0\" \"$@\"").arg(a_Run.m_MaxFileBytes)
+             << program;
         program = "/bin/sh";
     }
     for (const std::string& arg : a_Run.m_Args)

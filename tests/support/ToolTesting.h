@@ -3,7 +3,7 @@
 // Helpers shared by the biomemap tests: the example worlds, in-process rendering and comparison.
 
 #include "render/MapRenderer.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <QImage>
 
@@ -38,11 +38,19 @@ inline std::vector<std::string> exampleNames()
     return names;
 }
 
+/** The settings of a world file as World::open reads them; nothing, with the reason, when it cannot be read.
+ */
+inline std::optional<WorldSettings> openSettings(const std::string& a_Path, std::string& a_Error)
+{
+    const std::optional<World> world = World::open(a_Path, a_Error);
+    return world ? std::optional<WorldSettings>(world->settings()) : std::nullopt;
+}
+
 /** The settings of an example; fails the test when the file cannot be read. */
 inline std::optional<WorldSettings> loadExample(const std::string& a_Name)
 {
     std::string error;
-    auto world = WorldSettings::load(examplePath(a_Name), error);
+    auto world = openSettings(examplePath(a_Name), error);
     EXPECT_TRUE(world) << error;
     return world;
 }

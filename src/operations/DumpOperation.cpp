@@ -1,0 +1,52 @@
+#include "operations/DumpOperation.h"
+
+namespace
+{
+
+std::string quoted(const std::string& a_Text)
+{
+    return "'" + a_Text + "'";
+}
+
+} // namespace
+
+std::string DumpRequest::problem(const std::string& a_Text) const
+{
+    if (!m_Chunks.isOrdered())
+    {
+        return "--chunks needs X0 <= X1 and Z0 <= Z1, got " + quoted(a_Text);
+    }
+    for (const int coordinate : {m_Chunks.m_FirstX, m_Chunks.m_FirstZ, m_Chunks.m_LastX, m_Chunks.m_LastZ})
+    {
+        if ((coordinate < MinChunk) || (coordinate > MaxChunk))
+        {
+            return "--chunks coordinates must lie in " + std::to_string(MinChunk) + ".." +
+                   std::to_string(MaxChunk) + ", so that block coordinates fit, got " + quoted(a_Text);
+        }
+    }
+    if (m_Chunks.count() > MaxChunks)
+    {
+        return "--chunks " + quoted(a_Text) + " covers " + std::to_string(m_Chunks.count()) +
+               " chunks; one dump covers at most " + std::to_string(MaxChunks);
+    }
+    return {};
+}
+
+void dumpChunks(const DumpRequest& a_Request, cBiomeGen& a_Generator,
+                const std::function<bool(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)>& a_Chunk)
+{
+    const BlockRect& range = a_Request.m_Chunks;
+    BiomeMap biomes;
+    // The range lies well inside the int range, so the loops cannot overflow.
+    for (int chunkZ = range.m_FirstZ; chunkZ <= range.m_LastZ; ++chunkZ)
+    {
+        for (int chunkX = range.m_FirstX; chunkX <= range.m_LastX; ++chunkX)
+        {
+            a_Generator.GenerateBiomes(chunkX, chunkZ, biomes);
+            if (!a_Chunk(chunkX, chunkZ, biomes))
+            {
+                return;
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Drawing a picture of the map: `biomemap render` and /api/render.
+
+#include "operations/GeneratorSource.h"
+#include "render/MapView.h"
+#include "support/ProgressListener.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+/** The picture of a view. */
+struct RenderRequest
+{
+    MapView m_View;
+    /** The most worker threads that draw it; each holds its own generator. */
+    int m_Threads = 1;
+
+    /** Empty when the view can be drawn at all; otherwise a sentence saying why not. */
+    std::string problem() const { return m_View.problem(); }
+
+    /** For a view without a problem(): empty when its picture can be held in memory and written as a
+     * PNG file; otherwise why not. */
+    std::string pictureProblem() const { return m_View.pictureProblem(); }
+
+    /** For a view without a problem(): empty when its picture has at most a_MaxPixels pixels. */
+    std::string sizeProblem(std::int64_t a_MaxPixels) const;
+};
+
+/**
+ * Draws the picture of a request without a problem(), in QImage::Format_RGB32, on m_Threads
+ * generators (fewer when the work has fewer parts) taken from a_Generators and given back; a null
+ * image when memory runs out.
+ * a_Progress, if not null, hears about the finished parts.
+ */
+QImage renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generators,
+                     ProgressListener* a_Progress = nullptr);
+
+/** The message for a picture that cannot be allocated. */
+std::string pictureMemoryMessage(const MapView& a_View);
