@@ -6,7 +6,7 @@
 #include "search/GeneratorSampler.h"
 #include "search/NearestBiome.h"
 #include "search/SeedScan.h"
-#include "world/WorldSettings.h"
+#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +20,10 @@ namespace
 
 const char* const MultiStepExample = BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini";
 
-std::optional<WorldSettings> loadExample(benchmark::State& a_State)
+std::optional<World> loadExample(benchmark::State& a_State)
 {
     std::string error;
-    std::optional<WorldSettings> world = WorldSettings::load(MultiStepExample, error);
+    std::optional<World> world = World::open(MultiStepExample, error);
     if (!world)
     {
         a_State.SkipWithError(error.c_str());
@@ -39,7 +39,7 @@ search::BiomeSet biomes(const char* a_List)
 /** find from a block for a biome of the multi-step example; arguments: threads, step. */
 void findBenchmark(benchmark::State& a_State, const char* a_Biomes, int a_FromX, int a_FromZ)
 {
-    const std::optional<WorldSettings> world = loadExample(a_State);
+    const std::optional<World> world = loadExample(a_State);
     if (!world)
     {
         return;
@@ -49,7 +49,7 @@ void findBenchmark(benchmark::State& a_State, const char* a_Biomes, int a_FromX,
     std::vector<search::ColumnSampler*> pointers;
     for (int k = 0; k < a_State.range(0); ++k)
     {
-        generators.push_back(world->createGenerator());
+        generators.push_back(world->makeGenerator());
         samplers.push_back(std::make_unique<search::GeneratorSampler>(*generators.back()));
         pointers.push_back(samplers.back().get());
     }
@@ -93,7 +93,7 @@ void BM_FindMushroomIslandNear(benchmark::State& a_State)
 /** render's throughput for a 2048 x 2048 picture at one block per pixel, on as many threads. */
 void BM_RenderBlocks(benchmark::State& a_State)
 {
-    const std::optional<WorldSettings> world = loadExample(a_State);
+    const std::optional<World> world = loadExample(a_State);
     if (!world)
     {
         return;
@@ -101,7 +101,7 @@ void BM_RenderBlocks(benchmark::State& a_State)
     GeneratorList generators;
     while (generators.size() < static_cast<std::size_t>(a_State.range(0)))
     {
-        generators.push_back(world->createGenerator());
+        generators.push_back(world->makeGenerator());
     }
     const MapView view{2048, 2048, 0, 0, 1};
     const MapRenderer renderer(view);
@@ -116,7 +116,7 @@ void BM_RenderBlocks(benchmark::State& a_State)
 /** seeds --where 'Jungle within 256' --step 8 over 400 seeds per thread; argument: threads. */
 void BM_SeedsJungleWithin256(benchmark::State& a_State)
 {
-    const std::optional<WorldSettings> world = loadExample(a_State);
+    const std::optional<World> world = loadExample(a_State);
     if (!world)
     {
         return;
@@ -125,8 +125,7 @@ void BM_SeedsJungleWithin256(benchmark::State& a_State)
     request.m_Conditions = {*search::readSeedCondition("Jungle within 256").m_Condition};
     request.m_Step = 8;
     const int threads = static_cast<int>(a_State.range(0));
-    const search::GeneratorBuilder build = [&](int a_Seed)
-    { return world->withSeed(a_Seed).createGenerator(); };
+    const search::GeneratorBuilder build = [&](int a_Seed) { return world->makeGenerator(a_Seed); };
     std::uint64_t matches = 0;
     int first = 0;
     for (auto _ : a_State)
