@@ -1,8 +1,6 @@
 #include "cli/BiomeMapTool.h"
 
 #include "cli/CommandLineParser.h"
-#include "cli/CommandSyntax.h"
-#include "cli/Commands.h"
 
 #include <type_traits>
 #include <variant>
@@ -21,9 +19,8 @@ int BiomeMapTool::run(const std::vector<std::string>& a_Args) const
             using Request = std::decay_t<decltype(a_Request)>;
             if constexpr (std::is_same_v<Request, UsageError>)
             {
-                const std::string command = a_Request.m_Command
-                                                ? std::string("biomemap ") + commandName(*a_Request.m_Command)
-                                                : "biomemap";
+                const std::string command =
+                    a_Request.m_Command ? "biomemap " + *a_Request.m_Command : std::string("biomemap");
                 m_Streams.m_Err << command << ": " << a_Request.m_Message << "\nTry '" << command
                                 << " --help'.\n";
                 return ExitUsage;
@@ -38,25 +35,9 @@ int BiomeMapTool::run(const std::vector<std::string>& a_Args) const
                 m_Streams.m_Out << versionText() << std::flush;
                 return ExitSuccess;
             }
-            else if constexpr (std::is_same_v<Request, RenderOptions>)
-            {
-                return runRenderCommand(a_Request, m_Streams);
-            }
-            else if constexpr (std::is_same_v<Request, DumpOptions>)
-            {
-                return runDumpCommand(a_Request, m_Streams);
-            }
-            else if constexpr (std::is_same_v<Request, BiomesOptions>)
-            {
-                return runBiomesCommand(a_Request, m_Streams);
-            }
-            else if constexpr (std::is_same_v<Request, ServeOptions>)
-            {
-                return runServeCommand(a_Request, m_Streams);
-            }
             else
             {
-                return runTilesCommand(a_Request, m_Streams);
+                return a_Request->run(m_Streams);
             }
         },
         commandLine);

@@ -1,4 +1,6 @@
-#include "cli/Commands.h"
+// biomemap biomes: the catalogue with ids, colours and names.
+
+#include "cli/Command.h"
 #include "render/BiomeCatalogueView.h"
 
 #include <string>
@@ -13,11 +15,28 @@ std::string idText(int a_Id)
     return std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits;
 }
 
-} // namespace
-
-int runBiomesCommand(const BiomesOptions& a_Options, const ToolStreams& a_Streams)
+/** The biomes command has no options. */
+struct BiomesOptions
 {
-    (void)a_Options;
+};
+
+class BiomesCommand : public CommandWith<BiomesOptions>
+{
+public:
+    explicit BiomesCommand(const CommandContext&)
+        : CommandWith("biomemap biomes",
+                      "Lists the biome catalogue, one line per biome id in ascending order: the id, the\n"
+                      "colour the map paints it in as #RRGGBB, and its names (some ids have two).\n")
+    {
+    }
+
+    std::optional<std::string> read() override { return std::nullopt; }
+
+    int run(const ToolStreams& a_Streams) const override;
+};
+
+int BiomesCommand::run(const ToolStreams& a_Streams) const
+{
     std::ostream& out = a_Streams.m_Out;
     for (const CatalogueBiome& biome : catalogueBiomes())
     {
@@ -31,3 +50,8 @@ int runBiomesCommand(const BiomesOptions& a_Options, const ToolStreams& a_Stream
     out << std::flush;
     return out ? ExitSuccess : ExitFailure;
 }
+
+} // namespace
+
+extern const CommandDescriptor BiomesCommandDescriptor = {
+    "biomes", "list the biome catalogue with ids, colours and names", &declareCommand<BiomesCommand>};

@@ -3,7 +3,10 @@
 // Reporting shared by the commands.
 
 #include "cli/ToolStreams.h"
+#include "world/WarningPrinter.h"
+#include "world/World.h"
 
+#include <optional>
 #include <string>
 
 /** Writes "biomemap COMMAND: message" to the error stream and returns a_Status. */
@@ -12,6 +15,24 @@ inline int reportFailure(const ToolStreams& a_Streams, const char* a_Command, co
 {
     a_Streams.m_Err << "biomemap " << a_Command << ": " << a_Message << '\n';
     return a_Status;
+}
+
+/**
+ * Opens a command's world file: the reader's messages and the first generator's configuration
+ * warnings go to the error stream as they come (the other generators' would only repeat them).
+ * Nothing, once the failure is reported, when the file cannot be read.
+ */
+inline std::optional<World> openCommandWorld(const std::string& a_Path, const ToolStreams& a_Streams,
+                                             const char* a_Command)
+{
+    const WarningPrinter printer(a_Streams.m_Err);
+    std::string error;
+    std::optional<World> world = World::open(a_Path, error, &a_Streams.m_Err);
+    if (!world)
+    {
+        reportFailure(a_Streams, a_Command, error);
+    }
+    return world;
 }
 
 /** The message for an output path that names the world file itself, which is never replaced. */

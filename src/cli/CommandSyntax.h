@@ -1,47 +1,136 @@
 #pragma once
 
-// The syntax of biomemap's command line, declared as CLI11 apps: each command's arguments and
-// options, and the help text that CLI11 formats from them. The parser reads the apps' raw results
-// and checks them; nothing else in the tool sees CLI11.
+// How a command declares its syntax: its arguments and options, each written once, as CLI11
+// options that keep their values as text, read back through typed handles with the tool's strict
+// number parsing and messages; and the help that CLI11 formats from them.
 
-#include "cli/ToolOptions.h"
+#include "support/BlockRect.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace CLI
 {
 class App;
-}
+class Option;
+} // namespace CLI
 
-/** Names of the options that more than one command declares. */
-namespace OptionName
+/** An argument or option as it was given: its text, or nothing. */
+class TextOption
 {
-constexpr const char* WorldIni = "WORLD_INI";
-constexpr const char* Output = "--output";
-constexpr const char* Threads = "--threads";
-} // namespace OptionName
+public:
+    explicit TextOption(const CLI::Option* a_Option) : m_Option(a_Option) {}
 
-/** The command's name as typed on the command line. */
-const char* commandName(ToolCommand a_Command);
+    /** The value, or null when it is not given. */
+    const std::string* text() const;
 
-/** The command of that name, if there is one. */
-std::optional<ToolCommand> commandNamed(const std::string& a_Name);
+    /** The name that messages use, such as "--size" or "WORLD_INI". */
+    std::string name() const;
 
-/** "render, dump, ... or tiles": every command's name, for messages. */
-std::string commandNameList();
+private:
+    const CLI::Option* m_Option;
+};
 
 /**
- * A new app that parses the arguments after a_Command's name and formats its help. Every option
- * keeps all the values it is given as text (none is converted), and unknown arguments are kept as
- * the app's remaining arguments rather than rejected, so the parser can name them in its own words.
- * a_DefaultThreads is shown as the default of --threads.
+ * An option whose text is read as a T. A text that does not parse gives the message
+ * "NAME expects EXPECTED, got 'TEXT'".
  */
-std::unique_ptr<CLI::App> createCommandApp(ToolCommand a_Command, int a_DefaultThreads);
+template <typename T>
+class Option : public TextOption
+{
+public:
+    using Parser = std::function<std::optional<T>(const std::string&)>;
 
-/** The help of the tool (no command) or of one command. */
-std::string helpText(std::optional<ToolCommand> a_Command, int a_DefaultThreads);
+    Option(const CLI::Option* a_Option, Parser a_Parser, std::string a_Expected)
+        : TextOption(a_Option), m_Parser(std::move(a_Parser)), m_Expected(std::move(a_Expected))
+    {
+    }
 
-/** "biomemap VERSION" and a line end. */
-std::string versionText();
+    /** Nothing when the option is not given (a_Value keeps its default) or when it reads into
+     * a_Value; otherwise the message. */
+    std::optional<std::string> read(T& a_Value) const
+    {
+        const std::string* given = text();
+        if (given == nullptr)
+        {
+            return std::nullopt;
+        }
+        std::optional<T> value = m_Parser(*given);
+        if (!value)
+        {
+            return name() + " expects " + m_Expected + ", got '" + *given + "'";
+        }
+        a_Value = std::move(*value);
+        return std::nullopt;
+    }
+
+private:
+    Parser m_Parser;
+    std::string m_Expected;
+};
+
+/** Reads a whole number from a_Min to a_Max (strictly: digits with an optional minus sign). */
+Option<int>::Parser intIn(int a_Min, int a_Max);
+
+/** Reads two whole numbers separated by a_Separator, such as "800x600". */
+Option<std::pair<int, int>>::Parser intPair(char a_Separator);
+
+/** Reads "X0,Z0:X1,Z1" as a rectangle, its corners in any order. */
+Option<BlockRect>::Parser blockRect();
+
+/** Reads the world file's path into a_Path; the message when it is missing or empty. */
+std::optional<std::string> readWorldIni(const TextOption& a_WorldIni, std::string& a_Path);
+
+/**
+ * The syntax of one command: a CLI11 app whose options keep every value as text (so that an
+ * option given twice is reported), whose unknown arguments are kept for the parser to name, and
+ * whose help starts with a written synopsis.
+ */
+class CommandSyntax
+{
+public:
+    /** Where option and command descriptions start; each line of help stays within 80 columns. */
+    static constexpr std::size_t CommandHelpColumn = 26;
+
+    CommandSyntax(const std::string& a_Synopsis, const std::string& a_Description,
+                  std::size_t a_HelpColumn = CommandHelpColumn);
+    ~CommandSyntax();
+
+    CommandSyntax(const CommandSyntax&) = delete;
+    CommandSyntax& operator=(const CommandSyntax&) = delete;
+
+    /** The world file, the one positional argument of the commands that read one. */
+    TextOption worldIni();
+
+    /** An option kept as text, shown as a_ValueName in the help. */
+    TextOption text(const std::string& a_Names, const std::string& a_ValueName, const std::string& a_Help);
+
+    /** An option read as a T by a_Parser. */
+    template <typename T>
+    Option<T> option(const std::string& a_Names, const std::string& a_ValueName, const std::string& a_Help,
+                     typename Option<T>::Parser a_Parser, std::string a_Expected)
+    {
+        return Option<T>(add(a_Names, a_ValueName, a_Help), std::move(a_Parser), std::move(a_Expected));
+    }
+
+    /** --threads: the worker threads, 1 to MaxThreads, described by what they do. */
+    Option<int> threads(const std::string& a_Workers, int a_DefaultThreads);
+
+    /** The closing paragraph of the help. */
+    void footer(const std::string& a_Text);
+
+    CLI::App& app() { return *m_App; }
+
+    /** The help text. */
+    std::string help() const;
+
+private:
+    const CLI::Option* add(const std::string& a_Names, const std::string& a_ValueName,
+                           const std::string& a_Help);
+
+    std::unique_ptr<CLI::App> m_App;
+};

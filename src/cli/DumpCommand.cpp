@@ -1,10 +1,14 @@
+// biomemap dump: the biome ids of a rectangle of chunks as text, CSV or JSON.
+
 #include "cli/AtomicOutputFile.h"
+#include "cli/Command.h"
 #include "cli/CommandSupport.h"
-#include "cli/Commands.h"
 #include "cli/DumpWriter.h"
+#include "cli/ToolOptions.h"
 #include "world/WarningPrinter.h"
 #include "world/World.h"
 
+#include <map>
 #include <optional>
 
 namespace
@@ -15,29 +19,108 @@ int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Statu
     return reportFailure(a_Streams, "dump", a_Message, a_Status);
 }
 
-} // namespace
-
-int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
+class DumpCommand : public CommandWith<DumpOptions>
 {
-    std::string error;
-    std::unique_ptr<cBiomeGen> generator;
+public:
+    explicit DumpCommand(const CommandContext&)
+        : CommandWith(
+              "biomemap dump WORLD_INI --chunks X0,Z0:X1,Z1 [OPTIONS]",
+              "Writes the biome id of every block column of the chunks X0..X1 by Z0..Z1 (both\n"
+              "corners included; X0 <= X1, Z0 <= Z1; at most " +
+                  std::to_string(DumpRequest::MaxChunks) + " chunks, coordinates within\n" +
+                  std::to_string(DumpRequest::MinChunk) + ".." + std::to_string(DumpRequest::MaxChunk) +
+                  "). Chunk (cx, cz) holds the blocks 16*cx .. 16*cx+15 along\n"
+                  "X and 16*cz .. 16*cz+15 along Z.\n"
+                  "\n"
+                  "Order: chunks row by row, Z0 to Z1 (outer), each row X0 to X1 (inner); within a\n"
+                  "chunk its 256 columns row by row, z = 0..15 (outer), each row x = 0..15 (inner).\n"),
+          m_WorldIni(m_Syntax.worldIni()),
+          m_Chunks(m_Syntax.option<BlockRect>("--chunks", "X0,Z0:X1,Z1", "the chunk range (required)",
+                                              blockRect(), "X0,Z0:X1,Z1 in whole chunks, such as -2,-2:1,1")),
+          m_Format(m_Syntax.option<DumpFormat>("--format", "FORMAT",
+                                               "text (default), csv or json:\n"
+                                               "  text  per chunk a line \"chunk CX CZ\", then 16 lines\n"
+                                               "        (z = 0..15) of 16 ids (x = 0..15) separated\n"
+                                               "        by blanks\n"
+                                               "  csv   header chunk_x,chunk_z,block_x,block_z,biome,\n"
+                                               "        then one line per block column\n"
+                                               "  json  {\"chunks\": [{\"chunk_x\": CX, \"chunk_z\": CZ,\n"
+                                               "        \"biomes\": [256 ids]}, ...]}",
+                                               formatNamed, "text, csv or json")),
+          m_Output(m_Syntax.text("-o,--output", "FILE",
+                                 "write to FILE (replaced only once complete) instead\n"
+                                 "of standard output"))
     {
-        WarningPrinter printer(a_Streams.m_Err);
-        auto world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
-        if (!world)
-        {
-            return fail(a_Streams, error);
-        }
-        generator = world->takeFirstGenerator();
     }
 
-    std::optional<AtomicOutputFile> file;
-    if (!a_Options.m_Output.empty())
+    std::optional<std::string> read() override
     {
-        file.emplace(a_Options.m_Output);
-        if (file->wouldReplace(a_Options.m_WorldIni))
+        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
         {
-            return fail(a_Streams, replacesWorldFileMessage(a_Options.m_Output), ExitUsage);
+            return problem;
+        }
+        const std::string* chunks = m_Chunks.text();
+        if (chunks == nullptr)
+        {
+            return "no chunk range given: add --chunks X0,Z0:X1,Z1";
+        }
+        if (auto problem = m_Chunks.read(m_Options.m_Request.m_Chunks))
+        {
+            return problem;
+        }
+        if (std::string problem = m_Options.m_Request.problem(*chunks); !problem.empty())
+        {
+            return problem;
+        }
+        if (auto problem = m_Format.read(m_Options.m_Format))
+        {
+            return problem;
+        }
+        if (const std::string* output = m_Output.text())
+        {
+            if (output->empty())
+            {
+                return "the output path is empty";
+            }
+            m_Options.m_Output = *output;
+        }
+        return std::nullopt;
+    }
+
+    int run(const ToolStreams& a_Streams) const override;
+
+private:
+    static std::optional<DumpFormat> formatNamed(const std::string& a_Name)
+    {
+        static const std::map<std::string, DumpFormat> formats = {
+            {"text", DumpFormat::Text}, {"csv", DumpFormat::Csv}, {"json", DumpFormat::Json}};
+        const auto found = formats.find(a_Name);
+        return (found != formats.end()) ? std::optional<DumpFormat>(found->second) : std::nullopt;
+    }
+
+    TextOption m_WorldIni;
+    Option<BlockRect> m_Chunks;
+    Option<DumpFormat> m_Format;
+    TextOption m_Output;
+};
+
+int DumpCommand::run(const ToolStreams& a_Streams) const
+{
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "dump");
+    if (!world)
+    {
+        return ExitFailure;
+    }
+    const std::unique_ptr<cBiomeGen> generator = world->takeFirstGenerator();
+    std::string error;
+
+    std::optional<AtomicOutputFile> file;
+    if (!m_Options.m_Output.empty())
+    {
+        file.emplace(m_Options.m_Output);
+        if (file->wouldReplace(m_Options.m_WorldIni))
+        {
+            return fail(a_Streams, replacesWorldFileMessage(m_Options.m_Output), ExitUsage);
         }
         if (!file->open(error))
         {
@@ -45,10 +128,10 @@ int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
         }
     }
     std::ostream& out = file ? file->stream() : a_Streams.m_Out;
-    const std::unique_ptr<DumpWriter> writer = createDumpWriter(a_Options.m_Format, out);
+    const std::unique_ptr<DumpWriter> writer = createDumpWriter(m_Options.m_Format, out);
     writer->begin();
     // A failed stream stops the dump.
-    dumpChunks(a_Options.m_Request, *generator,
+    dumpChunks(m_Options.m_Request, *generator,
                [&](int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)
                {
                    writer->writeChunk(a_ChunkX, a_ChunkZ, a_Biomes);
@@ -63,3 +146,8 @@ int runDumpCommand(const DumpOptions& a_Options, const ToolStreams& a_Streams)
     // A failed write to standard output is reported once the command is done, as for every command.
     return out ? ExitSuccess : ExitFailure;
 }
+
+} // namespace
+
+extern const CommandDescriptor DumpCommandDescriptor = {
+    "dump", "write the biome ids of a range of chunks as text, CSV or JSON", &declareCommand<DumpCommand>};

@@ -1,11 +1,15 @@
+// biomemap render: the picture of a view as a PNG file.
+
 #include "cli/AtomicOutputFile.h"
+#include "cli/Command.h"
 #include "cli/CommandSupport.h"
-#include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
+#include "cli/ToolOptions.h"
 #include "render/PngEncoder.h"
 #include "world/WarningPrinter.h"
 #include "world/World.h"
 
+#include <climits>
 #include <optional>
 
 namespace
@@ -16,32 +20,111 @@ int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Statu
     return reportFailure(a_Streams, "render", a_Message, a_Status);
 }
 
-} // namespace
-
-int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Streams)
+class RenderCommand : public CommandWith<RenderOptions>
 {
-    const RenderRequest& request = a_Options.m_Request;
+public:
+    explicit RenderCommand(const CommandContext& a_Context)
+        : CommandWith("biomemap render WORLD_INI -o OUT.png [OPTIONS]",
+                      "Draws the biome map that WORLD_INI configures as a PNG picture, one pixel per\n"
+                      "sampled block column, each biome in the viewer's colour. With the default size,\n"
+                      "centre and scale the picture is exactly what the viewer shows once every chunk\n"
+                      "has arrived.\n"),
+          m_WorldIni(m_Syntax.worldIni()),
+          m_Output(m_Syntax.text("-o,--output", "FILE",
+                                 "the PNG file to write; it is written to a temporary\n"
+                                 "name and renamed into place, so a failed run leaves\n"
+                                 "no partial picture and never replaces an existing one")),
+          m_Size(m_Syntax.option<std::pair<int, int>>("--size", "WxH",
+                                                      "picture size in pixels (default 800x600; at most\n" +
+                                                          std::to_string(MapView::MaxPixels) + " pixels)",
+                                                      intPair('x'),
+                                                      "WIDTHxHEIGHT in whole pixels, such as 800x600")),
+          m_Centre(m_Syntax.option<std::pair<int, int>>(
+              "--center", "X,Z", "block column shown at pixel (W/2, H/2) (default 0,0)", intPair(','),
+              "X,Z in whole blocks within the int range, such as -300,1200")),
+          m_Step(m_Syntax.option<int>("--blocks-per-pixel", "N",
+                                      "zoom out: neighbouring pixels show blocks N apart, so\n"
+                                      "pixel (px, py) shows block (X + (px - W/2) * N,\n"
+                                      "Z + (py - H/2) * N) (default 1; N >= 1)",
+                                      intIn(1, INT_MAX), "a whole number of at least 1")),
+          m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads))
+    {
+        m_Syntax.footer("Every count of threads gives the same picture. Every block of the picture must\n"
+                        "lie within the int range. A progress line is shown on standard error when it is\n"
+                        "a terminal and the job takes a few seconds.");
+        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
+    }
+
+    std::optional<std::string> read() override
+    {
+        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        {
+            return problem;
+        }
+        const std::string* output = m_Output.text();
+        if ((output == nullptr) || output->empty())
+        {
+            return "no output file given: add -o OUT.png";
+        }
+        m_Options.m_Output = *output;
+        MapView& view = m_Options.m_Request.m_View;
+        std::pair<int, int> size{view.m_Width, view.m_Height};
+        std::pair<int, int> centre{view.m_CentreX, view.m_CentreZ};
+        if (auto problem = m_Size.read(size))
+        {
+            return problem;
+        }
+        std::tie(view.m_Width, view.m_Height) = size;
+        if (auto problem = m_Centre.read(centre))
+        {
+            return problem;
+        }
+        std::tie(view.m_CentreX, view.m_CentreZ) = centre;
+        if (auto problem = m_Step.read(view.m_BlocksPerPixel))
+        {
+            return problem;
+        }
+        if (auto problem = m_Threads.read(m_Options.m_Request.m_Threads))
+        {
+            return problem;
+        }
+        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
+        {
+            return problem;
+        }
+        return std::nullopt;
+    }
+
+    int run(const ToolStreams& a_Streams) const override;
+
+private:
+    TextOption m_WorldIni;
+    TextOption m_Output;
+    Option<std::pair<int, int>> m_Size;
+    Option<std::pair<int, int>> m_Centre;
+    Option<int> m_Step;
+    Option<int> m_Threads;
+};
+
+int RenderCommand::run(const ToolStreams& a_Streams) const
+{
+    const RenderRequest& request = m_Options.m_Request;
     std::string error = request.pictureProblem();
     if (!error.empty())
     {
         return fail(a_Streams, error, ExitUsage);
     }
-    std::optional<World> world;
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "render");
+    if (!world)
     {
-        // Only the first generator reports configuration warnings, which the others would repeat.
-        WarningPrinter printer(a_Streams.m_Err);
-        world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
-        if (!world)
-        {
-            return fail(a_Streams, error);
-        }
+        return ExitFailure;
     }
 
     // Opened before rendering, so that an unwritable target fails at once rather than after the work.
-    AtomicOutputFile output(a_Options.m_Output);
-    if (output.wouldReplace(a_Options.m_WorldIni))
+    AtomicOutputFile output(m_Options.m_Output);
+    if (output.wouldReplace(m_Options.m_WorldIni))
     {
-        return fail(a_Streams, replacesWorldFileMessage(a_Options.m_Output), ExitUsage);
+        return fail(a_Streams, replacesWorldFileMessage(m_Options.m_Output), ExitUsage);
     }
     if (!output.open(error))
     {
@@ -61,7 +144,7 @@ int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Stream
     // Compressed on every requested thread, so that encoding scales with the rendering.
     if (!writePng(picture, output.device(), request.m_Threads, error))
     {
-        return fail(a_Streams, "cannot write '" + a_Options.m_Output + "': " + error);
+        return fail(a_Streams, "cannot write '" + m_Options.m_Output + "': " + error);
     }
     if (!output.commit(error))
     {
@@ -69,3 +152,8 @@ int runRenderCommand(const RenderOptions& a_Options, const ToolStreams& a_Stream
     }
     return ExitSuccess;
 }
+
+} // namespace
+
+extern const CommandDescriptor RenderCommandDescriptor = {"render", "draw the biome map as a PNG picture",
+                                                          &declareCommand<RenderCommand>};

@@ -1,5 +1,8 @@
+// biomemap serve: the live web map over HTTP.
+
+#include "cli/Command.h"
 #include "cli/CommandSupport.h"
-#include "cli/Commands.h"
+#include "cli/ToolOptions.h"
 #include "serve/MapServer.h"
 
 #include <csignal>
@@ -24,9 +27,67 @@ std::string urlHost(const std::string& a_Address)
     return (a_Address.find(':') != std::string::npos) ? "[" + a_Address + "]" : a_Address;
 }
 
-} // namespace
+class ServeCommand : public CommandWith<ServeOptions>
+{
+public:
+    explicit ServeCommand(const CommandContext& a_Context)
+        : CommandWith("biomemap serve WORLD_INI [OPTIONS]",
+                      "Serves a live web map of the world that WORLD_INI configures over HTTP until it\n"
+                      "is stopped with Ctrl+C (SIGINT) or SIGTERM. Open the address it prints in a\n"
+                      "browser: drag and zoom the map, point at a block to see its biome, and edit the\n"
+                      "world file to see every open page redraw.\n"),
+          m_WorldIni(m_Syntax.worldIni()),
+          m_Port(m_Syntax.option<int>("--port", "N",
+                                      "the TCP port, 0 to 65535 (default 8080; 0 picks a\n"
+                                      "free port, which the printed address shows)",
+                                      intIn(0, 65535), "a whole number from 0 to 65535")),
+          m_Bind(m_Syntax.option<std::string>(
+              "--bind", "ADDR",
+              "the address to listen on (default 127.0.0.1, which\n"
+              "only this machine can reach)",
+              [](const std::string& a_Text) { return a_Text.empty() ? std::nullopt : std::optional(a_Text); },
+              "an address to listen on, such as 127.0.0.1 or 0.0.0.0")),
+          m_Threads(m_Syntax.threads("tile workers", a_Context.m_DefaultThreads)),
+          m_CacheMegabytes(m_Syntax.option<int>(
+              "--cache-mb", "N",
+              "memory for finished tiles in megabytes, 1 to " + std::to_string(MaxCacheMegabytes) +
+                  "\n"
+                  "(default 256); the least recently used go first",
+              intIn(1, MaxCacheMegabytes),
+              "a whole number of megabytes from 1 to " + std::to_string(MaxCacheMegabytes)))
+    {
+        m_Options.m_Threads = a_Context.m_DefaultThreads;
+    }
 
-int runServeCommand(const ServeOptions& a_Options, const ToolStreams& a_Streams)
+    std::optional<std::string> read() override
+    {
+        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        {
+            return problem;
+        }
+        for (auto problem :
+             {m_Port.read(m_Options.m_Port), m_Bind.read(m_Options.m_BindAddress),
+              m_Threads.read(m_Options.m_Threads), m_CacheMegabytes.read(m_Options.m_CacheMegabytes)})
+        {
+            if (problem)
+            {
+                return problem;
+            }
+        }
+        return std::nullopt;
+    }
+
+    int run(const ToolStreams& a_Streams) const override;
+
+private:
+    TextOption m_WorldIni;
+    Option<int> m_Port;
+    Option<std::string> m_Bind;
+    Option<int> m_Threads;
+    Option<int> m_CacheMegabytes;
+};
+
+int ServeCommand::run(const ToolStreams& a_Streams) const
 {
     // Blocked before any thread starts, so that every thread inherits the mask and the signals
     // wait for sigwait() below instead of ending the process in the middle of a request.
@@ -35,7 +96,7 @@ int runServeCommand(const ServeOptions& a_Options, const ToolStreams& a_Streams)
     pthread_sigmask(SIG_BLOCK, &stopping, &previous);
     int status = ExitSuccess;
     {
-        MapServer server(a_Options, a_Streams.m_Err);
+        MapServer server(m_Options, a_Streams.m_Err);
         std::string error;
         if (!server.start(error))
         {
@@ -43,7 +104,7 @@ int runServeCommand(const ServeOptions& a_Options, const ToolStreams& a_Streams)
         }
         else
         {
-            a_Streams.m_Out << "Serving http://" << urlHost(a_Options.m_BindAddress) << ':' << server.port()
+            a_Streams.m_Out << "Serving http://" << urlHost(m_Options.m_BindAddress) << ':' << server.port()
                             << "/ - press Ctrl+C to stop" << std::endl;
             int received = 0;
             sigwait(&stopping, &received);
@@ -53,3 +114,8 @@ int runServeCommand(const ServeOptions& a_Options, const ToolStreams& a_Streams)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return status;
 }
+
+} // namespace
+
+extern const CommandDescriptor ServeCommandDescriptor = {
+    "serve", "serve a live web map of the world over HTTP", &declareCommand<ServeCommand>};

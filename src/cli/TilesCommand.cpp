@@ -1,8 +1,12 @@
+// biomemap tiles: a static tile pyramid of a world and the page that shows it.
+
 #include "cli/AtomicOutputFile.h"
+#include "cli/Command.h"
 #include "cli/CommandSupport.h"
-#include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
+#include "cli/ToolOptions.h"
 #include "operations/TileOperation.h"
+#include "support/NumberParsing.h"
 #include "support/ParallelRunner.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
@@ -127,33 +131,143 @@ private:
     std::pair<std::string, int> m_Failure;
 };
 
-} // namespace
+class TilesCommand : public CommandWith<TilesOptions>
+{
+public:
+    explicit TilesCommand(const CommandContext& a_Context)
+        : CommandWith("biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX\n"
+                      "                      [OPTIONS]",
+                      "Writes the web map of the blocks X0..X1 by Z0..Z1 (both corners included) as a\n"
+                      "folder of static files that any web server can host: the page DIR/index.html\n"
+                      "and, for every zoom from MIN to MAX, the 256x256 tiles that hold a block of the\n"
+                      "area as DIR/tiles/0/ZOOM/X/Y.png. At zoom Z, pixel (px, py) of tile (X, Y)\n"
+                      "shows block (floor((256 X + px) / 2^Z), floor((256 Y + py) / 2^Z)): zoom 0 is\n"
+                      "one block per pixel, -8 is 256 blocks per pixel and 3 is 8 pixels per block.\n"),
+          m_WorldIni(m_Syntax.worldIni()),
+          m_Output(m_Syntax.text("-o,--output", "DIR",
+                                 "the folder to write, created if missing; each file\n"
+                                 "is written to a temporary name and renamed into\n"
+                                 "place")),
+          m_Area(m_Syntax.option<BlockRect>("--area", "X0,Z0:X1,Z1",
+                                            "the blocks to cover, X0 <= X1 and Z0 <= Z1\n"
+                                            "(required)",
+                                            blockRect(),
+                                            "X0,Z0:X1,Z1 in whole blocks within the int range, such as "
+                                            "-512,-512:511,511")),
+          m_Zoom(m_Syntax.option<std::pair<int, int>>(
+              "--zoom", "MIN:MAX",
+              "the zoom levels, " + std::to_string(MinTileZoom) + " to " + std::to_string(MaxTileZoom) +
+                  " (required), such as -4:0",
+              [](const std::string& a_Text) -> std::optional<std::pair<int, int>>
+              {
+                  const auto zooms = parseIntPair(a_Text, ':');
+                  return (zooms && (zooms->first >= MinTileZoom) && (zooms->first <= zooms->second) &&
+                          (zooms->second <= MaxTileZoom))
+                             ? zooms
+                             : std::nullopt;
+              },
+              "MIN:MAX, whole numbers with " + std::to_string(MinTileZoom) +
+                  " <= MIN <= MAX <= " + std::to_string(MaxTileZoom) + ", such as -4:0")),
+          m_Shard(m_Syntax.option<std::pair<int, int>>(
+              "--shard", "I/N",
+              "write only share I of N (0 <= I < N) of the tiles;\n"
+              "the N shares are disjoint and together make the\n"
+              "whole pyramid, and every share writes the page",
+              [](const std::string& a_Text) -> std::optional<std::pair<int, int>>
+              {
+                  const auto share = parseIntPair(a_Text, '/');
+                  return (share && (share->first >= 0) && (share->first < share->second)) ? share
+                                                                                          : std::nullopt;
+              },
+              "I/N, whole numbers with 0 <= I < N, such as 0/4")),
+          m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads))
+    {
+        m_Syntax.footer("One run writes at most " + std::to_string(MaxTilesPerRun) +
+                        " tiles over all zoom levels (with --shard, of its share).\n"
+                        "Every count of threads gives the same files, and the union of the shards' files\n"
+                        "is the unsharded folder.");
+        m_Options.m_Threads = a_Context.m_DefaultThreads;
+    }
 
-int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
+    std::optional<std::string> read() override
+    {
+        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        {
+            return problem;
+        }
+        const std::string* output = m_Output.text();
+        if ((output == nullptr) || output->empty())
+        {
+            return "no output folder given: add -o DIR";
+        }
+        m_Options.m_OutputDir = *output;
+        if (m_Area.text() == nullptr)
+        {
+            return "no area given: add --area X0,Z0:X1,Z1";
+        }
+        if (auto problem = m_Area.read(m_Options.m_Area))
+        {
+            return problem;
+        }
+        if (!m_Options.m_Area.isOrdered())
+        {
+            return m_Area.name() + " needs X0 <= X1 and Z0 <= Z1, got '" + *m_Area.text() + "'";
+        }
+        if (m_Zoom.text() == nullptr)
+        {
+            return "no zoom levels given: add --zoom MIN:MAX";
+        }
+        std::pair<int, int> zooms;
+        if (auto problem = m_Zoom.read(zooms))
+        {
+            return problem;
+        }
+        std::tie(m_Options.m_MinZoom, m_Options.m_MaxZoom) = zooms;
+        std::pair<int, int> share{m_Options.m_ShardIndex, m_Options.m_ShardCount};
+        if (auto problem = m_Shard.read(share))
+        {
+            return problem;
+        }
+        std::tie(m_Options.m_ShardIndex, m_Options.m_ShardCount) = share;
+        return m_Threads.read(m_Options.m_Threads);
+    }
+
+    int run(const ToolStreams& a_Streams) const override;
+
+private:
+    TextOption m_WorldIni;
+    TextOption m_Output;
+    Option<BlockRect> m_Area;
+    Option<std::pair<int, int>> m_Zoom;
+    Option<std::pair<int, int>> m_Shard;
+    Option<int> m_Threads;
+};
+
+int TilesCommand::run(const ToolStreams& a_Streams) const
 {
     std::string error;
-    auto world = World::open(a_Options.m_WorldIni, error, &a_Streams.m_Err);
+    auto world = World::open(m_Options.m_WorldIni, error, &a_Streams.m_Err);
     if (!world)
     {
         return fail(a_Streams, error);
     }
-    const TilePyramid pyramid(a_Options.m_Area, a_Options.m_MinZoom, a_Options.m_MaxZoom);
-    const TileShare share(pyramid, a_Options.m_ShardIndex, a_Options.m_ShardCount);
+    const TilePyramid pyramid(m_Options.m_Area, m_Options.m_MinZoom, m_Options.m_MaxZoom);
+    const TileShare share(pyramid, m_Options.m_ShardIndex, m_Options.m_ShardCount);
     if (share.tileCount() > MaxTilesPerRun)
     {
-        const std::string inShare = (a_Options.m_ShardCount > 1)
+        const std::string inShare = (m_Options.m_ShardCount > 1)
                                         ? ", " + std::to_string(share.tileCount()) + " of them in this share"
                                         : "";
         return fail(a_Streams,
-                    "the area " + a_Options.m_Area.text() + " at zooms " +
-                        std::to_string(a_Options.m_MinZoom) + ".." + std::to_string(a_Options.m_MaxZoom) +
+                    "the area " + m_Options.m_Area.text() + " at zooms " +
+                        std::to_string(m_Options.m_MinZoom) + ".." + std::to_string(m_Options.m_MaxZoom) +
                         " has " + std::to_string(pyramid.tileCount()) + " tiles" + inShare +
                         "; one run writes at most " + std::to_string(MaxTilesPerRun) +
                         ": choose a smaller area or fewer zoom levels, or split the work with --shard");
     }
 
     // Every folder is made before the first tile is drawn, so that an unwritable target fails at once.
-    const PyramidFolder folder(a_Options.m_OutputDir, a_Options.m_WorldIni);
+    const PyramidFolder folder(m_Options.m_OutputDir, m_Options.m_WorldIni);
     std::vector<std::vector<bool>> madeColumns;
     for (const TileLevel& level : pyramid.levels())
     {
@@ -191,9 +305,9 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
 
     // Each worker draws whole tiles. With fewer tiles than threads the threads are dealt out among
     // the workers, and each draws its tiles on as many threads as it holds generators.
-    const auto threads = static_cast<std::size_t>(a_Options.m_Threads);
+    const auto threads = static_cast<std::size_t>(m_Options.m_Threads);
     const std::size_t workers =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(share.tileCount(), 1, a_Options.m_Threads));
+        static_cast<std::size_t>(std::clamp<std::int64_t>(share.tileCount(), 1, m_Options.m_Threads));
     std::vector<GeneratorList> generators(workers);
     // The first generator's configuration warnings go to standard error and on the page.
     WarningPrinter::print(a_Streams.m_Err, world->warningLines());
@@ -242,9 +356,9 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     // The page comes last, so that a folder with a page has all of its share's tiles.
     page.m_Seed = world->seed();
     page.m_Generator = world->generatorKind();
-    page.m_Area = a_Options.m_Area;
-    page.m_MinZoom = a_Options.m_MinZoom;
-    page.m_MaxZoom = a_Options.m_MaxZoom;
+    page.m_Area = m_Options.m_Area;
+    page.m_MinZoom = m_Options.m_MinZoom;
+    page.m_MaxZoom = m_Options.m_MaxZoom;
     const std::string config = pageConfigScript(page);
     std::vector<std::string_view> pageContents = {config};
     for (const EmbeddedFile& file : embeddedWebFiles())
@@ -264,3 +378,8 @@ int runTilesCommand(const TilesOptions& a_Options, const ToolStreams& a_Streams)
     }
     return ExitSuccess;
 }
+
+} // namespace
+
+extern const CommandDescriptor TilesCommandDescriptor = {
+    "tiles", "write a static web map: a tile pyramid and its page", &declareCommand<TilesCommand>};

@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 
 namespace
@@ -54,18 +53,6 @@ constexpr std::chrono::milliseconds EventPoll{500};
 
 /** Tiles of one generation never change, so the browser may keep them. */
 constexpr const char* TileCaching = "public, max-age=31536000, immutable";
-
-std::optional<std::int64_t> parseInt64(const std::string& a_Text)
-{
-    std::int64_t value = 0;
-    const char* end = a_Text.data() + a_Text.size();
-    const auto [next, error] = std::from_chars(a_Text.data(), end, value);
-    if ((error != std::errc()) || (next != end) || a_Text.empty() || (a_Text[0] == '+'))
-    {
-        return std::nullopt;
-    }
-    return value;
-}
 
 const char* reasonForStatus(int a_Status)
 {

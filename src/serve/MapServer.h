@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/ToolOptions.h"
 #include "serve/EventFeed.h"
 #include "serve/FileWatcher.h"
 #include "serve/GeneratorPool.h"
+#include "serve/ServeOptions.h"
 #include "serve/ServedWorld.h"
 #include "serve/TileService.h"
 

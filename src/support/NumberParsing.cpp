@@ -2,13 +2,17 @@
 
 #include <charconv>
 
-std::optional<int> parseInt(std::string_view a_Text)
+namespace
+{
+
+template <typename Integer>
+std::optional<Integer> parseWhole(std::string_view a_Text)
 {
     if (a_Text.empty())
     {
         return std::nullopt;
     }
-    int value = 0;
+    Integer value = 0;
     const char* end = a_Text.data() + a_Text.size();
     const auto [stop, error] = std::from_chars(a_Text.data(), end, value);
     if ((error != std::errc{}) || (stop != end))
@@ -16,6 +20,18 @@ std::optional<int> parseInt(std::string_view a_Text)
         return std::nullopt;
     }
     return value;
+}
+
+} // namespace
+
+std::optional<int> parseInt(std::string_view a_Text)
+{
+    return parseWhole<int>(a_Text);
+}
+
+std::optional<std::int64_t> parseInt64(std::string_view a_Text)
+{
+    return parseWhole<std::int64_t>(a_Text);
 }
 
 std::optional<std::pair<int, int>> parseIntPair(std::string_view a_Text, char a_Separator)

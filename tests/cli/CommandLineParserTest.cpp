@@ -1,6 +1,7 @@
 #include "cli/CommandLineParser.h"
 
 #include "cli/BiomeMapTool.h"
+#include "cli/ToolOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ CommandLine parse(const Args& a_Args)
 TEST(CommandLineParserTest, RenderDefaults)
 {
     const CommandLine parsed = parse({"render", "world.ini", "-o", "out.png"});
-    ASSERT_TRUE(std::holds_alternative<RenderOptions>(parsed));
-    const auto& render = std::get<RenderOptions>(parsed);
+    ASSERT_TRUE((commandOptions<RenderOptions>(parsed) != nullptr));
+    const auto& render = (*commandOptions<RenderOptions>(parsed));
     EXPECT_EQ(render.m_WorldIni, "world.ini");
     EXPECT_EQ(render.m_Output, "out.png");
     EXPECT_EQ(render.m_Request.m_View.m_Width, 800);
@@ -44,8 +45,8 @@ TEST(CommandLineParserTest, RenderOptionsInBothSpellings)
                                   "--threads=2", "--output=o.png", "w.ini"}})
     {
         const CommandLine parsed = parse(args);
-        ASSERT_TRUE(std::holds_alternative<RenderOptions>(parsed));
-        const auto& render = std::get<RenderOptions>(parsed);
+        ASSERT_TRUE((commandOptions<RenderOptions>(parsed) != nullptr));
+        const auto& render = (*commandOptions<RenderOptions>(parsed));
         EXPECT_EQ(render.m_WorldIni, "w.ini");
         EXPECT_EQ(render.m_Output, "o.png");
         EXPECT_EQ(render.m_Request.m_View.m_Width, 31);
@@ -60,16 +61,16 @@ TEST(CommandLineParserTest, RenderOptionsInBothSpellings)
 TEST(CommandLineParserTest, DoubleDashEndsOptions)
 {
     const CommandLine parsed = parse({"render", "-o", "o.png", "--", "--help"});
-    ASSERT_TRUE(std::holds_alternative<RenderOptions>(parsed));
-    EXPECT_EQ(std::get<RenderOptions>(parsed).m_WorldIni, "--help");
+    ASSERT_TRUE((commandOptions<RenderOptions>(parsed) != nullptr));
+    EXPECT_EQ((*commandOptions<RenderOptions>(parsed)).m_WorldIni, "--help");
 }
 
 TEST(CommandLineParserTest, DumpOptions)
 {
     const CommandLine parsed =
         parse({"dump", "w.ini", "--chunks", "-3,-2:4,5", "--format", "json", "-o", "d.json"});
-    ASSERT_TRUE(std::holds_alternative<DumpOptions>(parsed));
-    const auto& dump = std::get<DumpOptions>(parsed);
+    ASSERT_TRUE((commandOptions<DumpOptions>(parsed) != nullptr));
+    const auto& dump = (*commandOptions<DumpOptions>(parsed));
     EXPECT_EQ(dump.m_WorldIni, "w.ini");
     EXPECT_EQ(dump.m_Request.m_Chunks.m_FirstX, -3);
     EXPECT_EQ(dump.m_Request.m_Chunks.m_FirstZ, -2);
@@ -79,9 +80,9 @@ TEST(CommandLineParserTest, DumpOptions)
     EXPECT_EQ(dump.m_Output, "d.json");
 
     const CommandLine defaults = parse({"dump", "w.ini", "--chunks", "0,0:0,0"});
-    ASSERT_TRUE(std::holds_alternative<DumpOptions>(defaults));
-    EXPECT_EQ(std::get<DumpOptions>(defaults).m_Format, DumpFormat::Text);
-    EXPECT_EQ(std::get<DumpOptions>(defaults).m_Output, "");
+    ASSERT_TRUE((commandOptions<DumpOptions>(defaults) != nullptr));
+    EXPECT_EQ((*commandOptions<DumpOptions>(defaults)).m_Format, DumpFormat::Text);
+    EXPECT_EQ((*commandOptions<DumpOptions>(defaults)).m_Output, "");
 }
 
 TEST(CommandLineParserTest, HelpAndVersion)
@@ -89,19 +90,19 @@ TEST(CommandLineParserTest, HelpAndVersion)
     const struct
     {
         Args m_Args;
-        std::optional<ToolCommand> m_Topic;
+        std::optional<std::string> m_Topic;
     } cases[] = {
         {{"--help"}, std::nullopt},
         {{"-h"}, std::nullopt},
         {{"help"}, std::nullopt},
-        {{"help", "dump"}, ToolCommand::Dump},
-        {{"render", "--help"}, ToolCommand::Render},
+        {{"help", "dump"}, "dump"},
+        {{"render", "--help"}, "render"},
         // Help wins over arguments that would be rejected.
-        {{"dump", "--bogus", "-h"}, ToolCommand::Dump},
-        {{"biomes", "extra", "--help"}, ToolCommand::Biomes},
-        {{"help", "serve"}, ToolCommand::Serve},
-        {{"serve", "w.ini", "--port", "--help"}, ToolCommand::Serve},
-        {{"tiles", "--zoom", "9:9", "-h"}, ToolCommand::Tiles},
+        {{"dump", "--bogus", "-h"}, "dump"},
+        {{"biomes", "extra", "--help"}, "biomes"},
+        {{"help", "serve"}, "serve"},
+        {{"serve", "w.ini", "--port", "--help"}, "serve"},
+        {{"tiles", "--zoom", "9:9", "-h"}, "tiles"},
     };
     for (const auto& testCase : cases)
     {
@@ -110,7 +111,7 @@ TEST(CommandLineParserTest, HelpAndVersion)
         EXPECT_EQ(std::get<HelpRequest>(parsed).m_Command, testCase.m_Topic) << testCase.m_Args.back();
     }
     EXPECT_TRUE(std::holds_alternative<VersionRequest>(parse({"--version"})));
-    EXPECT_TRUE(std::holds_alternative<BiomesOptions>(parse({"biomes"})));
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Command>>(parse({"biomes"})));
 }
 
 TEST(CommandLineParserTest, RejectsBadCommandLines)
@@ -119,7 +120,7 @@ TEST(CommandLineParserTest, RejectsBadCommandLines)
     const struct
     {
         Args m_Args;
-        std::optional<ToolCommand> m_Command;
+        std::optional<std::string> m_Command;
         const char* m_Message;
     } cases[] = {
         {{}, std::nullopt, "no command given"},
@@ -127,113 +128,91 @@ TEST(CommandLineParserTest, RejectsBadCommandLines)
         {{"--frobnicate"}, std::nullopt, "unknown option '--frobnicate'"},
         {{"help", "draw"}, std::nullopt, "help expects one of"},
         // Positional arguments and options.
-        {{"render", "-o", "o.png"}, ToolCommand::Render, "no WORLD_INI file given"},
-        {{"render", "a.ini", "b.ini", "-o", "o.png"}, ToolCommand::Render, "unexpected argument 'b.ini'"},
-        {{"render", "", "-o", "o.png"}, ToolCommand::Render, "the WORLD_INI path is empty"},
-        {{"render", "w.ini"}, ToolCommand::Render, "no output file given"},
-        {{"render", "w.ini", "-o"}, ToolCommand::Render, "option '-o' needs a value"},
-        {{"render", "w.ini", "-o", ""}, ToolCommand::Render, "no output file given"},
-        {{"render", "w.ini", "-o", "o.png", "--zoom", "2"}, ToolCommand::Render, "unknown option '--zoom'"},
+        {{"render", "-o", "o.png"}, "render", "no WORLD_INI file given"},
+        {{"render", "a.ini", "b.ini", "-o", "o.png"}, "render", "unexpected argument 'b.ini'"},
+        {{"render", "", "-o", "o.png"}, "render", "the WORLD_INI path is empty"},
+        {{"render", "w.ini"}, "render", "no output file given"},
+        {{"render", "w.ini", "-o"}, "render", "option '-o' needs a value"},
+        {{"render", "w.ini", "-o", ""}, "render", "no output file given"},
+        {{"render", "w.ini", "-o", "o.png", "--zoom", "2"}, "render", "unknown option '--zoom'"},
         {{"render", "w.ini", "-o", "o.png", "--size", "8x8", "--size=9x9"},
-         ToolCommand::Render,
+         "render",
          "option '--size' is given more than once"},
         {{"render", "w.ini", "-o", "a.png", "--output", "b.png"},
-         ToolCommand::Render,
+         "render",
          "option '--output' is given more than once"},
         // --size
-        {{"render", "w.ini", "-o", "o.png", "--size", "800"},
-         ToolCommand::Render,
-         "--size expects WIDTHxHEIGHT"},
-        {{"render", "w.ini", "-o", "o.png", "--size", "800x"},
-         ToolCommand::Render,
-         "--size expects WIDTHxHEIGHT"},
-        {{"render", "w.ini", "-o", "o.png", "--size", "800x600x2"},
-         ToolCommand::Render,
-         "--size expects WIDTHxHEIGHT"},
-        {{"render", "w.ini", "-o", "o.png", "--size", "800X600"},
-         ToolCommand::Render,
-         "--size expects WIDTHxHEIGHT"},
-        {{"render", "w.ini", "-o", "o.png", "--size", " 800x600"},
-         ToolCommand::Render,
-         "--size expects WIDTHxHEIGHT"},
-        {{"render", "w.ini", "-o", "o.png", "--size", "+800x600"},
-         ToolCommand::Render,
-         "--size expects WIDTHxHEIGHT"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "800"}, "render", "--size expects WIDTHxHEIGHT"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "800x"}, "render", "--size expects WIDTHxHEIGHT"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "800x600x2"}, "render", "--size expects WIDTHxHEIGHT"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "800X600"}, "render", "--size expects WIDTHxHEIGHT"},
+        {{"render", "w.ini", "-o", "o.png", "--size", " 800x600"}, "render", "--size expects WIDTHxHEIGHT"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "+800x600"}, "render", "--size expects WIDTHxHEIGHT"},
         {{"render", "w.ini", "-o", "o.png", "--size", "99999999999x1"},
-         ToolCommand::Render,
+         "render",
          "--size expects WIDTHxHEIGHT"},
-        {{"render", "w.ini", "-o", "o.png", "--size", "0x600"}, ToolCommand::Render, "at least 1 pixel"},
-        {{"render", "w.ini", "-o", "o.png", "--size", "-4x600"}, ToolCommand::Render, "at least 1 pixel"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "0x600"}, "render", "at least 1 pixel"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "-4x600"}, "render", "at least 1 pixel"},
         {{"render", "w.ini", "-o", "o.png", "--size", bigSide + "x" + std::to_string((1 << 14) + 1)},
-         ToolCommand::Render,
+         "render",
          "is too large; at most 268435456 pixels"},
-        {{"render", "w.ini", "-o", "o.png", "--size", "2147483647x2147483647"},
-         ToolCommand::Render,
-         "is too large"},
+        {{"render", "w.ini", "-o", "o.png", "--size", "2147483647x2147483647"}, "render", "is too large"},
         // --center
-        {{"render", "w.ini", "-o", "o.png", "--center", "5"}, ToolCommand::Render, "--center expects X,Z"},
-        {{"render", "w.ini", "-o", "o.png", "--center", "1,2,3"},
-         ToolCommand::Render,
-         "--center expects X,Z"},
-        {{"render", "w.ini", "-o", "o.png", "--center", "a,b"}, ToolCommand::Render, "--center expects X,Z"},
-        {{"render", "w.ini", "-o", "o.png", "--center", "1, 2"}, ToolCommand::Render, "--center expects X,Z"},
-        {{"render", "w.ini", "-o", "o.png", "--center", "1.5,2"},
-         ToolCommand::Render,
-         "--center expects X,Z"},
-        {{"render", "w.ini", "-o", "o.png", "--center", "3000000000,0"},
-         ToolCommand::Render,
-         "--center expects X,Z"},
+        {{"render", "w.ini", "-o", "o.png", "--center", "5"}, "render", "--center expects X,Z"},
+        {{"render", "w.ini", "-o", "o.png", "--center", "1,2,3"}, "render", "--center expects X,Z"},
+        {{"render", "w.ini", "-o", "o.png", "--center", "a,b"}, "render", "--center expects X,Z"},
+        {{"render", "w.ini", "-o", "o.png", "--center", "1, 2"}, "render", "--center expects X,Z"},
+        {{"render", "w.ini", "-o", "o.png", "--center", "1.5,2"}, "render", "--center expects X,Z"},
+        {{"render", "w.ini", "-o", "o.png", "--center", "3000000000,0"}, "render", "--center expects X,Z"},
         {{"render", "w.ini", "-o", "o.png", "--center", "2147483647,0"},
-         ToolCommand::Render,
+         "render",
          "reach block coordinate 2147484046"},
         {{"render", "w.ini", "-o", "o.png", "--center", "0,-2147483648"},
-         ToolCommand::Render,
+         "render",
          "reach block coordinate -2147483948"},
         // --blocks-per-pixel
         {{"render", "w.ini", "-o", "o.png", "--blocks-per-pixel", "0"},
-         ToolCommand::Render,
+         "render",
          "--blocks-per-pixel expects a whole number of at least 1"},
         {{"render", "w.ini", "-o", "o.png", "--blocks-per-pixel", "-2"},
-         ToolCommand::Render,
+         "render",
          "--blocks-per-pixel expects"},
         {{"render", "w.ini", "-o", "o.png", "--blocks-per-pixel", "1.5"},
-         ToolCommand::Render,
+         "render",
          "--blocks-per-pixel expects"},
         {{"render", "w.ini", "-o", "o.png", "--blocks-per-pixel", "16", "--size", "65536x4097"},
-         ToolCommand::Render,
+         "render",
          "is too large"},
         {{"render", "w.ini", "-o", "o.png", "--blocks-per-pixel", "2147483647"},
-         ToolCommand::Render,
+         "render",
          "reach block coordinate"},
         // --threads
         {{"render", "w.ini", "-o", "o.png", "--threads", "0"},
-         ToolCommand::Render,
+         "render",
          "--threads expects a whole number from 1 to 1024, got '0'"},
-        {{"render", "w.ini", "-o", "o.png", "--threads", "-3"}, ToolCommand::Render, "--threads expects"},
-        {{"render", "w.ini", "-o", "o.png", "--threads", "4x"}, ToolCommand::Render, "--threads expects"},
-        {{"render", "w.ini", "-o", "o.png", "--threads", "1025"}, ToolCommand::Render, "--threads expects"},
+        {{"render", "w.ini", "-o", "o.png", "--threads", "-3"}, "render", "--threads expects"},
+        {{"render", "w.ini", "-o", "o.png", "--threads", "4x"}, "render", "--threads expects"},
+        {{"render", "w.ini", "-o", "o.png", "--threads", "1025"}, "render", "--threads expects"},
         // dump
-        {{"dump", "w.ini"}, ToolCommand::Dump, "no chunk range given"},
-        {{"dump", "w.ini", "--chunks", "0,0"}, ToolCommand::Dump, "--chunks expects X0,Z0:X1,Z1"},
-        {{"dump", "w.ini", "--chunks", "0,0:1"}, ToolCommand::Dump, "--chunks expects X0,Z0:X1,Z1"},
-        {{"dump", "w.ini", "--chunks", "0,0:1,1:2,2"}, ToolCommand::Dump, "--chunks expects X0,Z0:X1,Z1"},
-        {{"dump", "w.ini", "--chunks", "1,0:0,0"}, ToolCommand::Dump, "needs X0 <= X1 and Z0 <= Z1"},
-        {{"dump", "w.ini", "--chunks", "0,1:0,0"}, ToolCommand::Dump, "needs X0 <= X1 and Z0 <= Z1"},
+        {{"dump", "w.ini"}, "dump", "no chunk range given"},
+        {{"dump", "w.ini", "--chunks", "0,0"}, "dump", "--chunks expects X0,Z0:X1,Z1"},
+        {{"dump", "w.ini", "--chunks", "0,0:1"}, "dump", "--chunks expects X0,Z0:X1,Z1"},
+        {{"dump", "w.ini", "--chunks", "0,0:1,1:2,2"}, "dump", "--chunks expects X0,Z0:X1,Z1"},
+        {{"dump", "w.ini", "--chunks", "1,0:0,0"}, "dump", "needs X0 <= X1 and Z0 <= Z1"},
+        {{"dump", "w.ini", "--chunks", "0,1:0,0"}, "dump", "needs X0 <= X1 and Z0 <= Z1"},
         {{"dump", "w.ini", "--chunks", "0,0:1024,1023"},
-         ToolCommand::Dump,
+         "dump",
          "covers 1049600 chunks; one dump covers at most 1048576"},
         {{"dump", "w.ini", "--chunks", "-2147483648,0:2147483647,0"},
-         ToolCommand::Dump,
+         "dump",
          "coordinates must lie in -134217728..134217727"},
-        {{"dump", "w.ini", "--chunks", "134217727,0:134217728,0"}, ToolCommand::Dump, "coordinates must lie"},
+        {{"dump", "w.ini", "--chunks", "134217727,0:134217728,0"}, "dump", "coordinates must lie"},
         {{"dump", "w.ini", "--chunks", "0,0:0,0", "--format", "xml"},
-         ToolCommand::Dump,
+         "dump",
          "--format expects text, csv or json, got 'xml'"},
-        {{"dump", "w.ini", "--chunks", "0,0:0,0", "--threads", "2"},
-         ToolCommand::Dump,
-         "unknown option '--threads'"},
-        {{"dump", "w.ini", "--chunks", "0,0:0,0", "-o", ""}, ToolCommand::Dump, "the output path is empty"},
-        {{"biomes", "extra"}, ToolCommand::Biomes, "unexpected argument 'extra'"},
+        {{"dump", "w.ini", "--chunks", "0,0:0,0", "--threads", "2"}, "dump", "unknown option '--threads'"},
+        {{"dump", "w.ini", "--chunks", "0,0:0,0", "-o", ""}, "dump", "the output path is empty"},
+        {{"biomes", "extra"}, "biomes", "unexpected argument 'extra'"},
     };
     for (const auto& testCase : cases)
     {
@@ -270,12 +249,12 @@ TEST(CommandLineParserTest, AcceptsLimitsExactly)
         Args args = {"render", "w.ini", "-o", "o.png"};
         args.insert(args.end(), testCase.m_Extra.begin(), testCase.m_Extra.end());
         const CommandLine parsed = parse(args);
-        EXPECT_TRUE(std::holds_alternative<RenderOptions>(parsed))
+        EXPECT_TRUE((commandOptions<RenderOptions>(parsed) != nullptr))
             << testCase.m_Extra.back() << ": "
             << (std::holds_alternative<UsageError>(parsed) ? std::get<UsageError>(parsed).m_Message : "");
     }
     const CommandLine dump = parse({"dump", "w.ini", "--chunks", "-134217728,0:-134216705,1023"});
-    EXPECT_TRUE(std::holds_alternative<DumpOptions>(dump));
+    EXPECT_TRUE((commandOptions<DumpOptions>(dump) != nullptr));
 }
 
 std::string shown(const Args& a_Args)
@@ -314,8 +293,8 @@ TEST(CommandLineParserTest, ServeOptions)
     for (const auto& testCase : cases)
     {
         const CommandLine parsed = parse(testCase.m_Args);
-        ASSERT_TRUE(std::holds_alternative<ServeOptions>(parsed)) << shown(testCase.m_Args);
-        const auto& serve = std::get<ServeOptions>(parsed);
+        ASSERT_TRUE((commandOptions<ServeOptions>(parsed) != nullptr)) << shown(testCase.m_Args);
+        const auto& serve = (*commandOptions<ServeOptions>(parsed));
         EXPECT_EQ(serve.m_WorldIni, testCase.m_Expected.m_WorldIni) << shown(testCase.m_Args);
         EXPECT_EQ(serve.m_Port, testCase.m_Expected.m_Port) << shown(testCase.m_Args);
         EXPECT_EQ(serve.m_BindAddress, testCase.m_Expected.m_BindAddress) << shown(testCase.m_Args);
@@ -360,10 +339,10 @@ TEST(CommandLineParserTest, TilesOptions)
     for (const auto& testCase : cases)
     {
         const CommandLine parsed = parse(testCase.m_Args);
-        ASSERT_TRUE(std::holds_alternative<TilesOptions>(parsed))
+        ASSERT_TRUE((commandOptions<TilesOptions>(parsed) != nullptr))
             << shown(testCase.m_Args) << ": "
             << (std::holds_alternative<UsageError>(parsed) ? std::get<UsageError>(parsed).m_Message : "");
-        const auto& tiles = std::get<TilesOptions>(parsed);
+        const auto& tiles = (*commandOptions<TilesOptions>(parsed));
         const auto fields = [](const TilesOptions& a_Tiles)
         {
             return std::make_tuple(a_Tiles.m_WorldIni, a_Tiles.m_OutputDir, a_Tiles.m_Area.m_FirstX,
@@ -387,48 +366,38 @@ TEST(CommandLineParserTest, RejectsBadServeAndTilesLines)
     const struct
     {
         Args m_Args;
-        std::optional<ToolCommand> m_Command;
+        std::optional<std::string> m_Command;
         const char* m_Message;
     } cases[] = {
-        {{"serve"}, ToolCommand::Serve, "no WORLD_INI file given"},
-        {{"serve", "w.ini", "x.ini"}, ToolCommand::Serve, "unexpected argument 'x.ini'"},
-        {{"serve", "w.ini", "--area", "0,0:1,1"}, ToolCommand::Serve, "unknown option '--area'"},
-        {{"serve", "w.ini", "--port"}, ToolCommand::Serve, "option '--port' needs a value"},
-        {{"serve", "w.ini", "--", "--port"}, ToolCommand::Serve, "unexpected argument '--port'"},
-        {{"serve", "w.ini", "--port", "1", "--port=2"},
-         ToolCommand::Serve,
-         "option '--port' is given more than once"},
+        {{"serve"}, "serve", "no WORLD_INI file given"},
+        {{"serve", "w.ini", "x.ini"}, "serve", "unexpected argument 'x.ini'"},
+        {{"serve", "w.ini", "--area", "0,0:1,1"}, "serve", "unknown option '--area'"},
+        {{"serve", "w.ini", "--port"}, "serve", "option '--port' needs a value"},
+        {{"serve", "w.ini", "--", "--port"}, "serve", "unexpected argument '--port'"},
+        {{"serve", "w.ini", "--port", "1", "--port=2"}, "serve", "option '--port' is given more than once"},
         {{"serve", "w.ini", "--port", "65536"},
-         ToolCommand::Serve,
+         "serve",
          "--port expects a whole number from 0 to 65535, got '65536'"},
-        {{"serve", "w.ini", "--port", "-1"}, ToolCommand::Serve, "--port expects"},
-        {{"serve", "w.ini", "--port", "80x"}, ToolCommand::Serve, "--port expects"},
-        {{"serve", "w.ini", "--port", ""}, ToolCommand::Serve, "--port expects"},
-        {{"serve", "w.ini", "--bind", ""}, ToolCommand::Serve, "--bind expects an address"},
-        {{"serve", "w.ini", "--threads", "0"},
-         ToolCommand::Serve,
-         "--threads expects a whole number from 1 to 1024"},
-        {{"serve", "w.ini", "--threads", "1025"}, ToolCommand::Serve, "--threads expects"},
+        {{"serve", "w.ini", "--port", "-1"}, "serve", "--port expects"},
+        {{"serve", "w.ini", "--port", "80x"}, "serve", "--port expects"},
+        {{"serve", "w.ini", "--port", ""}, "serve", "--port expects"},
+        {{"serve", "w.ini", "--bind", ""}, "serve", "--bind expects an address"},
+        {{"serve", "w.ini", "--threads", "0"}, "serve", "--threads expects a whole number from 1 to 1024"},
+        {{"serve", "w.ini", "--threads", "1025"}, "serve", "--threads expects"},
         {{"serve", "w.ini", "--cache-mb", "0"},
-         ToolCommand::Serve,
+         "serve",
          "--cache-mb expects a whole number of megabytes from 1 to 65536, got '0'"},
-        {{"serve", "w.ini", "--cache-mb", "65537"}, ToolCommand::Serve, "--cache-mb expects"},
-        {{"serve", "w.ini", "--cache-mb", "1.5"}, ToolCommand::Serve, "--cache-mb expects"},
-        {{"tiles", "--area", "0,0:1,1", "--zoom", "0:0", "-o", "site"},
-         ToolCommand::Tiles,
-         "no WORLD_INI file given"},
-        {{"tiles", "w.ini", "--area", "0,0:1,1", "--zoom", "0:0"},
-         ToolCommand::Tiles,
-         "no output folder given"},
-        {{"tiles", "w.ini", "-o", "", "--area", "0,0:1,1", "--zoom", "0:0"},
-         ToolCommand::Tiles,
-         "no output folder"},
-        {{"tiles", "w.ini", "-o", "site", "--zoom", "0:0"}, ToolCommand::Tiles, "no area given"},
-        {{"tiles", "w.ini", "-o", "site", "--area", "0,0:1,1"}, ToolCommand::Tiles, "no zoom levels given"},
-        {tilesWith({"--port", "80"}), ToolCommand::Tiles, "unknown option '--port'"},
-        {tilesWith({"--zoom", "1:1"}), ToolCommand::Tiles, "option '--zoom' is given more than once"},
-        {tilesWith({"--shard"}), ToolCommand::Tiles, "option '--shard' needs a value"},
-        {tilesWith({"--threads", "0"}), ToolCommand::Tiles, "--threads expects"},
+        {{"serve", "w.ini", "--cache-mb", "65537"}, "serve", "--cache-mb expects"},
+        {{"serve", "w.ini", "--cache-mb", "1.5"}, "serve", "--cache-mb expects"},
+        {{"tiles", "--area", "0,0:1,1", "--zoom", "0:0", "-o", "site"}, "tiles", "no WORLD_INI file given"},
+        {{"tiles", "w.ini", "--area", "0,0:1,1", "--zoom", "0:0"}, "tiles", "no output folder given"},
+        {{"tiles", "w.ini", "-o", "", "--area", "0,0:1,1", "--zoom", "0:0"}, "tiles", "no output folder"},
+        {{"tiles", "w.ini", "-o", "site", "--zoom", "0:0"}, "tiles", "no area given"},
+        {{"tiles", "w.ini", "-o", "site", "--area", "0,0:1,1"}, "tiles", "no zoom levels given"},
+        {tilesWith({"--port", "80"}), "tiles", "unknown option '--port'"},
+        {tilesWith({"--zoom", "1:1"}), "tiles", "option '--zoom' is given more than once"},
+        {tilesWith({"--shard"}), "tiles", "option '--shard' needs a value"},
+        {tilesWith({"--threads", "0"}), "tiles", "--threads expects"},
     };
     std::vector<std::pair<Args, const char*>> tilesCases;
     for (const char* area :
@@ -452,7 +421,7 @@ TEST(CommandLineParserTest, RejectsBadServeAndTilesLines)
         tilesCases.push_back(
             {tilesWith({"--shard", shard}), "--shard expects I/N, whole numbers with 0 <= I < N"});
     }
-    const auto check = [](const Args& a_Args, std::optional<ToolCommand> a_Command, const char* a_Message)
+    const auto check = [](const Args& a_Args, std::optional<std::string> a_Command, const char* a_Message)
     {
         const CommandLine parsed = parse(a_Args);
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << shown(a_Args);
@@ -467,7 +436,7 @@ TEST(CommandLineParserTest, RejectsBadServeAndTilesLines)
     }
     for (const auto& [args, message] : tilesCases)
     {
-        check(args, ToolCommand::Tiles, message);
+        check(args, "tiles", message);
     }
 }
 

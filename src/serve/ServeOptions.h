@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+/** How a map server runs: biomemap serve WORLD_INI [--port N] [--bind ADDR] [--threads N] [--cache-mb N] */
+struct ServeOptions
+{
+    std::string m_WorldIni;
+    std::string m_BindAddress = "127.0.0.1";
+    int m_Port = 8080; ///< 0 picks a free port
+    int m_Threads = 1;
+    int m_CacheMegabytes = 256;
+};
