@@ -5,6 +5,7 @@
 #include "render/PngEncoder.h"
 #include "serve/ConnectionPool.h"
 #include "serve/HttpReplies.h"
+#include "serve/SearchRoutes.h"
 #include "support/NumberParsing.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
@@ -306,6 +307,10 @@ void MapServer::setUpRoutes()
                  { serveBiome(a_Request, a_Response); });
     m_Server.Get("/api/render", [this](const httplib::Request& a_Request, httplib::Response& a_Response)
                  { serveRender(a_Request, a_Response); });
+    m_Server.Get("/api/find", [this](const httplib::Request& a_Request, httplib::Response& a_Response)
+                 { serveFind(a_Request, a_Response); });
+    m_Server.Get("/api/seeds", [this](const httplib::Request& a_Request, httplib::Response& a_Response)
+                 { serveSeeds(a_Request, a_Response); });
     m_Server.Get("/api/events",
                  [this](const httplib::Request&, httplib::Response& a_Response) { serveEvents(a_Response); });
 
@@ -472,6 +477,82 @@ void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response
     }
     a_Response.set_header("Cache-Control", "no-store");
     a_Response.set_content(png.constData(), static_cast<std::size_t>(png.size()), "image/png");
+}
+
+void MapServer::serveFind(const httplib::Request& a_Request, httplib::Response& a_Response)
+{
+    std::string reason;
+    const std::optional<FindQuery> query =
+        readFindQuery(a_Request.params, SearchLimits(), m_Options.m_Threads, reason);
+    if (!query)
+    {
+        replyError(a_Response, 400, reason);
+        return;
+    }
+    if (++m_Finds > MaxSearches)
+    {
+        --m_Finds;
+        a_Response.set_header("Retry-After", "1");
+        replyError(a_Response, 503, "too many searches are running; try again");
+        return;
+    }
+    // The search runs as the reply is sent: a blank before the JSON between batches of work shows
+    // whether the client is still there, and the search stops when it is not.
+    const std::shared_ptr<const ServedWorld> world = status().m_World;
+    a_Response.set_header("Cache-Control", "no-store");
+    a_Response.set_chunked_content_provider(
+        "application/json",
+        [this, world, query](std::size_t, httplib::DataSink& a_Sink)
+        {
+            std::atomic<bool> gone{false};
+            search::SearchBudget budget;
+            budget.m_Cancel = &gone;
+            budget.m_MaxColumns = SearchLimits().m_FindColumns;
+            PooledGenerators generators(m_Generators, *world, query->m_Seed);
+            const search::FindOutcome outcome =
+                findBiome(query->m_Request, generators, budget,
+                          [&](const search::FindProgress&) { gone = gone || !a_Sink.write(" ", 1); });
+            const std::string json = findReplyJson(*query, outcome);
+            if (gone || !a_Sink.write(json.data(), json.size()))
+            {
+                return false;
+            }
+            a_Sink.done();
+            return true;
+        },
+        [this](bool) { --m_Finds; });
+}
+
+void MapServer::serveSeeds(const httplib::Request& a_Request, httplib::Response& a_Response)
+{
+    std::string reason;
+    const std::optional<SeedsRequest> request =
+        readSeedsQuery(a_Request.params, SearchLimits(), m_Options.m_Threads, reason);
+    if (!request)
+    {
+        replyError(a_Response, 400, reason);
+        return;
+    }
+    if (++m_SeedScans > MaxSearches)
+    {
+        --m_SeedScans;
+        a_Response.set_header("Retry-After", "1");
+        replyError(a_Response, 503, "too many seed searches are running; try again");
+        return;
+    }
+    const std::shared_ptr<const ServedWorld> world = status().m_World;
+    a_Response.set_header("Cache-Control", "no-store");
+    a_Response.set_chunked_content_provider(
+        "text/event-stream",
+        [world, request](std::size_t, httplib::DataSink& a_Sink)
+        {
+            streamSeeds(*request, world->m_World, SearchLimits(),
+                        [&](const std::string& a_Text)
+                        { return a_Sink.write(a_Text.data(), a_Text.size()); });
+            a_Sink.done();
+            return true;
+        },
+        [this](bool) { --m_SeedScans; });
 }
 
 void MapServer::serveEvents(httplib::Response& a_Response)

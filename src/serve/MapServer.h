@@ -28,6 +28,9 @@ public:
     /** The most event streams open at once; each holds a connection thread. */
     static constexpr int MaxEventStreams = 32;
 
+    /** The most /api/find and /api/seeds requests that run at once, each. */
+    static constexpr int MaxSearches = 2;
+
     /** The largest picture /api/render draws, in pixels. */
     static constexpr std::int64_t MaxRenderPixels = std::int64_t{4096} * 4096;
 
@@ -78,6 +81,8 @@ private:
     void serveTile(const httplib::Request& a_Request, httplib::Response& a_Response);
     void serveBiome(const httplib::Request& a_Request, httplib::Response& a_Response);
     void serveRender(const httplib::Request& a_Request, httplib::Response& a_Response);
+    void serveFind(const httplib::Request& a_Request, httplib::Response& a_Response);
+    void serveSeeds(const httplib::Request& a_Request, httplib::Response& a_Response);
     void serveEvents(httplib::Response& a_Response);
 
     ServeOptions m_Options;
@@ -95,6 +100,8 @@ private:
 
     std::mutex m_RenderMutex; ///< held while /api/render draws, which uses every worker
     std::atomic<int> m_EventStreams{0};
+    std::atomic<int> m_Finds{0};     ///< /api/find requests running
+    std::atomic<int> m_SeedScans{0}; ///< /api/seeds streams running
     std::unique_ptr<FileWatcher> m_Watcher;
     bool m_Stopped = false;
 };
