@@ -93,7 +93,8 @@ private:
             return;
         }
         const ColumnGrid& grid = a_Region.m_Grid;
-        if ((m_Budget.m_Cancel != nullptr) && m_Budget.m_Cancel->load(std::memory_order_relaxed))
+        if (((m_Budget.m_Cancel != nullptr) && m_Budget.m_Cancel->load(std::memory_order_relaxed)) ||
+            (m_Budget.m_Deadline && (std::chrono::steady_clock::now() >= *m_Budget.m_Deadline)))
         {
             m_Stopped = true;
             return;
@@ -174,9 +175,9 @@ private:
 
 int findRegionSide(int a_Step)
 {
-    // About 64 blocks a side: large enough that sampling shares work between neighbouring columns,
-    // small enough that the regions beyond the result cost little.
-    return std::max(1, std::min(64, 64 / std::max(1, a_Step)));
+    // At every column, 64 blocks a side: whole chunks, few beyond the result. Sparser grids keep at
+    // least 4 x 4 columns, since each call of the grid form has a cost of its own.
+    return (a_Step <= 1) ? 64 : std::max(4, std::min(64, 64 / a_Step));
 }
 
 std::string FindRequest::validate() const

@@ -6,8 +6,10 @@
 #include "search/BiomeSet.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,7 @@ struct SearchBudget
 {
     const std::atomic<bool>* m_Cancel = nullptr; ///< set by another thread to stop the search
     std::uint64_t m_MaxColumns = UINT64_MAX;     ///< the most columns to sample
+    std::optional<std::chrono::steady_clock::time_point> m_Deadline; ///< no region starts after it
 };
 
 /** How far a search has got, for a progress line. */

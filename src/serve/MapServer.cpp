@@ -508,6 +508,7 @@ void MapServer::serveFind(const httplib::Request& a_Request, httplib::Response& 
             search::SearchBudget budget;
             budget.m_Cancel = &gone;
             budget.m_MaxColumns = SearchLimits().m_FindColumns;
+            budget.m_Deadline = std::chrono::steady_clock::now() + SearchLimits().m_FindTime;
             PooledGenerators generators(m_Generators, *world, query->m_Seed);
             const search::FindOutcome outcome =
                 findBiome(query->m_Request, generators, budget,

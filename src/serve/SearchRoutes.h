@@ -20,8 +20,10 @@ using QueryValues = std::multimap<std::string, std::string>;
 /** What one search request may cost at most. */
 struct SearchLimits
 {
-    /** /api/find samples at most this many columns, then answers what it found with "complete": false. */
+    /** /api/find samples at most this many columns, for at most this long, then answers what it
+     * found with "complete": false. */
     std::uint64_t m_FindColumns = std::uint64_t{1} << 28;
+    std::chrono::milliseconds m_FindTime{10000};
     /** /api/find gives at most this many results. */
     int m_FindCount = 100;
     /** /api/seeds stops after this long, or this many seeds, and says where to go on. */
