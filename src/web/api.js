@@ -40,3 +40,13 @@ export async function fetchBlob(path, params = {}, options = {}) {
     }
     return response.blob();
 }
+
+/** /api/find: the nearest blocks of a biome, {results: [...], complete, radius}. */
+export function findBiome(params) {
+    return fetchJson('api/find', params);
+}
+
+/** /api/seeds: the stream of matching seeds, as an EventSource ("match" and "summary" events). */
+export function seedEvents(params) {
+    return new EventSource('api/seeds' + query(params));
+}

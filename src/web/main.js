@@ -1,15 +1,17 @@
 // Puts the page together: the map, its tiles, the cursor readout, the legend, the world's status
 // and, in live mode, reload, seed and save. config.js says which mode the page is in.
 
-import { fetchJson } from './api.js';
+import { fetchJson, findBiome, seedEvents } from './api.js';
 import { BiomeCatalogue, pixelValue } from './catalogue.js';
 import { CursorReadout } from './cursor.js';
+import { FindBox } from './findbox.js';
 import { bindGoToField } from './goto.js';
 import { BiomeLayers } from './layers.js';
 import { Legend } from './legend.js';
 import { followWorld, WorldStatus } from './reload.js';
 import { saveView } from './save.js';
 import { bindSeedField } from './seed.js';
+import { SeedFinder } from './seedfinder.js';
 import { createMap, showCentre, viewCentre } from './view.js';
 import { formatViewUrl, readViewUrl } from './viewurl.js';
 
@@ -193,6 +195,10 @@ if (live) {
         follow();
     });
     bindSeedField(byId('seed'), { onSeed: setSeed, onProblem: showToolsProblem });
+    const centre = () => viewCentre(map);
+    page.findBox = new FindBox({ biomes: config.biomes, find: findBiome, centre, seed: () => page.seed,
+        show: (x, z) => showCentre(map, x, z, map.getZoom()) }).addTo(map);
+    new SeedFinder({ biomes: config.biomes, seeds: seedEvents, centre, onSeed: setSeed }).addTo(map);
     byId('save').addEventListener('click', () => {
         showToolsProblem(null);
         saveView(map, page.seed).catch((error) => showToolsProblem('Save failed: ' + error.message));
@@ -221,4 +227,5 @@ window.biomemapPage = {
         centre: viewCentre(map),
         failedTiles: layers.shown ? layers.shown.failedTiles : 0,
     }),
+    found: () => (page.findBox ? page.findBox.shown() : null),
 };
