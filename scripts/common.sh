@@ -8,11 +8,12 @@ BIOMEVIEWER_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales-all
     zlib1g-dev libdeflate-dev libpng-dev
-    libcpp-httplib-dev libcli11-dev libjs-leaflet
+    libboost-dev libcpp-httplib-dev libcli11-dev libjs-leaflet
     chromium chromium-driver python3-selenium
     xvfb
     help2man librsvg2-bin dpkg-dev file
     desktop-file-utils appstream man-db bash-completion
+    slurmctld slurmd slurm-client munge nginx python3-yaml shellcheck
 )
 
 # Installs the given Debian packages that are not installed yet, using sudo only when not root.

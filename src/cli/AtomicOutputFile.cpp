@@ -20,16 +20,6 @@ namespace
 /** The kernel's limit on symbolic links in one path lookup. */
 constexpr int MaxLinkHops = 40;
 
-std::string folderOf(const std::string& a_Path)
-{
-    const std::size_t slash = a_Path.rfind('/');
-    if (slash == std::string::npos)
-    {
-        return ".";
-    }
-    return (slash == 0) ? "/" : a_Path.substr(0, slash);
-}
-
 /** What stands at the end of a path once its symbolic links are followed. */
 struct Target
 {

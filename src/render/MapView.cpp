@@ -1,17 +1,9 @@
 #include "render/MapView.h"
 
+#include "support/FloorDivision.h"
+
 #include <algorithm>
 #include <limits>
-
-namespace
-{
-
-bool fitsInt(std::int64_t a_Value)
-{
-    return (a_Value >= std::numeric_limits<int>::min()) && (a_Value <= std::numeric_limits<int>::max());
-}
-
-} // namespace
 
 std::string MapView::problem() const
 {

@@ -5,16 +5,6 @@
 #include <cstring>
 #include <limits>
 
-namespace
-{
-
-bool fitsInt(std::int64_t a_Value)
-{
-    return (a_Value >= std::numeric_limits<int>::min()) && (a_Value <= std::numeric_limits<int>::max());
-}
-
-} // namespace
-
 std::int64_t tileBlock(int a_Tile, int a_Pixel, int a_Zoom)
 {
     const std::int64_t pixel = std::int64_t{TileSize} * a_Tile + a_Pixel;

@@ -2,30 +2,46 @@
 
 void EventFeed::publish(std::string a_Name, std::string a_Data)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Events.push_back(Event{++m_Latest, std::move(a_Name), std::move(a_Data)});
-    if (m_Events.size() > KeptEvents)
+    std::vector<std::function<void()>> wakes;
     {
-        m_Events.pop_front();
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Events.push_back(Event{++m_Latest, std::move(a_Name), std::move(a_Data)});
+        if (m_Events.size() > KeptEvents)
+        {
+            m_Events.pop_front();
+        }
+        wakes = takeWakes();
     }
-    m_Changed.notify_all();
+    for (const std::function<void()>& wake : wakes)
+    {
+        wake();
+    }
 }
 
-std::uint64_t EventFeed::latest() const
+void EventFeed::notifyAfter(const void* a_Listener, std::uint64_t a_After, std::function<void()> a_Wake)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Closed && (m_Latest <= a_After))
+        {
+            m_Wakes[a_Listener] = std::move(a_Wake);
+            return;
+        }
+        m_Wakes.erase(a_Listener);
+    }
+    a_Wake();
+}
+
+void EventFeed::forget(const void* a_Listener)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Latest;
+    m_Wakes.erase(a_Listener);
 }
 
-std::vector<EventFeed::Event> EventFeed::waitAfter(std::uint64_t a_After, std::chrono::milliseconds a_Timeout)
+std::vector<EventFeed::Event> EventFeed::eventsAfter(std::uint64_t a_After) const
 {
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Changed.wait_for(lock, a_Timeout, [&] { return m_Closed || (m_Latest > a_After); });
+    std::lock_guard<std::mutex> lock(m_Mutex);
     std::vector<Event> events;
-    if (m_Closed)
-    {
-        return events;
-    }
     for (const Event& event : m_Events)
     {
         if (event.m_Sequence > a_After)
@@ -36,11 +52,35 @@ std::vector<EventFeed::Event> EventFeed::waitAfter(std::uint64_t a_After, std::c
     return events;
 }
 
-void EventFeed::close()
+std::vector<std::function<void()>> EventFeed::takeWakes()
+{
+    std::vector<std::function<void()>> wakes;
+    for (auto& [listener, wake] : m_Wakes)
+    {
+        wakes.push_back(std::move(wake));
+    }
+    m_Wakes.clear();
+    return wakes;
+}
+
+std::uint64_t EventFeed::latest() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Closed = true;
-    m_Changed.notify_all();
+    return m_Latest;
+}
+
+void EventFeed::close()
+{
+    std::vector<std::function<void()>> wakes;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Closed = true;
+        wakes = takeWakes();
+    }
+    for (const std::function<void()>& wake : wakes)
+    {
+        wake();
+    }
 }
 
 bool EventFeed::isClosed() const

@@ -41,6 +41,12 @@ std::optional<World> GeneratorPool::openWorld(const std::string& a_Path, std::st
     return World::open(a_Path, a_Error);
 }
 
+FingerprintedGenerator GeneratorPool::buildFingerprinted(const World& a_World, std::string_view a_Extra)
+{
+    std::lock_guard<std::mutex> lock(m_BuildMutex);
+    return ::buildFingerprinted(a_World.settings(), a_Extra);
+}
+
 std::unique_ptr<cBiomeGen> GeneratorPool::create(const World& a_World, std::optional<int> a_Seed)
 {
     std::lock_guard<std::mutex> lock(m_BuildMutex);

@@ -3,6 +3,7 @@
 #include "generating/BiomeGen.h"
 #include "operations/GeneratorSource.h"
 #include "world/World.h"
+#include "world/WorldFingerprint.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ServedWorld;
@@ -34,6 +36,10 @@ public:
 
     /** Opens a world (World::open) while no other generator is built, so that its warnings are its own. */
     std::optional<World> openWorld(const std::string& a_Path, std::string& a_Error);
+
+    /** Builds a generator of the world with the fingerprint of what it read (buildFingerprinted),
+     * while no other generator is built; its warnings only repeat the world's. */
+    FingerprintedGenerator buildFingerprinted(const World& a_World, std::string_view a_Extra);
 
 private:
     struct Idle

@@ -1,30 +1,32 @@
 #include "serve/HttpReplies.h"
 
+#include "serve/ByteRange.h"
 #include "support/NumberParsing.h"
 
 #include <QJsonDocument>
 
-void replyJson(httplib::Response& a_Response, int a_Status, const QJsonObject& a_Body)
+HttpReply jsonReply(int a_Status, const QJsonObject& a_Body)
 {
-    a_Response.status = a_Status;
-    a_Response.set_header("Cache-Control", "no-store");
-    a_Response.set_content(QJsonDocument(a_Body).toJson(QJsonDocument::Compact).toStdString(),
-                           "application/json");
+    HttpReply reply;
+    reply.m_Status = a_Status;
+    reply.setHeader("Cache-Control", "no-store");
+    reply.setContent(QJsonDocument(a_Body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    return reply;
 }
 
-void replyError(httplib::Response& a_Response, int a_Status, const std::string& a_Reason)
+HttpReply errorReply(int a_Status, const std::string& a_Reason)
 {
-    replyJson(a_Response, a_Status, QJsonObject{{"error", QString::fromStdString(a_Reason)}});
+    return jsonReply(a_Status, QJsonObject{{"error", QString::fromStdString(a_Reason)}});
 }
 
-std::optional<int> intParameter(const httplib::Request& a_Request, const char* a_Name, std::string& a_Reason)
+std::optional<int> intParameter(const HttpRequest& a_Request, const char* a_Name, std::string& a_Reason)
 {
-    if (a_Request.get_param_value_count(a_Name) != 1)
+    if (a_Request.parameterCount(a_Name) != 1)
     {
         a_Reason = std::string("give exactly one parameter ") + a_Name;
         return std::nullopt;
     }
-    const std::optional<int> value = parseInt(a_Request.get_param_value(a_Name));
+    const std::optional<int> value = parseInt(a_Request.parameter(a_Name));
     if (!value)
     {
         a_Reason = std::string("parameter ") + a_Name + " must be a whole number within the int range";
@@ -32,14 +34,37 @@ std::optional<int> intParameter(const httplib::Request& a_Request, const char* a
     return value;
 }
 
-std::optional<int> optionalIntParameter(const httplib::Request& a_Request, const char* a_Name, bool& a_Bad,
+std::optional<int> optionalIntParameter(const HttpRequest& a_Request, const char* a_Name, bool& a_Bad,
                                         std::string& a_Reason)
 {
-    if (!a_Request.has_param(a_Name))
+    if (a_Request.parameterCount(a_Name) == 0)
     {
         return std::nullopt;
     }
     const std::optional<int> value = intParameter(a_Request, a_Name, a_Reason);
     a_Bad = !value;
     return value;
+}
+
+void applyRange(const std::optional<std::string>& a_Range, HttpReply& a_Reply)
+{
+    const std::optional<std::string>& header = a_Range;
+    if (!header || (a_Reply.m_Status != 200) || !a_Reply.m_Body || a_Reply.m_Stream)
+    {
+        return;
+    }
+    const std::size_t size = a_Reply.m_Body->size();
+    const ByteRange range = ByteRange::select(*header, size);
+    if (range.m_Kind == ByteRange::Kind::Unsatisfiable)
+    {
+        a_Reply = errorReply(416, "the range lies beyond the " + std::to_string(size) + " bytes of the file");
+        a_Reply.setHeader("Content-Range", "bytes */" + std::to_string(size));
+    }
+    else if (range.m_Kind == ByteRange::Kind::Part)
+    {
+        a_Reply.m_Status = 206;
+        a_Reply.m_Part = std::make_pair(range.m_First, range.m_Last - range.m_First + 1);
+        a_Reply.setHeader("Content-Range", "bytes " + std::to_string(range.m_First) + "-" +
+                                               std::to_string(range.m_Last) + "/" + std::to_string(size));
+    }
 }

@@ -2,22 +2,29 @@
 
 // Small helpers for the answers of the map server.
 
-#include <httplib.h>
+#include "serve/HttpMessage.h"
 
 #include <QJsonObject>
 
 #include <optional>
 #include <string>
 
-/** Sets a JSON body. */
-void replyJson(httplib::Response& a_Response, int a_Status, const QJsonObject& a_Body);
+/** A reply with a JSON body. */
+HttpReply jsonReply(int a_Status, const QJsonObject& a_Body);
 
-/** Sets the status and the body {"error": a_Reason}. */
-void replyError(httplib::Response& a_Response, int a_Status, const std::string& a_Reason);
+/** A reply with the status and the body {"error": a_Reason}. */
+HttpReply errorReply(int a_Status, const std::string& a_Reason);
 
 /** The query parameter as a strict decimal int; a_Reason says what is wrong when there is none. */
-std::optional<int> intParameter(const httplib::Request& a_Request, const char* a_Name, std::string& a_Reason);
+std::optional<int> intParameter(const HttpRequest& a_Request, const char* a_Name, std::string& a_Reason);
 
 /** As intParameter, but nothing (and no reason) when the parameter is absent. */
-std::optional<int> optionalIntParameter(const httplib::Request& a_Request, const char* a_Name, bool& a_Bad,
+std::optional<int> optionalIntParameter(const HttpRequest& a_Request, const char* a_Name, bool& a_Bad,
                                         std::string& a_Reason);
+
+/**
+ * Serves the one byte range that a request's Range header (a_Range, the header's value) asks of
+ * a whole 200 reply, as a 206; one beyond the body as a 416 with a JSON reason; several, or a
+ * header not understood, as the whole body.
+ */
+void applyRange(const std::optional<std::string>& a_Range, HttpReply& a_Reply);

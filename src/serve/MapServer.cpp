@@ -2,8 +2,8 @@
 
 #include "operations/BiomeAtOperation.h"
 #include "operations/RenderOperation.h"
+#include "operations/TileOperation.h"
 #include "render/PngEncoder.h"
-#include "serve/ConnectionPool.h"
 #include "serve/HttpReplies.h"
 #include "serve/SearchRoutes.h"
 #include "support/NumberParsing.h"
@@ -14,43 +14,60 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <string_view>
 
 namespace
 {
 
-/** Threads that serve connections: enough for many pages and scripts at once, each page holding a few. */
-constexpr std::size_t ConnectionThreads = 128;
-
-/** Connections that may wait for a thread before the waiting ones are turned away as busy. */
-constexpr std::size_t MaxWaitingConnections = 256;
-
-/** No request of this server has a body; a few bytes are tolerated. */
-constexpr std::size_t MaxBodyBytes = 4096;
-
-/** The most bytes of header names and values a request may carry; the page's requests carry well under 4 KiB.
- */
-constexpr std::size_t MaxHeaderBytes = 32 * 1024;
-
-/** The total size of the request's header names and values. */
-std::size_t headerBytes(const httplib::Request& a_Request)
-{
-    std::size_t bytes = 0;
-    for (const auto& [name, value] : a_Request.headers)
-    {
-        bytes += name.size() + value.size();
-    }
-    return bytes;
-}
-
-/** How long an idle connection stays open for the next request. */
-constexpr int KeepAliveSeconds = 1;
-
 /** How long an event stream waits before it writes a comment line to see whether the page is still there. */
 constexpr std::chrono::seconds EventKeepAlive{5};
 
-/** How often an event stream looks whether the server stops. */
-constexpr std::chrono::milliseconds EventPoll{500};
+/** Threads for /api/biome and /api/render, and how many of their requests may wait. */
+constexpr std::size_t WorkThreads = 2;
+constexpr std::size_t MaxWaitingWork = 64;
+
+/** The transport's limits: a whole request head within 32 KiB and 100 header lines, which the
+ * page's requests (well under 4 KiB) never come near. */
+HttpServer::Limits transportLimits(const ServeOptions& a_Options)
+{
+    HttpServer::Limits limits;
+    limits.m_Threads =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)) / 4, 2, 4);
+    limits.m_StreamPoll = EventKeepAlive;
+    return limits;
+}
+
+/** The tile path /tiles/G/Z/X/Y.png split into its four parts; nothing for another path. */
+std::optional<std::array<std::string, 4>> tilePathParts(const std::string& a_Path)
+{
+    constexpr std::string_view Prefix = "/tiles/";
+    constexpr std::string_view Suffix = ".png";
+    if ((a_Path.size() < Prefix.size() + Suffix.size()) || (a_Path.compare(0, Prefix.size(), Prefix) != 0) ||
+        (a_Path.compare(a_Path.size() - Suffix.size(), Suffix.size(), Suffix) != 0))
+    {
+        return std::nullopt;
+    }
+    const std::string middle = a_Path.substr(Prefix.size(), a_Path.size() - Prefix.size() - Suffix.size());
+    std::array<std::string, 4> parts;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < parts.size(); ++index)
+    {
+        const std::size_t end = (index + 1 < parts.size()) ? middle.find('/', start) : middle.size();
+        if ((end == std::string::npos) || (end == start))
+        {
+            return std::nullopt;
+        }
+        parts[index] = middle.substr(start, end - start);
+        start = end + 1;
+    }
+    if (parts[3].find('/') != std::string::npos)
+    {
+        return std::nullopt;
+    }
+    return parts;
+}
 
 /** Tiles of one generation never change, so the browser may keep them. */
 constexpr const char* TileCaching = "public, max-age=31536000, immutable";
@@ -77,7 +94,7 @@ const char* reasonForStatus(int a_Status)
 }
 
 /** The seed override of a request, if it has one; a_Bad tells whether it is malformed. */
-std::optional<int> seedOverride(const httplib::Request& a_Request, bool& a_Bad, std::string& a_Reason)
+std::optional<int> seedOverride(const HttpRequest& a_Request, bool& a_Bad, std::string& a_Reason)
 {
     return optionalIntParameter(a_Request, "seed", a_Bad, a_Reason);
 }
@@ -97,16 +114,83 @@ std::string eventText(const EventFeed::Event& a_Event)
 
 } // namespace
 
+/** One page's event stream: the current state first, then every event of the feed. */
+class MapServer::EventStream : public ReplyStream
+{
+public:
+    explicit EventStream(MapServer& a_Server) : m_Server(a_Server), m_Sent(a_Server.m_Events.latest()) {}
+
+    ~EventStream() override
+    {
+        m_Server.m_Events.forget(this);
+        --m_Server.m_EventStreams;
+    }
+
+    bool pull(std::string& a_Text) override
+    {
+        if (m_Server.m_Events.isClosed())
+        {
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (m_First)
+        {
+            // The stream starts with the current state, so a page that connects late misses nothing.
+            m_First = false;
+            const std::string world = m_Server.worldJson();
+            a_Text = "retry: 1000\n\n" + eventText(EventFeed::Event{m_Sent, "generation", world});
+            if (m_Server.status().m_Error)
+            {
+                a_Text += eventText(EventFeed::Event{m_Sent, "error", world});
+            }
+        }
+        for (const EventFeed::Event& event : m_Server.m_Events.eventsAfter(m_Sent))
+        {
+            a_Text += eventText(event);
+            m_Sent = event.m_Sequence;
+        }
+        // A comment now and then finds out whether the page is still there.
+        if (a_Text.empty() && (now - m_LastWrite >= EventKeepAlive - std::chrono::milliseconds(100)))
+        {
+            a_Text = ": still here\n\n";
+        }
+        if (!a_Text.empty())
+        {
+            m_LastWrite = now;
+        }
+        return true;
+    }
+
+    void notify(std::function<void()> a_Wake) override
+    {
+        m_Server.m_Events.notifyAfter(this, m_Sent, std::move(a_Wake));
+    }
+
+private:
+    MapServer& m_Server;
+    std::uint64_t m_Sent;
+    bool m_First = true;
+    std::chrono::steady_clock::time_point m_LastWrite = std::chrono::steady_clock::now();
+};
+
 MapServer::MapServer(const ServeOptions& a_Options, std::ostream& a_Log)
     : m_Options(a_Options), m_Log(a_Log),
       m_Generators(static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)) * 2 + 4),
       m_Tiles(m_Generators, static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)),
               static_cast<std::size_t>(std::max(a_Options.m_CacheMegabytes, 0)) * 1024 * 1024),
-      // Generation numbers start from the clock, so that a restarted server never reuses the URL of a
-      // tile that a browser may still hold from an earlier run.
-      m_NextGeneration(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count())
+      m_Work(WorkThreads, MaxWaitingWork),
+      m_Http(
+          transportLimits(a_Options),
+          [this](const HttpRequest& a_Request, ReplySink a_Reply) { handle(a_Request, std::move(a_Reply)); },
+          [](int a_Status, const std::string& a_Reason)
+          {
+              HttpReply reply = errorReply(a_Status, a_Reason);
+              if (a_Status == 503)
+              {
+                  reply.setHeader("Retry-After", "1");
+              }
+              return reply;
+          })
 {
 }
 
@@ -117,8 +201,7 @@ MapServer::~MapServer()
 
 bool MapServer::start(std::string& a_Error)
 {
-    std::shared_ptr<const ServedWorld> world =
-        loadServedWorld(m_Options.m_WorldIni, m_NextGeneration, m_Generators, a_Error);
+    std::shared_ptr<const ServedWorld> world = loadServedWorld(m_Options.m_WorldIni, m_Generators, a_Error);
     if (!world)
     {
         return false;
@@ -126,7 +209,6 @@ bool MapServer::start(std::string& a_Error)
     {
         std::lock_guard<std::mutex> lock(m_StatusMutex);
         m_Status.m_World = world;
-        ++m_NextGeneration;
     }
     for (const std::string& warning : world->m_World.warnings())
     {
@@ -135,23 +217,16 @@ bool MapServer::start(std::string& a_Error)
     m_Log << std::flush;
     publishWorld("generation");
 
-    setUpRoutes();
-    const std::string& host = m_Options.m_BindAddress;
-    if (m_Options.m_Port == 0)
+    if (!m_Http.start(m_Options.m_BindAddress, m_Options.m_Port, a_Error))
     {
-        m_Port = m_Server.bind_to_any_port(host);
-    }
-    else
-    {
-        m_Port = m_Server.bind_to_port(host, m_Options.m_Port) ? m_Options.m_Port : -1;
-    }
-    if (m_Port <= 0)
-    {
-        a_Error = "cannot listen on " + host + " port " + std::to_string(m_Options.m_Port) +
-                  ": the address is not available or the port is in use";
         return false;
     }
-    m_ListenThread = std::thread([this] { m_Server.listen_after_bind(); });
+    if (!m_Http.isLoopback())
+    {
+        m_Log << "warning: " << m_Options.m_BindAddress
+              << " is not a loopback address: the map is open to the network, without authentication"
+              << std::endl;
+    }
     m_Watcher = std::make_unique<FileWatcher>(m_Options.m_WorldIni, [this] { reload(); });
     return true;
 }
@@ -164,26 +239,22 @@ void MapServer::stop()
     }
     m_Stopped = true;
     m_Watcher.reset();
-    // Streams and waiting tile requests end first, so that the connection threads can finish.
+    // Streams, waiting tiles and pictures end first, each with its answer, then the connections.
     m_Events.close();
     m_Tiles.stop();
-    m_Server.stop();
-    if (m_ListenThread.joinable())
-    {
-        m_ListenThread.join();
-    }
+    m_Work.stop();
+    m_Http.stop();
+}
+
+int MapServer::port() const
+{
+    return m_Http.port();
 }
 
 void MapServer::reload()
 {
-    std::int64_t generation = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_StatusMutex);
-        generation = m_NextGeneration;
-    }
     std::string error;
-    std::shared_ptr<const ServedWorld> world =
-        loadServedWorld(m_Options.m_WorldIni, generation, m_Generators, error);
+    std::shared_ptr<const ServedWorld> world = loadServedWorld(m_Options.m_WorldIni, m_Generators, error);
     if (!world)
     {
         {
@@ -194,11 +265,28 @@ void MapServer::reload()
         publishWorld("error");
         return;
     }
+    bool unchanged = false;
+    bool hadError = false;
     {
         std::lock_guard<std::mutex> lock(m_StatusMutex);
-        m_Status.m_World = world;
+        unchanged = (m_Status.m_World->m_Generation == world->m_Generation);
+        hadError = m_Status.m_Error.has_value();
+        if (!unchanged)
+        {
+            m_Status.m_World = world;
+        }
         m_Status.m_Error.reset();
-        ++m_NextGeneration;
+    }
+    if (unchanged)
+    {
+        // Only what the map does not depend on changed (a comment, say): same tiles, same addresses.
+        m_Log << "biomemap serve: " << m_Options.m_WorldIni << " changed, but not its map (generation "
+              << world->m_Generation << ")" << std::endl;
+        if (hadError)
+        {
+            publishWorld("generation");
+        }
+        return;
     }
     m_Tiles.keepOnlyGeneration(world->m_Generation);
     m_Log << "biomemap serve: read " << m_Options.m_WorldIni << " again (generation " << world->m_Generation
@@ -240,162 +328,180 @@ void MapServer::publishWorld(const char* a_EventName)
     m_Events.publish(a_EventName, worldJson());
 }
 
-void MapServer::setUpRoutes()
+void MapServer::handle(const HttpRequest& a_Request, ReplySink a_Reply)
 {
-    m_Server.new_task_queue = [] { return new ConnectionPool(ConnectionThreads, MaxWaitingConnections); };
-    m_Server.set_payload_max_length(MaxBodyBytes);
-    m_Server.set_keep_alive_max_count(1000);
-    // An idle connection holds its thread, and a stop waits for it, until this time-out.
-    m_Server.set_keep_alive_timeout(KeepAliveSeconds);
-    m_Server.set_read_timeout(5);
-    m_Server.set_write_timeout(5);
-    // A tile's reply would otherwise wait for the browser's delayed acknowledgement of its headers.
-    m_Server.set_tcp_nodelay(true);
-
-    m_Server.set_pre_routing_handler(
-        [](const httplib::Request& a_Request, httplib::Response& a_Response)
-        {
-            if (ConnectionPool::isShedding())
-            {
-                a_Response.set_header("Connection", "close");
-                a_Response.set_header("Retry-After", "1");
-                replyError(a_Response, 503, reasonForStatus(503));
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            if (headerBytes(a_Request) > MaxHeaderBytes)
-            {
-                a_Response.set_header("Connection", "close");
-                replyError(a_Response, 413, "the request headers are too large");
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-    m_Server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& a_Response)
-        {
-            if (a_Response.body.empty())
-            {
-                replyError(a_Response, a_Response.status, reasonForStatus(a_Response.status));
-            }
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    m_Server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& a_Response, std::exception_ptr)
-        { replyError(a_Response, 500, "the request failed inside the server"); });
-
-    m_Server.Get("/", [this](const httplib::Request&, httplib::Response& a_Response)
-                 { serveFile("index.html", a_Response); });
-    m_Server.Get(R"(/((?:assets|leaflet)/.+))",
-                 [this](const httplib::Request& a_Request, httplib::Response& a_Response)
-                 { serveFile(a_Request.matches[1].str(), a_Response); });
-    m_Server.Get("/config.js",
-                 [](const httplib::Request&, httplib::Response& a_Response)
-                 {
-                     a_Response.set_header("Cache-Control", "no-cache");
-                     a_Response.set_content(pageConfigScript(), "text/javascript; charset=utf-8");
-                 });
-    m_Server.Get("/api/world",
-                 [this](const httplib::Request&, httplib::Response& a_Response)
-                 {
-                     a_Response.set_header("Cache-Control", "no-store");
-                     a_Response.set_content(worldJson(), "application/json");
-                 });
-    m_Server.Get(R"(/tiles/([^/]+)/([^/]+)/([^/]+)/([^/]+)\.png)",
-                 [this](const httplib::Request& a_Request, httplib::Response& a_Response)
-                 { serveTile(a_Request, a_Response); });
-    m_Server.Get("/api/biome", [this](const httplib::Request& a_Request, httplib::Response& a_Response)
-                 { serveBiome(a_Request, a_Response); });
-    m_Server.Get("/api/render", [this](const httplib::Request& a_Request, httplib::Response& a_Response)
-                 { serveRender(a_Request, a_Response); });
-    m_Server.Get("/api/find", [this](const httplib::Request& a_Request, httplib::Response& a_Response)
-                 { serveFind(a_Request, a_Response); });
-    m_Server.Get("/api/seeds", [this](const httplib::Request& a_Request, httplib::Response& a_Response)
-                 { serveSeeds(a_Request, a_Response); });
-    m_Server.Get("/api/events",
-                 [this](const httplib::Request&, httplib::Response& a_Response) { serveEvents(a_Response); });
-
-    const auto notAllowed = [](const httplib::Request&, httplib::Response& a_Response)
+    std::optional<std::string> range;
+    if (const std::optional<std::string_view> header = a_Request.header("Range"))
     {
-        a_Response.set_header("Allow", "GET, HEAD");
-        replyError(a_Response, 405, reasonForStatus(405));
+        range = std::string(*header);
+    }
+    ReplySink later = [range, sink = a_Reply](HttpReply a_Later)
+    {
+        applyRange(range, a_Later);
+        sink(std::move(a_Later));
     };
-    m_Server.Post(".*", notAllowed);
-    m_Server.Put(".*", notAllowed);
-    m_Server.Patch(".*", notAllowed);
-    m_Server.Delete(".*", notAllowed);
-    m_Server.Options(".*", notAllowed);
+    bool deferred = false;
+    HttpReply reply = route(a_Request, later, deferred);
+    if (!deferred)
+    {
+        later(std::move(reply));
+    }
 }
 
-void MapServer::serveFile(const std::string& a_Path, httplib::Response& a_Response) const
+HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Later, bool& a_Deferred)
+{
+    if ((a_Request.m_Method != "GET") && (a_Request.m_Method != "HEAD"))
+    {
+        HttpReply reply = errorReply(405, reasonForStatus(405));
+        reply.setHeader("Allow", "GET, HEAD");
+        return reply;
+    }
+    const std::string& path = a_Request.m_Path;
+    if (path == "/")
+    {
+        return serveFile("index.html");
+    }
+    for (const char* folder : {"/assets/", "/leaflet/"})
+    {
+        const std::string_view prefix(folder);
+        if ((path.size() > prefix.size()) && (path.compare(0, prefix.size(), prefix) == 0))
+        {
+            return serveFile(path.substr(1));
+        }
+    }
+    if (path == "/config.js")
+    {
+        HttpReply reply;
+        reply.setHeader("Cache-Control", "no-cache");
+        reply.setContent(pageConfigScript(), "text/javascript; charset=utf-8");
+        return reply;
+    }
+    if (path == "/api/world")
+    {
+        HttpReply reply;
+        reply.setHeader("Cache-Control", "no-store");
+        reply.setContent(worldJson(), "application/json");
+        return reply;
+    }
+    if (path == "/api/biome")
+    {
+        return serveLater([this, a_Request] { return serveBiome(a_Request); }, a_Later, a_Deferred);
+    }
+    if (path == "/api/render")
+    {
+        return serveLater([this, a_Request] { return serveRender(a_Request); }, a_Later, a_Deferred);
+    }
+    if (path == "/api/events")
+    {
+        return serveEvents();
+    }
+    if (path == "/api/find")
+    {
+        return serveFind(a_Request);
+    }
+    if (path == "/api/seeds")
+    {
+        return serveSeeds(a_Request);
+    }
+    if (path.compare(0, 7, "/tiles/") == 0)
+    {
+        return serveTile(a_Request, path, a_Later, a_Deferred);
+    }
+    return errorReply(404, reasonForStatus(404));
+}
+
+HttpReply MapServer::serveLater(std::function<HttpReply()> a_Work, const ReplySink& a_Later, bool& a_Deferred)
+{
+    a_Deferred = m_Work.post([work = std::move(a_Work), a_Later] { a_Later(work()); });
+    if (a_Deferred)
+    {
+        return {};
+    }
+    HttpReply reply = errorReply(503, reasonForStatus(503));
+    reply.setHeader("Retry-After", "1");
+    return reply;
+}
+
+HttpReply MapServer::serveFile(const std::string& a_Path) const
 {
     // Only the embedded table is looked in; no request path ever reaches the file system.
     const EmbeddedFile* file = findEmbeddedFile(a_Path);
     if (file == nullptr)
     {
-        replyError(a_Response, 404, "no such file: /" + a_Path);
-        return;
+        return errorReply(404, "no such file: /" + a_Path);
     }
-    a_Response.set_header("Cache-Control", "no-cache");
-    a_Response.set_content(file->m_Content.data(), file->m_Content.size(), contentTypeOf(a_Path));
+    HttpReply reply;
+    reply.setHeader("Cache-Control", "no-cache");
+    reply.setHeader("Accept-Ranges", "bytes");
+    reply.setContent(std::string(file->m_Content.data(), file->m_Content.size()), contentTypeOf(a_Path));
+    return reply;
 }
 
-void MapServer::serveTile(const httplib::Request& a_Request, httplib::Response& a_Response)
+HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& a_Path,
+                               const ReplySink& a_Later, bool& a_Deferred)
 {
-    const std::optional<std::int64_t> generation = parseInt64(a_Request.matches[1].str());
+    const std::optional<std::array<std::string, 4>> parts = tilePathParts(a_Path);
+    if (!parts)
+    {
+        return errorReply(404, reasonForStatus(404));
+    }
+    const std::optional<std::int64_t> generation = parseInt64((*parts)[0]);
     std::optional<int> numbers[3];
     for (int index = 0; index < 3; ++index)
     {
-        numbers[index] = parseInt(a_Request.matches[2 + index].str());
+        numbers[index] = parseInt((*parts)[1 + index]);
     }
     if (!generation || !numbers[0] || !numbers[1] || !numbers[2])
     {
-        replyError(a_Response, 400, "a tile path is /tiles/GENERATION/ZOOM/X/Y.png with whole numbers");
-        return;
+        return errorReply(400, "a tile path is /tiles/GENERATION/ZOOM/X/Y.png with whole numbers");
     }
-    const TileAddress tile{*numbers[0], *numbers[1], *numbers[2]};
-    const std::string problem = tileProblem(tile);
+    const TileRequest request{TileAddress{*numbers[0], *numbers[1], *numbers[2]}};
+    const std::string problem = request.problem();
     if (!problem.empty())
     {
-        replyError(a_Response, 400, problem);
-        return;
+        return errorReply(400, problem);
     }
     bool badSeed = false;
     std::string reason;
     const std::optional<int> seed = seedOverride(a_Request, badSeed, reason);
     if (badSeed)
     {
-        replyError(a_Response, 400, reason);
-        return;
+        return errorReply(400, reason);
     }
     const std::shared_ptr<const ServedWorld> world = status().m_World;
     if (*generation != world->m_Generation)
     {
         // Never an old picture as if it were current: the page asks /api/world for the generation.
-        replyError(a_Response, 404,
-                   "generation " + std::to_string(*generation) + " is not the current one, " +
-                       std::to_string(world->m_Generation));
-        return;
+        return errorReply(404, "generation " + std::to_string(*generation) + " is not the current one, " +
+                                   std::to_string(world->m_Generation));
     }
-    const TileService::Result result = m_Tiles.get(world, seed, tile);
-    if (result.m_Outcome != TileService::Outcome::Ready)
-    {
-        if (result.m_Outcome == TileService::Outcome::Busy)
-        {
-            a_Response.set_header("Retry-After", "1");
-            replyError(a_Response, 503, "the server is busy with newer tiles; try again");
-        }
-        else
-        {
-            replyError(a_Response, 503, "not enough memory to draw the tile");
-        }
-        return;
-    }
-    a_Response.set_header("Cache-Control", TileCaching);
-    // The body shares nothing with the cache: httplib keeps the response body as a string.
-    a_Response.set_content(*result.m_Png, "image/png");
+    a_Deferred = true;
+    m_Tiles.request(world, seed, request.m_Tile,
+                    [a_Later](const TileService::Result& a_Result)
+                    {
+                        if (a_Result.m_Outcome == TileService::Outcome::Ready)
+                        {
+                            HttpReply reply;
+                            reply.setHeader("Cache-Control", TileCaching);
+                            reply.setContent(a_Result.m_Png, "image/png");
+                            a_Later(std::move(reply));
+                        }
+                        else if (a_Result.m_Outcome == TileService::Outcome::Busy)
+                        {
+                            HttpReply reply =
+                                errorReply(503, "the server is busy with newer tiles; try again");
+                            reply.setHeader("Retry-After", "1");
+                            a_Later(std::move(reply));
+                        }
+                        else
+                        {
+                            a_Later(errorReply(503, "not enough memory to draw the tile"));
+                        }
+                    });
+    return {};
 }
 
-void MapServer::serveBiome(const httplib::Request& a_Request, httplib::Response& a_Response)
+HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
 {
     std::string reason;
     const std::optional<int> x = intParameter(a_Request, "x", reason);
@@ -404,23 +510,21 @@ void MapServer::serveBiome(const httplib::Request& a_Request, httplib::Response&
     const std::optional<int> seed = z ? seedOverride(a_Request, badSeed, reason) : std::nullopt;
     if (!x || !z || badSeed)
     {
-        replyError(a_Response, 400, reason);
-        return;
+        return errorReply(400, reason);
     }
     BiomeAtResult result;
     {
         GeneratorLease generator(m_Generators, status().m_World, seed);
         result = biomeAt(BiomeAtRequest{*x, *z}, generator.generator());
     }
-    replyJson(a_Response, 200,
-              QJsonObject{{"x", result.m_X},
-                          {"z", result.m_Z},
-                          {"biome", result.m_Biome},
-                          {"name", QString::fromStdString(result.m_Name)},
-                          {"colour", QString::fromStdString(result.m_Colour)}});
+    return jsonReply(200, QJsonObject{{"x", result.m_X},
+                                      {"z", result.m_Z},
+                                      {"biome", result.m_Biome},
+                                      {"name", QString::fromStdString(result.m_Name)},
+                                      {"colour", QString::fromStdString(result.m_Colour)}});
 }
 
-void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response& a_Response)
+HttpReply MapServer::serveRender(const HttpRequest& a_Request)
 {
     std::string reason;
     RenderRequest request;
@@ -455,15 +559,14 @@ void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response
     }
     if (!good)
     {
-        replyError(a_Response, 400, reason);
-        return;
+        return errorReply(400, reason);
     }
     std::unique_lock<std::mutex> rendering(m_RenderMutex, std::try_to_lock);
     if (!rendering.owns_lock())
     {
-        a_Response.set_header("Retry-After", "1");
-        replyError(a_Response, 503, "another picture is being drawn; try again");
-        return;
+        HttpReply reply = errorReply(503, "another picture is being drawn; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
     }
     const std::shared_ptr<const ServedWorld> world = status().m_World;
     request.m_Threads = m_Options.m_Threads;
@@ -472,136 +575,96 @@ void MapServer::serveRender(const httplib::Request& a_Request, httplib::Response
     const QByteArray png = picture.isNull() ? QByteArray() : renderCommandPng(picture);
     if (png.isEmpty())
     {
-        replyError(a_Response, 503, "not enough memory for the picture");
-        return;
+        return errorReply(503, "not enough memory for the picture");
     }
-    a_Response.set_header("Cache-Control", "no-store");
-    a_Response.set_content(png.constData(), static_cast<std::size_t>(png.size()), "image/png");
+    HttpReply reply;
+    reply.setHeader("Cache-Control", "no-store");
+    reply.setContent(std::string(png.constData(), static_cast<std::size_t>(png.size())), "image/png");
+    return reply;
 }
 
-void MapServer::serveFind(const httplib::Request& a_Request, httplib::Response& a_Response)
-{
-    std::string reason;
-    const std::optional<FindQuery> query =
-        readFindQuery(a_Request.params, SearchLimits(), m_Options.m_Threads, reason);
-    if (!query)
-    {
-        replyError(a_Response, 400, reason);
-        return;
-    }
-    if (++m_Finds > MaxSearches)
-    {
-        --m_Finds;
-        a_Response.set_header("Retry-After", "1");
-        replyError(a_Response, 503, "too many searches are running; try again");
-        return;
-    }
-    // The search runs as the reply is sent: a blank before the JSON between batches of work shows
-    // whether the client is still there, and the search stops when it is not.
-    const std::shared_ptr<const ServedWorld> world = status().m_World;
-    a_Response.set_header("Cache-Control", "no-store");
-    a_Response.set_chunked_content_provider(
-        "application/json",
-        [this, world, query](std::size_t, httplib::DataSink& a_Sink)
-        {
-            std::atomic<bool> gone{false};
-            search::SearchBudget budget;
-            budget.m_Cancel = &gone;
-            budget.m_MaxColumns = SearchLimits().m_FindColumns;
-            budget.m_Deadline = std::chrono::steady_clock::now() + SearchLimits().m_FindTime;
-            PooledGenerators generators(m_Generators, *world, query->m_Seed);
-            const search::FindOutcome outcome =
-                findBiome(query->m_Request, generators, budget,
-                          [&](const search::FindProgress&) { gone = gone || !a_Sink.write(" ", 1); });
-            const std::string json = findReplyJson(*query, outcome);
-            if (gone || !a_Sink.write(json.data(), json.size()))
-            {
-                return false;
-            }
-            a_Sink.done();
-            return true;
-        },
-        [this](bool) { --m_Finds; });
-}
-
-void MapServer::serveSeeds(const httplib::Request& a_Request, httplib::Response& a_Response)
-{
-    std::string reason;
-    const std::optional<SeedsRequest> request =
-        readSeedsQuery(a_Request.params, SearchLimits(), m_Options.m_Threads, reason);
-    if (!request)
-    {
-        replyError(a_Response, 400, reason);
-        return;
-    }
-    if (++m_SeedScans > MaxSearches)
-    {
-        --m_SeedScans;
-        a_Response.set_header("Retry-After", "1");
-        replyError(a_Response, 503, "too many seed searches are running; try again");
-        return;
-    }
-    const std::shared_ptr<const ServedWorld> world = status().m_World;
-    a_Response.set_header("Cache-Control", "no-store");
-    a_Response.set_chunked_content_provider(
-        "text/event-stream",
-        [world, request](std::size_t, httplib::DataSink& a_Sink)
-        {
-            streamSeeds(*request, world->m_World, SearchLimits(),
-                        [&](const std::string& a_Text)
-                        { return a_Sink.write(a_Text.data(), a_Text.size()); });
-            a_Sink.done();
-            return true;
-        },
-        [this](bool) { --m_SeedScans; });
-}
-
-void MapServer::serveEvents(httplib::Response& a_Response)
+HttpReply MapServer::serveEvents()
 {
     if (++m_EventStreams > MaxEventStreams)
     {
         --m_EventStreams;
-        replyError(a_Response, 503, "too many event streams are open");
-        return;
+        return errorReply(503, "too many event streams are open");
     }
-    a_Response.set_header("Cache-Control", "no-store");
-    // The stream starts with the current state, so a page that connects late misses nothing.
-    const std::uint64_t first = m_Events.latest();
-    auto sent = std::make_shared<std::uint64_t>(first);
-    auto initial = std::make_shared<bool>(true);
-    a_Response.set_chunked_content_provider(
-        "text/event-stream",
-        [this, sent, initial](std::size_t, httplib::DataSink& a_Sink)
+    HttpReply reply;
+    reply.setHeader("Content-Type", "text/event-stream");
+    reply.setHeader("Cache-Control", "no-store");
+    reply.m_Stream = std::make_shared<EventStream>(*this);
+    return reply;
+}
+
+HttpReply MapServer::serveFind(const HttpRequest& a_Request)
+{
+    const SearchLimits limits;
+    std::string reason;
+    const std::optional<FindQuery> query =
+        readFindQuery(a_Request.m_Query, limits, m_Options.m_Threads, reason);
+    if (!query)
+    {
+        return errorReply(400, reason);
+    }
+    if (++m_Finds > MaxSearches)
+    {
+        --m_Finds;
+        HttpReply reply = errorReply(503, "too many searches are running; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
+    }
+    // The search runs as the reply is sent: a blank before the JSON between batches of work lets
+    // the transport find out whether the client is still there, and the search stops when it is not.
+    const std::shared_ptr<const ServedWorld> world = status().m_World;
+    HttpReply reply;
+    reply.setHeader("Content-Type", "application/json");
+    reply.setHeader("Cache-Control", "no-store");
+    reply.m_Stream = std::make_shared<SearchStream>(
+        [this, world, query, limits](const SearchStream::Send& a_Send)
         {
-            std::string text;
-            if (*initial)
+            std::atomic<bool> gone{false};
+            search::SearchBudget budget;
+            budget.m_Cancel = &gone;
+            budget.m_MaxColumns = limits.m_FindColumns;
+            budget.m_Deadline = std::chrono::steady_clock::now() + limits.m_FindTime;
+            PooledGenerators generators(m_Generators, *world, query->m_Seed);
+            const search::FindOutcome outcome =
+                findBiome(query->m_Request, generators, budget,
+                          [&](const search::FindProgress&) { gone = gone || !a_Send(" "); });
+            if (!gone)
             {
-                *initial = false;
-                text = "retry: 1000\n\n" + eventText(EventFeed::Event{*sent, "generation", worldJson()});
-                if (status().m_Error)
-                {
-                    text += eventText(EventFeed::Event{*sent, "error", worldJson()});
-                }
+                a_Send(findReplyJson(*query, outcome));
             }
-            const auto waitStart = std::chrono::steady_clock::now();
-            while (text.empty())
-            {
-                if (m_Events.isClosed() || !a_Sink.is_writable())
-                {
-                    a_Sink.done();
-                    return true;
-                }
-                for (const EventFeed::Event& event : m_Events.waitAfter(*sent, EventPoll))
-                {
-                    text += eventText(event);
-                    *sent = event.m_Sequence;
-                }
-                if (text.empty() && (std::chrono::steady_clock::now() - waitStart > EventKeepAlive))
-                {
-                    text = ": still here\n\n";
-                }
-            }
-            return a_Sink.write(text.data(), text.size());
         },
-        [this](bool) { --m_EventStreams; });
+        [this] { --m_Finds; });
+    return reply;
+}
+
+HttpReply MapServer::serveSeeds(const HttpRequest& a_Request)
+{
+    const SearchLimits limits;
+    std::string reason;
+    const std::optional<SeedsRequest> request =
+        readSeedsQuery(a_Request.m_Query, limits, m_Options.m_Threads, reason);
+    if (!request)
+    {
+        return errorReply(400, reason);
+    }
+    if (++m_SeedScans > MaxSearches)
+    {
+        --m_SeedScans;
+        HttpReply reply = errorReply(503, "too many seed searches are running; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
+    }
+    const std::shared_ptr<const ServedWorld> world = status().m_World;
+    HttpReply reply;
+    reply.setHeader("Content-Type", "text/event-stream");
+    reply.setHeader("Cache-Control", "no-store");
+    reply.m_Stream =
+        std::make_shared<SearchStream>([world, request, limits](const SearchStream::Send& a_Send)
+                                       { streamSeeds(*request, world->m_World, limits, a_Send); },
+                                       [this] { --m_SeedScans; });
+    return reply;
 }

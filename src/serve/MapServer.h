@@ -3,19 +3,19 @@
 #include "serve/EventFeed.h"
 #include "serve/FileWatcher.h"
 #include "serve/GeneratorPool.h"
+#include "serve/HttpServer.h"
 #include "serve/ServeOptions.h"
 #include "serve/ServedWorld.h"
 #include "serve/TileService.h"
-
-#include <httplib.h>
+#include "serve/WorkQueue.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 /**
  * The live web map of one world file: the embedded page, its configuration, the tiles and the
@@ -25,7 +25,7 @@
 class MapServer
 {
 public:
-    /** The most event streams open at once; each holds a connection thread. */
+    /** The most event streams open at once; each holds a connection. */
     static constexpr int MaxEventStreams = 32;
 
     /** The most /api/find and /api/seeds requests that run at once, each. */
@@ -45,13 +45,13 @@ public:
 
     /**
      * Reads the world file, binds the address and starts answering requests on other threads.
-     * On failure sets a_Error and returns false; a_Status tells whether the file (ExitFailure)
-     * or the address failed.
+     * On failure sets a_Error and returns false. Warns on the log when the address is open to
+     * other machines.
      */
     bool start(std::string& a_Error);
 
     /** The port that is listened on, once started. */
-    int port() const { return m_Port; }
+    int port() const;
 
     /** Ends every stream and request and stops listening; returns once all threads have ended. */
     void stop();
@@ -62,7 +62,8 @@ public:
     /** The bytes that cached tiles take, as counted against --cache-mb. */
     std::size_t cachedBytes() const { return m_Tiles.cachedBytes(); }
 
-    /** Reads the world file again now, as a change of the file does. */
+    /** Reads the world file again now, as a change of the file does. A reading whose map is the
+     * current one (only comments changed, say) keeps the generation and tells the pages nothing. */
     void reload();
 
 private:
@@ -76,32 +77,40 @@ private:
     std::string worldJson() const;
     void publishWorld(const char* a_EventName);
 
-    void setUpRoutes();
-    void serveFile(const std::string& a_Path, httplib::Response& a_Response) const;
-    void serveTile(const httplib::Request& a_Request, httplib::Response& a_Response);
-    void serveBiome(const httplib::Request& a_Request, httplib::Response& a_Response);
-    void serveRender(const httplib::Request& a_Request, httplib::Response& a_Response);
-    void serveFind(const httplib::Request& a_Request, httplib::Response& a_Response);
-    void serveSeeds(const httplib::Request& a_Request, httplib::Response& a_Response);
-    void serveEvents(httplib::Response& a_Response);
+    class EventStream;
+
+    /** Answers one request of the transport. */
+    void handle(const HttpRequest& a_Request, ReplySink a_Reply);
+    /** The reply to the request; or, with a_Deferred set, none yet: a_Later will get it. */
+    HttpReply route(const HttpRequest& a_Request, const ReplySink& a_Later, bool& a_Deferred);
+    HttpReply serveFile(const std::string& a_Path) const;
+    HttpReply serveTile(const HttpRequest& a_Request, const std::string& a_Path, const ReplySink& a_Later,
+                        bool& a_Deferred);
+    /** Queues slow work for the work threads, which answer through a_Later; a busy reply when too
+     * much waits. */
+    HttpReply serveLater(std::function<HttpReply()> a_Work, const ReplySink& a_Later, bool& a_Deferred);
+    HttpReply serveBiome(const HttpRequest& a_Request);
+    HttpReply serveRender(const HttpRequest& a_Request);
+    HttpReply serveEvents();
+    HttpReply serveFind(const HttpRequest& a_Request);
+    HttpReply serveSeeds(const HttpRequest& a_Request);
 
     ServeOptions m_Options;
     std::ostream& m_Log;
     GeneratorPool m_Generators;
     TileService m_Tiles;
     EventFeed m_Events;
-    httplib::Server m_Server;
-    int m_Port = 0;
-    std::thread m_ListenThread;
+    std::mutex m_RenderMutex; ///< held while /api/render draws, which uses every worker
+    std::atomic<int> m_EventStreams{0};
+    std::atomic<int> m_Finds{0};     ///< /api/find searches running
+    std::atomic<int> m_SeedScans{0}; ///< /api/seeds streams running
 
     mutable std::mutex m_StatusMutex;
     WorldStatus m_Status;
-    std::int64_t m_NextGeneration;
 
-    std::mutex m_RenderMutex; ///< held while /api/render draws, which uses every worker
-    std::atomic<int> m_EventStreams{0};
-    std::atomic<int> m_Finds{0};     ///< /api/find requests running
-    std::atomic<int> m_SeedScans{0}; ///< /api/seeds streams running
+    WorkQueue m_Work; ///< /api/biome and /api/render
+    // Last among the parts that requests use: its connections, which hold event streams, end first.
+    HttpServer m_Http;
     std::unique_ptr<FileWatcher> m_Watcher;
     bool m_Stopped = false;
 };

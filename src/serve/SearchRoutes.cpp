@@ -15,18 +15,34 @@ it was given more than once. */
 bool singleValue(const QueryValues& a_Values, const char* a_Name, std::string& a_Value, bool& a_Present,
                  std::string& a_Reason)
 {
-    const auto count = a_Values.count(a_Name);
+    std::size_t count = 0;
+    for (const auto& [name, value] : a_Values)
+    {
+        if (name == a_Name)
+        {
+            a_Value = value;
+            ++count;
+        }
+    }
     a_Present = count == 1;
     if (count > 1)
     {
         a_Reason = std::string("give parameter ") + a_Name + " at most once";
         return false;
     }
-    if (a_Present)
-    {
-        a_Value = a_Values.find(a_Name)->second;
-    }
     return true;
+}
+
+bool hasValue(const QueryValues& a_Values, const char* a_Name)
+{
+    for (const auto& entry : a_Values)
+    {
+        if (entry.first == a_Name)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 /** An optional whole-number parameter from a_Min to a_Max into a_Value. */
@@ -97,7 +113,7 @@ std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const Search
     {
         return std::nullopt;
     }
-    if (a_Values.count("seed") != 0)
+    if (hasValue(a_Values, "seed"))
     {
         query.m_Seed = seed;
     }
@@ -127,9 +143,12 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
     request.m_Threads = a_Threads;
     search::SeedScanRequest& scan = request.m_Scan;
     std::vector<std::string> conditions;
-    for (auto [value, end] = a_Values.equal_range("where"); value != end; ++value)
+    for (const auto& [name, value] : a_Values)
     {
-        conditions.push_back(value->second);
+        if (name == "where")
+        {
+            conditions.push_back(value);
+        }
     }
     if (conditions.empty())
     {
@@ -215,4 +234,79 @@ void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const Sear
                                           ", \"matches\": " + std::to_string(outcome.m_Matches) +
                                           ", \"complete\": " + (outcome.m_Complete ? "true" : "false") +
                                           ", \"next\": " + next + "}"));
+}
+
+SearchStream::SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended)
+    : m_Ended(std::move(a_Ended))
+{
+    m_Thread = std::thread(
+        [this, search = std::move(a_Search)]
+        {
+            search([this](const std::string& a_Text) { return send(a_Text); });
+            std::function<void()> wake;
+            {
+                std::lock_guard<std::mutex> guard(m_Lock);
+                m_Finished = true;
+                wake = std::move(m_Wake);
+            }
+            if (wake)
+            {
+                wake();
+            }
+        });
+}
+
+SearchStream::~SearchStream()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Ending = true;
+        m_Wake = nullptr;
+    }
+    m_Thread.join();
+    m_Ended();
+}
+
+bool SearchStream::send(const std::string& a_Text)
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Ending)
+        {
+            return false;
+        }
+        m_Ready += a_Text;
+        wake = std::move(m_Wake);
+    }
+    if (wake)
+    {
+        wake();
+    }
+    return true;
+}
+
+bool SearchStream::pull(std::string& a_Text)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    a_Text += m_Ready;
+    m_Ready.clear();
+    return !m_Finished;
+}
+
+void SearchStream::notify(std::function<void()> a_Wake)
+{
+    bool ready = false;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        ready = !m_Ready.empty() || m_Finished;
+        if (!ready)
+        {
+            m_Wake = std::move(a_Wake);
+        }
+    }
+    if (ready)
+    {
+        a_Wake();
+    }
 }

@@ -6,16 +6,22 @@
 
 #include "operations/FindOperation.h"
 #include "operations/SeedsOperation.h"
+#include "serve/HttpMessage.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
-/** A query's parameters as the transport decoded them: each name with its values, in order. */
-using QueryValues = std::multimap<std::string, std::string>;
+/** A query's parameters as the transport decoded them, in order; a name may repeat. */
+using QueryValues = std::vector<std::pair<std::string, std::string>>;
 
 /** What one search request may cost at most. */
 struct SearchLimits
@@ -71,3 +77,36 @@ void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const Sear
 
 /** One server-sent event. */
 std::string serverSentEvent(const std::string& a_Name, const std::string& a_Data);
+
+/**
+ * A reply body that a search writes as it goes, on a thread of its own. The transport ends the
+ * stream when the client goes away (or the server stops), and that stops the search: the search's
+ * next send fails. a_Search gets the send function; a_Ended runs once the search is over and the
+ * stream gone.
+ */
+class SearchStream : public ReplyStream
+{
+public:
+    using Send = std::function<bool(const std::string& a_Text)>;
+
+    SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended);
+    ~SearchStream() override;
+
+    SearchStream(const SearchStream&) = delete;
+    SearchStream& operator=(const SearchStream&) = delete;
+
+    bool pull(std::string& a_Text) override;
+    void notify(std::function<void()> a_Wake) override;
+
+private:
+    /** Queues text for the transport; false once the stream has been ended. */
+    bool send(const std::string& a_Text);
+
+    std::function<void()> m_Ended;
+    std::mutex m_Lock;
+    std::string m_Ready;     ///< written by the search, not yet pulled
+    bool m_Finished = false; ///< the search is over
+    bool m_Ending = false;   ///< the stream is being destroyed
+    std::function<void()> m_Wake;
+    std::thread m_Thread;
+};

@@ -1,17 +1,43 @@
 #include "serve/ServedWorld.h"
 
+#include "render/BiomeColours.h"
 #include "serve/GeneratorPool.h"
 
-std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, std::int64_t a_Generation,
-                                                   GeneratorPool& a_Pool, std::string& a_Error)
+namespace
+{
+
+/** What the tiles depend on besides the settings: the colour of every biome value and the version
+ * of the program that draws and encodes them. */
+std::string tileDependencies()
+{
+    std::string bytes = "colours";
+    for (int biome = -1; biome <= 256; ++biome)
+    {
+        const std::uint32_t colour = BiomeColour(biome);
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            bytes += static_cast<char>((colour >> shift) & 0xFFu);
+        }
+    }
+    return bytes + "version " BIOMEMAP_VERSION;
+}
+
+} // namespace
+
+std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, GeneratorPool& a_Pool,
+                                                   std::string& a_Error)
 {
     std::optional<World> world = a_Pool.openWorld(a_Path, a_Error);
     if (!world)
     {
         return nullptr;
     }
-    std::unique_ptr<cBiomeGen> generator = world->takeFirstGenerator();
-    auto served = std::make_shared<const ServedWorld>(ServedWorld{a_Generation, std::move(*world)});
-    a_Pool.give(*served, std::nullopt, std::move(generator));
+    static const std::string dependencies = tileDependencies();
+    std::unique_ptr<cBiomeGen> first = world->takeFirstGenerator();
+    FingerprintedGenerator fingerprinted = a_Pool.buildFingerprinted(*world, dependencies);
+    auto served =
+        std::make_shared<const ServedWorld>(ServedWorld{fingerprinted.m_Fingerprint, std::move(*world)});
+    a_Pool.give(*served, std::nullopt, std::move(first));
+    a_Pool.give(*served, std::nullopt, std::move(fingerprinted.m_Generator));
     return served;
 }

@@ -16,50 +16,55 @@ TileService::~TileService()
     stop();
 }
 
-TileService::Result TileService::get(const std::shared_ptr<const ServedWorld>& a_World,
-                                     std::optional<int> a_Seed, const TileAddress& a_Tile)
+void TileService::request(const std::shared_ptr<const ServedWorld>& a_World, std::optional<int> a_Seed,
+                          const TileAddress& a_Tile, Done a_Done)
 {
     const TileKey key{a_World->m_Generation, a_Seed, a_Tile};
     if (TilePng png = m_Cache.find(key))
     {
-        return Result{Outcome::Ready, std::move(png)};
+        a_Done(Result{Outcome::Ready, std::move(png)});
+        return;
     }
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    if (m_Stopping)
+    JobPtr givenUp;
     {
-        return Result{Outcome::Busy, nullptr};
-    }
-    JobPtr job;
-    const auto pending = m_Pending.find(key);
-    if (pending != m_Pending.end())
-    {
-        job = pending->second;
-    }
-    else
-    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Stopping)
+        {
+            lock.unlock();
+            a_Done(Result{Outcome::Busy, nullptr});
+            return;
+        }
+        const auto pending = m_Pending.find(key);
+        if (pending != m_Pending.end())
+        {
+            pending->second->m_Waiters.push_back(std::move(a_Done));
+            return;
+        }
         // It may have been finished between the cache look-up and taking the lock.
         if (TilePng png = m_Cache.find(key))
         {
-            return Result{Outcome::Ready, std::move(png)};
+            lock.unlock();
+            a_Done(Result{Outcome::Ready, std::move(png)});
+            return;
         }
-        job = std::make_shared<Job>();
+        auto job = std::make_shared<Job>();
         job->m_Key = key;
         job->m_World = a_World;
         job->m_Queued = std::chrono::steady_clock::now();
+        job->m_Waiters.push_back(std::move(a_Done));
         m_Pending.emplace(key, job);
         m_Waiting.push_back(job);
         if (m_Waiting.size() > MaxWaitingTiles)
         {
-            const JobPtr oldest = m_Waiting.front();
+            givenUp = m_Waiting.front();
             m_Waiting.pop_front();
-            m_Pending.erase(oldest->m_Key);
-            oldest->m_Done = true;
-            m_JobFinished.notify_all();
         }
         m_WorkArrived.notify_one();
     }
-    m_JobFinished.wait(lock, [&job] { return job->m_Done; });
-    return job->m_Result;
+    if (givenUp)
+    {
+        finish(givenUp, Result{Outcome::Busy, nullptr});
+    }
 }
 
 void TileService::keepOnlyGeneration(std::int64_t a_Generation)
@@ -70,17 +75,16 @@ void TileService::keepOnlyGeneration(std::int64_t a_Generation)
 
 void TileService::stop()
 {
+    std::deque<JobPtr> givenUp;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Stopping = true;
-        for (const JobPtr& job : m_Waiting)
-        {
-            job->m_Done = true;
-            m_Pending.erase(job->m_Key);
-        }
-        m_Waiting.clear();
+        givenUp.swap(m_Waiting);
         m_WorkArrived.notify_all();
-        m_JobFinished.notify_all();
+    }
+    for (const JobPtr& job : givenUp)
+    {
+        finish(job, Result{Outcome::Busy, nullptr});
     }
     for (std::thread& worker : m_Workers)
     {
@@ -138,15 +142,20 @@ TileService::Result TileService::draw(const Job& a_Job)
     return Result{Outcome::Ready, std::move(bytes)};
 }
 
-void TileService::finish(const JobPtr& a_Job, Result a_Result)
+void TileService::finish(const JobPtr& a_Job, const Result& a_Result)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    a_Job->m_Result = std::move(a_Result);
-    a_Job->m_Done = true;
-    const auto pending = m_Pending.find(a_Job->m_Key);
-    if ((pending != m_Pending.end()) && (pending->second == a_Job))
+    std::vector<Done> waiters;
     {
-        m_Pending.erase(pending);
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        waiters.swap(a_Job->m_Waiters);
+        const auto pending = m_Pending.find(a_Job->m_Key);
+        if ((pending != m_Pending.end()) && (pending->second == a_Job))
+        {
+            m_Pending.erase(pending);
+        }
     }
-    m_JobFinished.notify_all();
+    for (Done& waiter : waiters)
+    {
+        waiter(a_Result);
+    }
 }

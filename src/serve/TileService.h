@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -17,11 +18,11 @@
 
 /**
  * Draws tiles on its own worker threads and keeps the encoded tiles in a TileCache. Requests
- * for a tile that is being drawn wait for that one drawing. Waiting tiles are drawn newest
- * first, so that the tiles of the current view come before those the view has left; a tile that
- * has waited for StaleAfter goes first, though, so that no request waits for ever while newer
- * ones keep arriving. When too many wait, the oldest are given up and their requests told that
- * the server is busy.
+ * for a tile that is being drawn share that one drawing. Waiting tiles are drawn newest first,
+ * so that the tiles of the current view come before those the view has left; a tile that has
+ * waited for StaleAfter goes first, though, oldest first among such, so that no request waits
+ * much longer than that while newer ones keep arriving. When too many wait, the oldest are given
+ * up and their requests told that the server is busy.
  */
 class TileService
 {
@@ -43,8 +44,13 @@ public:
     /** The most tiles that wait for a worker; beyond it the oldest are given up. */
     static constexpr std::size_t MaxWaitingTiles = 512;
 
-    /** How long a tile waits before it is drawn ahead of newer ones. */
-    static constexpr std::chrono::milliseconds StaleAfter{2000};
+    /** How long a tile waits before it is drawn ahead of newer ones: a few draws of the slowest
+     * zoom, so that a view's burst of tiles still comes newest first, while the longest wait stays
+     * well under a second at full load. */
+    static constexpr std::chrono::milliseconds StaleAfter{300};
+
+    /** Hears how a request ends; called once, on a worker thread or the caller's. */
+    using Done = std::function<void(Result)>;
 
     TileService(GeneratorPool& a_Generators, std::size_t a_Threads, std::size_t a_CacheBytes);
 
@@ -54,9 +60,10 @@ public:
     TileService(const TileService&) = delete;
     TileService& operator=(const TileService&) = delete;
 
-    /** The tile of the world; blocks until it is drawn. The tile's problem() must be empty. */
-    Result get(const std::shared_ptr<const ServedWorld>& a_World, std::optional<int> a_Seed,
-               const TileAddress& a_Tile);
+    /** Asks for the tile of the world; a_Done hears the result, at once when the cache holds it. The
+     * tile's problem() must be empty. */
+    void request(const std::shared_ptr<const ServedWorld>& a_World, std::optional<int> a_Seed,
+                 const TileAddress& a_Tile, Done a_Done);
 
     /** Drops the cached tiles of other generations, which no request asks for any more. */
     void keepOnlyGeneration(std::int64_t a_Generation);
@@ -76,13 +83,13 @@ private:
         TileKey m_Key;
         std::shared_ptr<const ServedWorld> m_World;
         std::chrono::steady_clock::time_point m_Queued;
-        bool m_Done = false;
-        Result m_Result{Outcome::Busy, nullptr};
+        std::vector<Done> m_Waiters;
     };
     using JobPtr = std::shared_ptr<Job>;
 
     void work();
-    void finish(const JobPtr& a_Job, Result a_Result);
+    /** Takes the job out of the pending ones and tells its waiters; the caller holds no lock. */
+    void finish(const JobPtr& a_Job, const Result& a_Result);
     Result draw(const Job& a_Job);
 
     GeneratorPool& m_Generators;
@@ -92,7 +99,6 @@ private:
     std::atomic<std::int64_t> m_OldestCachedGeneration{std::numeric_limits<std::int64_t>::min()};
     std::mutex m_Mutex;
     std::condition_variable m_WorkArrived;
-    std::condition_variable m_JobFinished;
     bool m_Stopping = false;
     std::deque<JobPtr> m_Waiting; ///< newest at the back
     std::unordered_map<TileKey, JobPtr, TileKeyHash> m_Pending;

@@ -12,17 +12,6 @@
 namespace
 {
 
-/** The folder part of a path, "." when it has none, so that a file can be created beside it. */
-std::string folderOf(const std::string& a_Path)
-{
-    const std::size_t slash = a_Path.rfind('/');
-    if (slash == std::string::npos)
-    {
-        return ".";
-    }
-    return (slash == 0) ? "/" : a_Path.substr(0, slash);
-}
-
 /** The last part of a path. */
 std::string nameOf(const std::string& a_Path)
 {
@@ -163,6 +152,16 @@ void AtomicFile::discard()
         errno = error;
         m_TempPath.clear();
     }
+}
+
+std::string folderOf(const std::string& a_Path)
+{
+    const std::size_t slash = a_Path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        return ".";
+    }
+    return (slash == 0) ? "/" : a_Path.substr(0, slash);
 }
 
 std::string systemErrorText(int a_Error)

@@ -50,5 +50,8 @@ private:
     int m_Descriptor = -1;
 };
 
+/** The folder part of a path, "." when it has none, so that a file can be created beside it. */
+std::string folderOf(const std::string& a_Path);
+
 /** The system's wording of an error number, such as "No space left on device"; safe on any thread. */
 std::string systemErrorText(int a_Error);

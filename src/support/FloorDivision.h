@@ -1,9 +1,17 @@
 #pragma once
 
-// Division that rounds towards minus or plus infinity, as block, chunk and tile coordinates need:
-// block -1 lies in chunk -1, not in chunk 0 as C++'s truncating division would have it.
+// Coordinate arithmetic: division that rounds towards minus or plus infinity, as block, chunk and
+// tile coordinates need (block -1 lies in chunk -1, not in chunk 0 as C++'s truncating division
+// would have it), and whether a coordinate computed in 64 bits is a block of the world.
 
 #include <cstdint>
+#include <limits>
+
+/** Whether a_Value lies in the int range, as every block coordinate does. */
+constexpr bool fitsInt(std::int64_t a_Value)
+{
+    return (a_Value >= std::numeric_limits<int>::min()) && (a_Value <= std::numeric_limits<int>::max());
+}
 
 /** floor(a_Value / a_Divisor) for a positive a_Divisor. */
 constexpr std::int64_t floorDiv(std::int64_t a_Value, std::int64_t a_Divisor)

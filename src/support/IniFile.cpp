@@ -520,12 +520,16 @@ std::string cIniFile::GetOrSetString(const std::string& a_KeyName, const std::st
 {
     const int keyIndex = IndexOfKey(a_KeyName);
     const int valueIndex = IndexOfValue(keyIndex, a_ValueName);
-    if (valueIndex >= 0)
+    if (valueIndex < 0)
     {
-        return GetValue(keyIndex, valueIndex);
+        StoreValue(a_KeyName, a_ValueName, a_Default);
     }
-    StoreValue(a_KeyName, a_ValueName, a_Default);
-    return a_Default;
+    const std::string& text = (valueIndex >= 0) ? GetValue(keyIndex, valueIndex) : a_Default;
+    if (m_LookupObserver)
+    {
+        m_LookupObserver(a_KeyName, a_ValueName, text);
+    }
+    return text;
 }
 
 int cIniFile::GetOrSetInt(const std::string& a_KeyName, const std::string& a_ValueName, int a_Default)

@@ -39,6 +39,13 @@ public:
     that it reads back the same. */
     bool SaveFile(const std::string& a_Path) const;
 
+    /** Hears every GetOrSet look-up: the key and value names as asked and the text returned. */
+    using cLookupObserver = std::function<void(const std::string& a_KeyName, const std::string& a_ValueName,
+                                               const std::string& a_Text)>;
+
+    /** Who hears the look-ups from now on; empty, the default, for nobody. */
+    void SetLookupObserver(cLookupObserver a_Observer) { m_LookupObserver = std::move(a_Observer); }
+
     /** The stored text, or a_Default after storing it. */
     std::string GetOrSetString(const std::string& a_KeyName, const std::string& a_ValueName,
                                const std::string& a_Default);
@@ -117,4 +124,5 @@ private:
     std::string m_ReadFailure;
     std::string m_ExamplePathRead;
     cMessageSink m_MessageSink;
+    cLookupObserver m_LookupObserver;
 };

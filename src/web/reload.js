@@ -60,7 +60,13 @@ export class WorldStatus {
  * may have happened while it was down. onConnection(problem) reports a lost stream (or null).
  */
 export function followWorld({ fetchWorld, onWorld, onConnection }) {
+    // A stream that the server turned away (all of its streams taken, or the server gone) is closed
+    // for good; a new one is opened after a pause that doubles up to the longest.
+    const firstRetryMs = 1000;
+    const longestRetryMs = 30000;
     let events = null;
+    let retryMs = firstRetryMs;
+    let retry = null;
     const deliver = (event) => {
         try {
             onWorld(JSON.parse(event.data));
@@ -69,23 +75,34 @@ export function followWorld({ fetchWorld, onWorld, onConnection }) {
         }
     };
     const connect = () => {
+        retry = null;
         events = new EventSource('api/events');
         events.addEventListener('generation', deliver);
         events.addEventListener('error', (event) => {
             if (event.data) {
                 deliver(event);
-            } else {
-                onConnection('Lost the connection to the server; retrying.');
+                return;
+            }
+            onConnection('Lost the connection to the server; retrying.');
+            if (events.readyState === EventSource.CLOSED && retry === null) {
+                retry = setTimeout(connect, retryMs);
+                retryMs = Math.min(2 * retryMs, longestRetryMs);
             }
         });
         events.addEventListener('open', () => {
+            retryMs = firstRetryMs;
             onConnection(null);
+            // A reload may have happened while the stream was down.
             fetchWorld().then(onWorld, () => {});
         });
     };
     // A browser holds few connections to one server; a page that is left (or kept for the back
     // button) gives its stream back, and takes a new one if it is shown again.
-    window.addEventListener('pagehide', () => events.close());
+    window.addEventListener('pagehide', () => {
+        clearTimeout(retry);
+        retry = null;
+        events.close();
+    });
     window.addEventListener('pageshow', (event) => {
         if (event.persisted) {
             connect();

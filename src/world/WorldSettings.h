@@ -29,6 +29,9 @@ public:
         return copy;
     }
 
+    /** The settings as every generator is configured from a copy of them. */
+    const cIniFile& iniFile() const { return m_Settings; }
+
     /** A new generator configured from a private copy of the settings; warnings go to the log. */
     std::unique_ptr<cBiomeGen> createGenerator() const;
 

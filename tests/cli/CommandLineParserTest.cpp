@@ -1,6 +1,7 @@
 #include "cli/CommandLineParser.h"
 
 #include "cli/BiomeMapTool.h"
+#include "cli/CommandTable.h"
 #include "cli/ToolOptions.h"
 
 #include <gtest/gtest.h>
@@ -482,6 +483,29 @@ TEST(CommandLineParserTest, ToolReportsUsageAndHelp)
         EXPECT_EQ(out.str().substr(0, testCase.m_Out.size()), testCase.m_Out) << shown(testCase.m_Args);
         EXPECT_EQ(out.str().empty(), testCase.m_Out.empty()) << shown(testCase.m_Args);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CommandLineParserTest, EveryCommandOfTheTableIsListedAndHasItsHelp)
+{
+    const std::string toolHelp = helpText(std::nullopt, DefaultThreads);
+    for (const CommandDescriptor* command : commandTable())
+    {
+        const std::string name = command->m_Name;
+        EXPECT_NE(toolHelp.find("  " + name + " "), std::string::npos) << name;
+        EXPECT_NE(toolHelp.find(command->m_Summary), std::string::npos) << name;
+        EXPECT_EQ(helpText(name, DefaultThreads).rfind("Usage: biomemap " + name, 0), 0u) << name;
+        EXPECT_EQ(findCommand(name), command);
+        const CommandLine parsed = parse({name, "--help"});
+        ASSERT_TRUE(std::holds_alternative<HelpRequest>(parsed)) << name;
+        EXPECT_EQ(std::get<HelpRequest>(parsed).m_Command, name);
+    }
+    EXPECT_EQ(commandNameList(), "render, dump, biomes, serve or tiles");
+    EXPECT_EQ(findCommand("draw"), nullptr);
 }
 
 } // namespace

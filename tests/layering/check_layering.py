@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every src folder includes, and its library links, only what src/README.md allows."""
+"""Checks that every src folder includes, and its library links, only what src/README.md allows,
+and that no folder holds much more than a quarter of the source lines."""
 
 import pathlib
 import re
@@ -46,6 +47,15 @@ def main():
                 other = library_folder.get(library)
                 if other and other not in allowed:
                     problems.append(f"{folder}/CMakeLists.txt: {target} links {library} of {other}/")
+    # No folder holds more than about a quarter of the source lines: one job per folder.
+    lines = {}
+    for folder in rules:
+        lines[folder] = sum(len(path.read_text().splitlines()) for path in (src / folder).rglob("*")
+                            if path.suffix in (".cpp", ".h", ".js", ".css", ".html"))
+    total = sum(lines.values())
+    for folder, count in sorted(lines.items()):
+        if count > total * 0.27:
+            problems.append(f"{folder}/ holds {count} of the {total} source lines, more than a quarter")
     for problem in problems:
         print(problem)
     print(f"{len(rules)} folders checked, {len(problems)} problems")

@@ -1,3 +1,4 @@
+#include "RawHttp.h"
 #include "ServeTesting.h"
 
 #include "generating/BiomeDef.h"
@@ -383,7 +384,7 @@ TEST_F(ServeTest, ReloadShowsTheNewMapAndKeepsTheLastGoodOne)
                 }
                 expectWorld(world(), a_Data);
                 second = generationNow;
-                EXPECT_GT(second, first);
+                EXPECT_NE(second, first);
                 EXPECT_EQ(get(tilePath(first, tile)).first, 404);
                 {
                     const auto [status, body] = get(tilePath(second, tile));
@@ -416,7 +417,7 @@ TEST_F(ServeTest, ReloadShowsTheNewMapAndKeepsTheLastGoodOne)
                     return true;
                 }
                 expectWorld(world(), a_Data);
-                EXPECT_GT(generationNow, second);
+                EXPECT_NE(generationNow, second);
                 EXPECT_TRUE(a_Data["error"].isNull());
                 EXPECT_EQ(a_Data["generator"].toString(), "MultiStepMap");
                 EXPECT_EQ(a_Data["warnings"].toArray().size(), 1);
@@ -425,6 +426,114 @@ TEST_F(ServeTest, ReloadShowsTheNewMapAndKeepsTheLastGoodOne)
             }
         });
     EXPECT_TRUE(finished);
+}
+
+TEST_F(ServeTest, OneRangeIsServedAndNoMore)
+{
+    const std::string file = fileBytes("/usr/share/javascript/leaflet/leaflet.js");
+    const std::string size = std::to_string(file.size());
+    struct Case
+    {
+        std::string m_Range;
+        int m_Status;
+        std::string m_Body;
+        std::string m_ContentRange;
+    };
+    const Case cases[] = {
+        {"bytes=0-99", 206, file.substr(0, 100), "bytes 0-99/" + size},
+        {"bytes=-10", 206, file.substr(file.size() - 10),
+         "bytes " + std::to_string(file.size() - 10) + "-" + std::to_string(file.size() - 1) + "/" + size},
+        {"bytes=0-9,20-29", 200, file, ""},
+        {"bytes=0-,0-,0-", 200, file, ""},
+        {"lines=1-2", 200, file, ""},
+        {"bytes=" + size + "-", 416, "", "bytes */" + size},
+    };
+    for (const Case& testCase : cases)
+    {
+        const httplib::Result reply = client()->Get("/leaflet/leaflet.js", {{"Range", testCase.m_Range}});
+        ASSERT_TRUE(reply) << testCase.m_Range;
+        EXPECT_EQ(reply->status, testCase.m_Status) << testCase.m_Range;
+        EXPECT_EQ(reply->get_header_value("Content-Range"), testCase.m_ContentRange) << testCase.m_Range;
+        if (testCase.m_Status == 416)
+        {
+            EXPECT_EQ(reply->get_header_value("Content-Type"), "application/json");
+            EXPECT_FALSE(parseJson(reply->body)["error"].toString().isEmpty()) << reply->body;
+        }
+        else
+        {
+            EXPECT_TRUE(reply->body == testCase.m_Body) << testCase.m_Range;
+        }
+    }
+}
+
+TEST_F(ServeTest, AnEditThatChangesNoTileKeepsTheGeneration)
+{
+    const std::string original = fileBytes(m_WorldPath);
+    const std::int64_t first = generation();
+    std::vector<std::string> names;
+    const bool finished = followEvents(
+        [&](const std::string& a_Name, const QJsonObject& a_Data)
+        {
+            names.push_back(a_Name);
+            if (names.size() == 1)
+            {
+                // Only comments and a setting no generator reads: the same map.
+                writeFile(m_WorldPath, "; edited\n" + original + "\n; more\n[Notes]\nAuthor=someone\n", true);
+                for (int wait = 0;
+                     (wait < 600) && (m_Log.str().find("changed, but not its map") == std::string::npos);
+                     ++wait)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                EXPECT_NE(m_Log.str().find("changed, but not its map"), std::string::npos) << m_Log.str();
+                EXPECT_EQ(generation(), first);
+                // Then a real change, whose event is the next one this stream sees.
+                writeFile(m_WorldPath, "[Seed]\nSeed=99\n" + original.substr(original.find("[Generator]")),
+                          true);
+                return true;
+            }
+            EXPECT_EQ(a_Name, "generation");
+            EXPECT_EQ(a_Data["seed"].toInt(), 99);
+            EXPECT_NE(a_Data["generation"].toVariant().toLongLong(), first);
+            return false;
+        });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(m_Log.str().find("read " + m_WorldPath + " again"),
+              m_Log.str().rfind("read " + m_WorldPath + " again"));
+}
+
+TEST_F(ServeTest, PipelinedRequestsKeepTheirOrder)
+{
+    const std::string current = std::to_string(generation());
+    std::string requests;
+    for (int index = 0; index < 30; ++index)
+    {
+        requests += "GET " +
+                    ((index % 2 == 0) ? "/tiles/" + current + "/-2/" + std::to_string(index) + "/1.png"
+                                      : "/api/biome?x=" + std::to_string(index) + "&z=0") +
+                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+    RawSocket socket = RawSocket::connect(m_Server->port());
+    ASSERT_TRUE(socket.sendAll(requests));
+    std::string bytes;
+    std::vector<RawReply> replies;
+    bool closed = false;
+    while ((replies.size() < 30) && !closed)
+    {
+        RawReply reply;
+        if (takeReply(bytes, reply))
+        {
+            replies.push_back(reply);
+            continue;
+        }
+        bytes += socket.receive(std::chrono::seconds(60), &closed, bytes.size() + 1);
+    }
+    ASSERT_EQ(replies.size(), 30u);
+    for (std::size_t index = 0; index < replies.size(); ++index)
+    {
+        EXPECT_EQ(replies[index].m_Status, 200);
+        EXPECT_EQ(replies[index].header("Content-Type"), (index % 2 == 0) ? "image/png" : "application/json");
+    }
 }
 
 } // namespace

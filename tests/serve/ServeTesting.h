@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 /** The file's bytes, empty when it cannot be read. */
@@ -48,6 +49,41 @@ inline QImage decodePng(const std::string& a_Body)
     const QImage image = QImage::fromData(QByteArray::fromStdString(a_Body), "PNG");
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
+
+/** A log that the server's threads write while a test reads it. */
+class LockedLog : public std::ostream
+{
+public:
+    LockedLog() : std::ostream(&m_Buffer) {}
+
+    /** What was written so far. */
+    std::string str() const
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Buffer.m_Mutex);
+        return m_Buffer.str();
+    }
+
+private:
+    struct Buffer : std::stringbuf
+    {
+        // Recursive: the base class's xsputn may call overflow.
+        mutable std::recursive_mutex m_Mutex;
+
+        std::streamsize xsputn(const char* a_Text, std::streamsize a_Count) override
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+            return std::stringbuf::xsputn(a_Text, a_Count);
+        }
+
+        int_type overflow(int_type a_Byte) override
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+            return std::stringbuf::overflow(a_Byte);
+        }
+    };
+
+    Buffer m_Buffer;
+};
 
 class ServeTest : public testing::Test
 {
@@ -139,6 +175,6 @@ protected:
 
     cTempDirectory m_Folder;
     std::string m_WorldPath;
-    std::ostringstream m_Log;
+    LockedLog m_Log;
     std::unique_ptr<MapServer> m_Server;
 };

@@ -1,10 +1,12 @@
 """Live reload in a real browser: editing the world file redraws the open page without reloading it;
 a broken file keeps the last good map and shows the error; configuration warnings are shown."""
 
+import http.client
 import os
 import shutil
 import tempfile
 import unittest
+import urllib.parse
 
 from browsertest import SCREENSHOT_DIR, Browser, MapServer, World, differences, origin_for_centre, write_world
 
@@ -76,6 +78,32 @@ class LiveReloadTest(unittest.TestCase):
         self.assertEqual(self.server.stop(), 0, "biomemap serve after SIGTERM")
         browser.wait_for(lambda: "Lost the connection" in (self.text("world-error") or ""), "the lost connection")
         self.assertShows("reload-server-gone", warned)
+
+    def test_a_stream_turned_away_reconnects_and_catches_up(self):
+        # Every event stream of the server is taken before the page opens.
+        address = urllib.parse.urlparse(self.server.url)
+        held = []
+        for _ in range(32):
+            connection = http.client.HTTPConnection(address.hostname, address.port, timeout=30)
+            connection.request("GET", "/api/events")
+            reply = connection.getresponse()
+            self.assertEqual(reply.status, 200)
+            held.append(connection)
+        browser = self.browser
+        browser.open(self.server.url)
+        browser.wait_for(lambda: "retrying" in (self.text("world-error") or ""), "the turned-away stream")
+        first = browser.state()["generation"]
+
+        # The map changes while the page has no stream; once the streams are given back, the page
+        # gets one of its own and shows the current map.
+        write_world(self.ini, seed=777)
+        browser.wait_for(lambda: self.server.world()["seed"] == 777, "the server's reload")
+        for connection in held:
+            connection.close()
+        self.wait_for_generation_after(first)
+        browser.wait_for(lambda: self.text("world-error") is None, "the stream to reconnect")
+        self.assertIn("seed 777", self.text("world-summary"))
+        self.assertShows("reload-after-reconnecting", World(self.ini).view(self.origin, 0, WIDTH, HEIGHT))
 
 
 if __name__ == "__main__":
