@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <thread>
 #include <string_view>
 
 namespace
@@ -244,6 +245,11 @@ void MapServer::stop()
     m_Tiles.stop();
     m_Work.stop();
     m_Http.stop();
+    // A search whose stream ended on its own thread finishes by itself; it uses the server until then.
+    while ((m_Finds > 0) || (m_SeedScans > 0))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 int MapServer::port() const

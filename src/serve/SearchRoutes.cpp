@@ -237,42 +237,42 @@ void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const Sear
 }
 
 SearchStream::SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended)
-    : m_Ended(std::move(a_Ended))
+    : m_Shared(std::make_shared<Shared>())
 {
     m_Thread = std::thread(
-        [this, search = std::move(a_Search)]
+        [shared = m_Shared, search = std::move(a_Search), ended = std::move(a_Ended)]
         {
-            search([this](const std::string& a_Text) { return send(a_Text); });
-            std::function<void()> wake;
-            {
-                std::lock_guard<std::mutex> guard(m_Lock);
-                m_Finished = true;
-                wake = std::move(m_Wake);
-            }
-            if (wake)
-            {
-                wake();
-            }
+            search([&shared](const std::string& a_Text) { return shared->send(a_Text); });
+            shared->finish();
+            ended();
         });
 }
 
 SearchStream::~SearchStream()
 {
     {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        m_Ending = true;
-        m_Wake = nullptr;
+        std::lock_guard<std::mutex> guard(m_Shared->m_Lock);
+        m_Shared->m_Ended = true;
+        m_Shared->m_Wake = nullptr;
     }
-    m_Thread.join();
-    m_Ended();
+    // The transport's wake-up, which the search's thread calls, can drop the last reference to the
+    // stream there: that thread then finds the stream ended at its next send and ends by itself.
+    if (m_Thread.get_id() == std::this_thread::get_id())
+    {
+        m_Thread.detach();
+    }
+    else
+    {
+        m_Thread.join();
+    }
 }
 
-bool SearchStream::send(const std::string& a_Text)
+bool SearchStream::Shared::send(const std::string& a_Text)
 {
     std::function<void()> wake;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        if (m_Ending)
+        if (m_Ended)
         {
             return false;
         }
@@ -286,23 +286,37 @@ bool SearchStream::send(const std::string& a_Text)
     return true;
 }
 
+void SearchStream::Shared::finish()
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Finished = true;
+        wake = std::move(m_Wake);
+    }
+    if (wake)
+    {
+        wake();
+    }
+}
+
 bool SearchStream::pull(std::string& a_Text)
 {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    a_Text += m_Ready;
-    m_Ready.clear();
-    return !m_Finished;
+    std::lock_guard<std::mutex> guard(m_Shared->m_Lock);
+    a_Text += m_Shared->m_Ready;
+    m_Shared->m_Ready.clear();
+    return !m_Shared->m_Finished;
 }
 
 void SearchStream::notify(std::function<void()> a_Wake)
 {
     bool ready = false;
     {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        ready = !m_Ready.empty() || m_Finished;
+        std::lock_guard<std::mutex> guard(m_Shared->m_Lock);
+        ready = !m_Shared->m_Ready.empty() || m_Shared->m_Finished;
         if (!ready)
         {
-            m_Wake = std::move(a_Wake);
+            m_Shared->m_Wake = std::move(a_Wake);
         }
     }
     if (ready)

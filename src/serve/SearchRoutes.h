@@ -81,8 +81,8 @@ std::string serverSentEvent(const std::string& a_Name, const std::string& a_Data
 /**
  * A reply body that a search writes as it goes, on a thread of its own. The transport ends the
  * stream when the client goes away (or the server stops), and that stops the search: the search's
- * next send fails. a_Search gets the send function; a_Ended runs once the search is over and the
- * stream gone.
+ * next send fails. a_Search gets the send function; a_Ended runs on the search's thread once the
+ * search is over, so that the server can wait for every search to end.
  */
 class SearchStream : public ReplyStream
 {
@@ -99,14 +99,20 @@ public:
     void notify(std::function<void()> a_Wake) override;
 
 private:
-    /** Queues text for the transport; false once the stream has been ended. */
-    bool send(const std::string& a_Text);
+    /** What the search and the transport share; the search's thread keeps it as long as it runs. */
+    struct Shared
+    {
+        std::mutex m_Lock;
+        std::string m_Ready;     ///< written by the search, not yet pulled
+        bool m_Finished = false; ///< the search is over
+        bool m_Ended = false;    ///< the transport has let the stream go
+        std::function<void()> m_Wake;
 
-    std::function<void()> m_Ended;
-    std::mutex m_Lock;
-    std::string m_Ready;     ///< written by the search, not yet pulled
-    bool m_Finished = false; ///< the search is over
-    bool m_Ending = false;   ///< the stream is being destroyed
-    std::function<void()> m_Wake;
+        /** Queues text for the transport; false once the stream has been let go. */
+        bool send(const std::string& a_Text);
+        void finish();
+    };
+
+    std::shared_ptr<Shared> m_Shared;
     std::thread m_Thread;
 };
