@@ -222,6 +222,11 @@ FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSa
                         const std::function<void(const FindProgress&)>& a_Progress)
 {
     FindOutcome outcome;
+    if (!a_Request.validate().empty() || a_Samplers.empty())
+    {
+        outcome.m_Complete = false; // nothing that leaves the int range is ever searched
+        return outcome;
+    }
     DiscRegions walk({a_Request.m_FromX, a_Request.m_FromZ, a_Request.m_MaxRadius, a_Request.m_Step},
                      findRegionSide(a_Request.m_Step));
     std::optional<FoundColumn> after;

@@ -658,6 +658,10 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
                           const std::function<void(const SeedMatch&)>& a_OnMatch,
                           const SeedScanControl& a_Control)
 {
+    if (!a_Request.validate().empty())
+    {
+        return {}; // nothing that leaves the int range or can never be decided is ever scanned
+    }
     std::vector<ConditionPlan> plans;
     plans.reserve(a_Request.m_Conditions.size());
     for (const SeedCondition& condition : a_Request.m_Conditions)

@@ -245,6 +245,8 @@ TEST(NearestBiomeTest, StepsTakeMultiplesOfTheStepAlsoAtNegativeCoordinates)
         request.m_FromX = c.m_FromX;
         request.m_FromZ = c.m_FromZ;
         request.m_Step = c.m_Step;
+        request.m_MaxRadius = 600;
+        ASSERT_EQ(request.validate(), "");
         const std::vector<FoundColumn> found = findNearest(request, {&sampler}).m_Found;
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].m_X, c.m_X) << c.m_FromX << "," << c.m_FromZ << " step " << c.m_Step;
@@ -270,11 +272,12 @@ TEST(NearestBiomeTest, ReachesTheIntLimitsWithoutLeavingThem)
     std::vector<FoundColumn> found = findNearest(request, {&sampler}).m_Found;
     EXPECT_EQ(found, (std::vector<FoundColumn>{{Max, Min + 101, biJungle, 10000}}));
 
-    request.m_FromX = 2;
-    request.m_FromZ = Min + 99;
+    request.m_FromX = 0;
+    request.m_FromZ = Min + 100;
     request.m_Step = 4;
+    ASSERT_EQ(request.validate(), "");
     found = findNearest(request, {&sampler}).m_Found;
-    EXPECT_EQ(found, (std::vector<FoundColumn>{{0, Min, biJungle, 9805}}));
+    EXPECT_EQ(found, (std::vector<FoundColumn>{{0, Min, biJungle, 10000}}));
 }
 
 TEST(NearestBiomeTest, CostFollowsTheDistanceFoundNotTheRadius)
