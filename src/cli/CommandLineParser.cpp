@@ -51,13 +51,14 @@ bool asksForHelp(ArgIterator a_Begin, ArgIterator a_End)
  * when the arguments are sorted, otherwise the error (or a help request CLI11 found in a cluster
  * of short options such as -ho).
  */
-std::optional<CommandLine> sortArguments(CLI::App& a_App, const std::string& a_Command, ArgIterator a_Begin,
-                                         ArgIterator a_End)
+std::optional<CommandLine> sortArguments(CommandSyntax& a_Syntax, const std::string& a_Command,
+                                         ArgIterator a_Begin, ArgIterator a_End)
 {
+    CLI::App& app = a_Syntax.app();
     std::vector<std::string> reversed(std::make_reverse_iterator(a_End), std::make_reverse_iterator(a_Begin));
     try
     {
-        a_App.parse(reversed);
+        app.parse(reversed);
     }
     catch (const CLI::Success&)
     {
@@ -80,7 +81,7 @@ std::optional<CommandLine> sortArguments(CLI::App& a_App, const std::string& a_C
     }
     // CLI11 keeps the "--" that ends the options among the arguments it could not place, in order:
     // what comes after it is an argument, whatever it looks like.
-    const std::vector<std::string> unplaced = a_App.remaining();
+    const std::vector<std::string> unplaced = app.remaining();
     const auto endOfOptions = std::find(unplaced.begin(), unplaced.end(), std::string("--"));
     if (endOfOptions != unplaced.begin())
     {
@@ -95,9 +96,9 @@ std::optional<CommandLine> sortArguments(CLI::App& a_App, const std::string& a_C
         return UsageError{"unexpected argument " + quoted(unplaced[1]), a_Command};
     }
     std::set<const CLI::Option*> given;
-    for (const CLI::Option* option : a_App.parse_order())
+    for (const CLI::Option* option : app.parse_order())
     {
-        if (!given.insert(option).second)
+        if (!given.insert(option).second && !a_Syntax.isRepeatable(option))
         {
             return UsageError{"option " + quoted(option->get_name()) + " is given more than once", a_Command};
         }
@@ -129,7 +130,7 @@ CommandLine parseCommand(const CommandDescriptor& a_Descriptor, ArgIterator a_Be
                          int a_DefaultThreads)
 {
     std::unique_ptr<Command> command = a_Descriptor.m_Declare(CommandContext{a_DefaultThreads});
-    if (auto error = sortArguments(command->syntax().app(), a_Descriptor.m_Name, a_Begin, a_End))
+    if (auto error = sortArguments(command->syntax(), a_Descriptor.m_Name, a_Begin, a_End))
     {
         return std::move(*error);
     }

@@ -50,6 +50,16 @@ std::string TextOption::name() const
     return m_Option->get_name();
 }
 
+const std::vector<std::string>& RepeatedTextOption::texts() const
+{
+    return m_Option->results();
+}
+
+std::string RepeatedTextOption::name() const
+{
+    return m_Option->get_name();
+}
+
 Option<int>::Parser intIn(int a_Min, int a_Max)
 {
     return [a_Min, a_Max](const std::string& a_Text) -> std::optional<int>
@@ -120,6 +130,14 @@ TextOption CommandSyntax::text(const std::string& a_Names, const std::string& a_
                                const std::string& a_Help)
 {
     return TextOption(add(a_Names, a_ValueName, a_Help));
+}
+
+RepeatedTextOption CommandSyntax::repeated(const std::string& a_Names, const std::string& a_ValueName,
+                                           const std::string& a_Help)
+{
+    const CLI::Option* option = add(a_Names, a_ValueName, a_Help);
+    m_Repeatable.insert(option);
+    return RepeatedTextOption(option);
 }
 
 Option<int> CommandSyntax::threads(const std::string& a_Workers, int a_DefaultThreads)

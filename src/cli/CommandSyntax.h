@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace CLI
 {
@@ -30,6 +32,20 @@ public:
     const std::string* text() const;
 
     /** The name that messages use, such as "--size" or "WORLD_INI". */
+    std::string name() const;
+
+private:
+    const CLI::Option* m_Option;
+};
+
+/** An option that may be given several times: every text, in the order given. */
+class RepeatedTextOption
+{
+public:
+    explicit RepeatedTextOption(const CLI::Option* a_Option) : m_Option(a_Option) {}
+
+    const std::vector<std::string>& texts() const;
+
     std::string name() const;
 
 private:
@@ -118,6 +134,13 @@ public:
         return Option<T>(add(a_Names, a_ValueName, a_Help), std::move(a_Parser), std::move(a_Expected));
     }
 
+    /** An option kept as text that may be given more than once, such as each condition of a search. */
+    RepeatedTextOption repeated(const std::string& a_Names, const std::string& a_ValueName,
+                                const std::string& a_Help);
+
+    /** Whether a_Option may be given more than once. */
+    bool isRepeatable(const CLI::Option* a_Option) const { return m_Repeatable.count(a_Option) != 0; }
+
     /** --threads: the worker threads, 1 to MaxThreads, described by what they do. */
     Option<int> threads(const std::string& a_Workers, int a_DefaultThreads);
 
@@ -137,4 +160,5 @@ private:
                            const std::string& a_Help);
 
     std::unique_ptr<CLI::App> m_App;
+    std::set<const CLI::Option*> m_Repeatable;
 };

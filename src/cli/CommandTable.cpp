@@ -6,12 +6,14 @@ extern const CommandDescriptor DumpCommandDescriptor;
 extern const CommandDescriptor BiomesCommandDescriptor;
 extern const CommandDescriptor ServeCommandDescriptor;
 extern const CommandDescriptor TilesCommandDescriptor;
+extern const CommandDescriptor FindCommandDescriptor;
+extern const CommandDescriptor SeedsCommandDescriptor;
 
 const std::vector<const CommandDescriptor*>& commandTable()
 {
     static const std::vector<const CommandDescriptor*> commands = {
-        &RenderCommandDescriptor, &DumpCommandDescriptor,  &BiomesCommandDescriptor,
-        &ServeCommandDescriptor,  &TilesCommandDescriptor,
+        &RenderCommandDescriptor, &DumpCommandDescriptor, &BiomesCommandDescriptor, &ServeCommandDescriptor,
+        &TilesCommandDescriptor,  &FindCommandDescriptor, &SeedsCommandDescriptor,
     };
     return commands;
 }

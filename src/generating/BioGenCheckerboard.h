@@ -18,6 +18,8 @@ public:
     /** Reads "CheckerBoardBiomes" and "CheckerboardBiomeSize" (sizes below 8 are taken as 8). */
     void ReadSettings(cIniFile& a_IniFile) override;
 
+    bool Reseed(int a_Seed) override;
+
 private:
     static constexpr int MinSquareSize = 8;
 

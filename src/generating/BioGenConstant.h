@@ -18,6 +18,8 @@ public:
     /** Reads "ConstantBiome"; a text that names no biome gives Plains after a warning. */
     void ReadSettings(cIniFile& a_IniFile) override;
 
+    bool Reseed(int a_Seed) override;
+
 private:
     BiomeType m_Biome = biPlains;
 };

@@ -62,6 +62,17 @@ public:
 
     /** Reads the generator's settings from section "Generator", storing defaults for missing keys. */
     virtual void ReadSettings(cIniFile& a_IniFile) { (void)a_IniFile; }
+
+    /**
+     * Makes this generator give what a new one built for a_Seed from the same settings gives, without
+     * reading the settings again; returns false, changing nothing, for a kind that cannot, which must
+     * then be built anew. Searches over many seeds keep one generator per thread this way.
+     */
+    virtual bool Reseed(int a_Seed)
+    {
+        (void)a_Seed;
+        return false;
+    }
 };
 
 using BiomeGenPtr = std::shared_ptr<cBiomeGen>;

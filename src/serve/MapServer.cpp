@@ -6,6 +6,7 @@
 #include "render/PngEncoder.h"
 #include "render/TilePicture.h"
 #include "serve/HttpReplies.h"
+#include "serve/SearchRoutes.h"
 #include "support/NumberParsing.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <thread>
 #include <string_view>
 
 namespace
@@ -265,6 +267,11 @@ void MapServer::stop()
     m_Tiles.stop();
     m_Work.stop();
     m_Http.stop();
+    // A search whose stream ended on its own thread finishes by itself; it uses the server until then.
+    while ((m_Finds > 0) || (m_SeedScans > 0))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 int MapServer::port() const
@@ -415,6 +422,14 @@ HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Late
     if (path == "/api/events")
     {
         return serveEvents();
+    }
+    if (path == "/api/find")
+    {
+        return serveFind(a_Request);
+    }
+    if (path == "/api/seeds")
+    {
+        return serveSeeds(a_Request);
     }
     if (path.compare(0, 7, "/tiles/") == 0)
     {
@@ -634,5 +649,77 @@ HttpReply MapServer::serveEvents()
     reply.setHeader("Content-Type", "text/event-stream");
     reply.setHeader("Cache-Control", "no-store");
     reply.m_Stream = std::make_shared<EventStream>(*this);
+    return reply;
+}
+
+HttpReply MapServer::serveFind(const HttpRequest& a_Request)
+{
+    const SearchLimits limits;
+    std::string reason;
+    const std::optional<FindQuery> query =
+        readFindQuery(a_Request.m_Query, limits, m_Options.m_Threads, reason);
+    if (!query)
+    {
+        return errorReply(400, reason);
+    }
+    if (++m_Finds > MaxSearches)
+    {
+        --m_Finds;
+        HttpReply reply = errorReply(503, "too many searches are running; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
+    }
+    // The search runs as the reply is sent: a blank before the JSON between batches of work lets
+    // the transport find out whether the client is still there, and the search stops when it is not.
+    const std::shared_ptr<const ServedWorld> world = status().m_World;
+    HttpReply reply;
+    reply.setHeader("Content-Type", "application/json");
+    reply.setHeader("Cache-Control", "no-store");
+    reply.m_Stream = std::make_shared<SearchStream>(
+        [this, world, query, limits](const SearchStream::Send& a_Send)
+        {
+            std::atomic<bool> gone{false};
+            search::SearchBudget budget;
+            budget.m_Cancel = &gone;
+            budget.m_MaxColumns = limits.m_FindColumns;
+            budget.m_Deadline = std::chrono::steady_clock::now() + limits.m_FindTime;
+            PooledGenerators generators(m_Generators, *world, query->m_Seed);
+            const search::FindOutcome outcome =
+                findBiome(query->m_Request, generators, budget,
+                          [&](const search::FindProgress&) { gone = gone || !a_Send(" "); });
+            if (!gone)
+            {
+                a_Send(findReplyJson(*query, outcome));
+            }
+        },
+        [this] { --m_Finds; });
+    return reply;
+}
+
+HttpReply MapServer::serveSeeds(const HttpRequest& a_Request)
+{
+    const SearchLimits limits;
+    std::string reason;
+    const std::optional<SeedsRequest> request =
+        readSeedsQuery(a_Request.m_Query, limits, m_Options.m_Threads, reason);
+    if (!request)
+    {
+        return errorReply(400, reason);
+    }
+    if (++m_SeedScans > MaxSearches)
+    {
+        --m_SeedScans;
+        HttpReply reply = errorReply(503, "too many seed searches are running; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
+    }
+    const std::shared_ptr<const ServedWorld> world = status().m_World;
+    HttpReply reply;
+    reply.setHeader("Content-Type", "text/event-stream");
+    reply.setHeader("Cache-Control", "no-store");
+    reply.m_Stream =
+        std::make_shared<SearchStream>([world, request, limits](const SearchStream::Send& a_Send)
+                                       { streamSeeds(*request, world->m_World, limits, a_Send); },
+                                       [this] { --m_SeedScans; });
     return reply;
 }

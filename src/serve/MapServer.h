@@ -28,6 +28,9 @@ public:
     /** The most event streams open at once; each holds a connection. */
     static constexpr int MaxEventStreams = 32;
 
+    /** The most /api/find and /api/seeds requests that run at once, each. */
+    static constexpr int MaxSearches = 2;
+
     /** The largest picture /api/render draws, in pixels. */
     static constexpr std::int64_t MaxRenderPixels = std::int64_t{4096} * 4096;
 
@@ -89,6 +92,8 @@ private:
     HttpReply serveBiome(const HttpRequest& a_Request);
     HttpReply serveRender(const HttpRequest& a_Request);
     HttpReply serveEvents();
+    HttpReply serveFind(const HttpRequest& a_Request);
+    HttpReply serveSeeds(const HttpRequest& a_Request);
 
     ServeOptions m_Options;
     std::ostream& m_Log;
@@ -97,6 +102,8 @@ private:
     EventFeed m_Events;
     std::mutex m_RenderMutex; ///< held while /api/render draws, which uses every worker
     std::atomic<int> m_EventStreams{0};
+    std::atomic<int> m_Finds{0};     ///< /api/find searches running
+    std::atomic<int> m_SeedScans{0}; ///< /api/seeds streams running
 
     mutable std::mutex m_StatusMutex;
     WorldStatus m_Status;

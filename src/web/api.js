@@ -73,3 +73,13 @@ export function fetchBiomeAt({ x, z, seed = null, palette = DefaultPalette }) {
 export function fetchRender({ x, z, width, height, bpp, seed = null, palette = DefaultPalette }) {
     return fetchBlob('api/render', { x, z, width, height, bpp, ...pictureParams(seed, palette) });
 }
+
+/** /api/find: the nearest blocks of a biome, {results: [...], complete, radius}. */
+export function findBiome(params) {
+    return fetchJson('api/find', params);
+}
+
+/** /api/seeds: the stream of matching seeds, as an EventSource ("match" and "summary" events). */
+export function seedEvents(params) {
+    return new EventSource('api/seeds' + query(params));
+}

@@ -3,11 +3,12 @@
 // seed, palette and save. config.js says which mode the page is in. The page's state is the map's
 // and the address's: every change is written to the address, and the address can be read back.
 
-import { DefaultPalette, eventsAddress, fetchBiomeAt, fetchWorld, tileAddress } from './api.js';
+import { DefaultPalette, eventsAddress, fetchBiomeAt, fetchWorld, findBiome, seedEvents, tileAddress } from './api.js';
 import { BiomeCatalogue, pixelValue } from './catalogue.js';
 import { ContextMenu } from './contextmenu.js';
 import { CursorReadout } from './cursor.js';
 import { EdgeLayer, isInWorld, WorldBounds } from './edge.js';
+import { FindBox } from './findbox.js';
 import { GridOverlay } from './grid.js';
 import { HelpPanel } from './help.js';
 import { BiomeLayers } from './layers.js';
@@ -19,6 +20,7 @@ import { followWorld, WorldStatus } from './reload.js';
 import { Ruler } from './ruler.js';
 import { saveView } from './save.js';
 import { ScaleBar } from './scale.js';
+import { SeedFinder } from './seedfinder.js';
 import { Toolbar } from './toolbar.js';
 import { ToolsPanel } from './tools.js';
 import { createMap, showCentre, viewCentre } from './view.js';
@@ -369,6 +371,10 @@ if (live) {
         status.setConnectionProblem('The server did not answer: ' + error.message);
         follow();
     });
+    const centre = () => viewCentre(map);
+    page.findBox = new FindBox({ biomes: config.biomes, find: findBiome, centre, seed: () => page.seed,
+        show: (x, z) => showCentre(map, x, z, map.getZoom()) }).addTo(map);
+    new SeedFinder({ biomes: config.biomes, seeds: seedEvents, centre, onSeed: setSeed }).addTo(map);
 } else {
     applyWorld({
         generation: 0,
@@ -400,4 +406,5 @@ window.biomemapPage = {
         centre: viewCentre(map),
         failedTiles: layers.shown ? layers.shown.failedTiles : 0,
     }),
+    found: () => (page.findBox ? page.findBox.shown() : null),
 };

@@ -46,6 +46,7 @@ World::World(WorldSettings a_Settings) : m_Settings(std::move(a_Settings))
     WarningCollector collector;
     BuiltBiomeGen built = m_Settings.buildGenerator();
     m_Kind = built.m_Kind;
+    m_SeedIndependent = built.m_SeedIndependent;
     m_FirstGenerator = std::move(built.m_Generator);
     m_Warnings = collector.warnings();
     m_WarningLines = collector.lines();

@@ -38,6 +38,9 @@ public:
     /** The kind of generator the settings build, as "BiomeGen" spells it, e.g. "MultiStepMap". */
     const std::string& generatorKind() const { return m_Kind; }
 
+    /** Whether the kind gives the same map for every seed. */
+    bool seedIndependent() const { return m_SeedIndependent; }
+
     /** The distinct configuration warnings, in the order logged, without time stamps. */
     const std::vector<std::string>& warnings() const { return m_Warnings; }
 
@@ -59,6 +62,7 @@ public:
 private:
     WorldSettings m_Settings;
     std::string m_Kind;
+    bool m_SeedIndependent = false;
     std::vector<std::string> m_Warnings;
     std::vector<std::string> m_WarningLines;
     std::unique_ptr<cBiomeGen> m_FirstGenerator;

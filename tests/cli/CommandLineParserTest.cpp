@@ -528,7 +528,7 @@ TEST(CommandLineParserTest, ToolReportsUsageAndHelp)
         {{"help", "draw"},
          2,
          "",
-         "biomemap: help expects one of the commands render, dump, biomes, serve or tiles\nTry 'biomemap "
+         "biomemap: help expects one of the commands render, dump, biomes, serve, tiles, find or seeds\nTry 'biomemap "
          "--help'.\n"},
         {{"serve", "--help"}, 0, "Usage: biomemap serve WORLD_INI [OPTIONS]\n", ""},
         {{"help", "tiles"},
@@ -567,7 +567,7 @@ TEST(CommandLineParserTest, EveryCommandOfTheTableIsListedAndHasItsHelp)
         ASSERT_TRUE(std::holds_alternative<HelpRequest>(parsed)) << name;
         EXPECT_EQ(std::get<HelpRequest>(parsed).m_Command, name);
     }
-    EXPECT_EQ(commandNameList(), "render, dump, biomes, serve or tiles");
+    EXPECT_EQ(commandNameList(), "render, dump, biomes, serve, tiles, find or seeds");
     EXPECT_EQ(findCommand("draw"), nullptr);
 }
 

@@ -1,0 +1,218 @@
+// biomemap find: the nearest block columns of some biomes.
+
+#include "cli/Command.h"
+#include "cli/CommandSupport.h"
+#include "cli/TerminalProgress.h"
+#include "cli/ToolOptions.h"
+#include "operations/FindOperation.h"
+#include "search/SearchOutput.h"
+#include "world/World.h"
+
+#include <climits>
+#include <map>
+#include <optional>
+
+namespace
+{
+
+int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
+{
+    return reportFailure(a_Streams, "find", a_Message, a_Status);
+}
+
+enum class FindFormat
+{
+    Text,
+    Json,
+};
+
+/** biomemap find WORLD_INI BIOME [...] */
+struct FindOptions
+{
+    std::string m_WorldIni;
+    FindBiomeRequest m_Request;
+    std::optional<int> m_Seed;
+    FindFormat m_Format = FindFormat::Text;
+};
+
+class FindCommand : public CommandWith<FindOptions>
+{
+public:
+    explicit FindCommand(const CommandContext& a_Context)
+        : CommandWith("biomemap find WORLD_INI BIOME [OPTIONS]",
+                      "Finds the block column nearest to --from whose biome is BIOME: a catalogue name in\n"
+                      "any letter case or an id ('biomemap biomes' lists them); several, separated by\n"
+                      "commas, mean any of them. The result is exact: every column closer to --from has\n"
+                      "been checked; of columns at the same distance the one with the smaller Z, then the\n"
+                      "smaller X, comes first. The search goes outwards and stops as soon as nothing\n"
+                      "unchecked can be closer, so its cost grows with the distance found.\n"),
+          m_WorldIni(m_Syntax.worldIni()),
+          m_Biomes(m_Syntax.text("BIOME", "", "the biomes to find, such as Jungle or Jungle,JungleHills,23")),
+          m_From(m_Syntax.option<std::pair<int, int>>("--from", "X,Z",
+                                                      "the block to search from (default 0,0)", intPair(','),
+                                                      "X,Z in whole blocks, such as 100,-250")),
+          m_Count(m_Syntax.option<int>("--count", "K",
+                                       "give K results (default 1), each the nearest that lies\n"
+                                       "at least --min-gap blocks from every earlier one",
+                                       intIn(1, search::FindRequest::MaxCount),
+                                       "a whole number from 1 to " +
+                                           std::to_string(search::FindRequest::MaxCount))),
+          m_MinGap(m_Syntax.option<int>("--min-gap", "G", "blocks between results (default 256)",
+                                        intIn(0, INT_MAX), "a whole number of blocks from 0")),
+          m_MaxRadius(m_Syntax.option<int>("--max-radius", "R",
+                                           "search no farther than R blocks (default 100000)",
+                                           intIn(0, INT_MAX), "a whole number of blocks from 0")),
+          m_Step(m_Syntax.option<int>("--step", "S",
+                                      "only columns at multiples of S along X and Z are\n"
+                                      "candidates (default 1): faster, exact at those columns",
+                                      intIn(1, INT_MAX), "a whole number from 1")),
+          m_Seed(m_Syntax.option<int>("--seed", "S", "the world's settings with seed S instead of the file's",
+                                      intIn(INT_MIN, INT_MAX), "a whole number in the int range")),
+          m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
+          m_Format(
+              m_Syntax.option<FindFormat>("--format", "FORMAT",
+                                          "text (default) or json:\n"
+                                          "  text  one line per result, e.g. \"Jungle (21) at X 1234,\n"
+                                          "        Z -567: 1358 blocks away (chunk 77, -36)\"\n"
+                                          "  json  {\"results\": [{\"x\", \"z\", \"distance\",\n"
+                                          "        \"distance_squared\", \"biome\", \"name\", \"chunk_x\",\n"
+                                          "        \"chunk_z\"}, ...], \"complete\": true}",
+                                          formatNamed, "text or json"))
+    {
+        m_Syntax.footer("Exit status: 0 when something was found, 1 when nothing was found within\n"
+                        "--max-radius (or the file cannot be read), 2 for a command line that is not\n"
+                        "understood. Every count of threads gives the same results.");
+        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
+    }
+
+    std::optional<std::string> read() override
+    {
+        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        {
+            return problem;
+        }
+        const std::string* biomes = m_Biomes.text();
+        if (biomes == nullptr)
+        {
+            return std::string("no BIOME given: add a biome name, such as Jungle");
+        }
+        const search::BiomeListReading reading = search::readBiomeList(*biomes);
+        if (!reading.m_Set)
+        {
+            return reading.m_Error;
+        }
+        search::FindRequest& request = m_Options.m_Request.m_Search;
+        request.m_Biomes = *reading.m_Set;
+        std::pair<int, int> from{request.m_FromX, request.m_FromZ};
+        for (auto problem :
+             {m_From.read(from), m_Count.read(request.m_Count), m_MinGap.read(request.m_MinGap),
+              m_MaxRadius.read(request.m_MaxRadius), m_Step.read(request.m_Step),
+              m_Threads.read(m_Options.m_Request.m_Threads), m_Format.read(m_Options.m_Format)})
+        {
+            if (problem)
+            {
+                return problem;
+            }
+        }
+        std::tie(request.m_FromX, request.m_FromZ) = from;
+        int seed = 0;
+        if (auto problem = m_Seed.read(seed))
+        {
+            return problem;
+        }
+        if (m_Seed.text() != nullptr)
+        {
+            m_Options.m_Seed = seed;
+        }
+        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
+        {
+            return problem;
+        }
+        return std::nullopt;
+    }
+
+    int run(const ToolStreams& a_Streams) const override;
+
+private:
+    static std::optional<FindFormat> formatNamed(const std::string& a_Name)
+    {
+        static const std::map<std::string, FindFormat> formats = {{"text", FindFormat::Text},
+                                                                  {"json", FindFormat::Json}};
+        const auto found = formats.find(a_Name);
+        return (found != formats.end()) ? std::optional<FindFormat>(found->second) : std::nullopt;
+    }
+
+    TextOption m_WorldIni;
+    TextOption m_Biomes;
+    Option<std::pair<int, int>> m_From;
+    Option<int> m_Count;
+    Option<int> m_MinGap;
+    Option<int> m_MaxRadius;
+    Option<int> m_Step;
+    Option<int> m_Seed;
+    Option<int> m_Threads;
+    Option<FindFormat> m_Format;
+};
+
+int FindCommand::run(const ToolStreams& a_Streams) const
+{
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "find");
+    if (!world)
+    {
+        return ExitFailure;
+    }
+    // The progress line follows the radius searched, of the largest the search may reach.
+    std::optional<TerminalProgress> progress;
+    if (a_Streams.m_ErrIsTerminal)
+    {
+        progress.emplace(a_Streams.m_Err, "searching");
+    }
+    const auto maxRadius = static_cast<std::size_t>(m_Options.m_Request.m_Search.m_MaxRadius);
+    WorldGenerators generators(*world, m_Options.m_Seed);
+    const search::FindOutcome outcome =
+        findBiome(m_Options.m_Request, generators, {},
+                  [&](const search::FindProgress& a_Progress)
+                  {
+                      if (progress)
+                      {
+                          progress->progress(std::min<std::size_t>(a_Progress.m_SearchedRadius, maxRadius),
+                                             std::max<std::size_t>(maxRadius, 1));
+                      }
+                  });
+    if (progress)
+    {
+        progress->finished();
+    }
+
+    std::ostream& out = a_Streams.m_Out;
+    if (m_Options.m_Format == FindFormat::Json)
+    {
+        out << "{\"results\": [";
+        for (std::size_t k = 0; k < outcome.m_Found.size(); ++k)
+        {
+            out << (k == 0 ? "" : ", ") << search::foundJson(outcome.m_Found[k]);
+        }
+        out << "], \"complete\": " << (outcome.m_Complete ? "true" : "false") << "}\n";
+    }
+    else
+    {
+        for (const search::FoundColumn& found : outcome.m_Found)
+        {
+            out << search::foundText(found) << '\n';
+        }
+    }
+    out << std::flush;
+    if (outcome.m_Found.empty())
+    {
+        return fail(a_Streams, "no " + search::biomeSetLabel(m_Options.m_Request.m_Search.m_Biomes) +
+                                   " within " + std::to_string(m_Options.m_Request.m_Search.m_MaxRadius) +
+                                   " blocks of " + std::to_string(m_Options.m_Request.m_Search.m_FromX) +
+                                   "," + std::to_string(m_Options.m_Request.m_Search.m_FromZ));
+    }
+    return out ? ExitSuccess : ExitFailure;
+}
+
+} // namespace
+
+extern const CommandDescriptor FindCommandDescriptor = {
+    "find", "find the nearest block columns of some biomes", &declareCommand<FindCommand>};

@@ -1,0 +1,264 @@
+// biomemap seeds: the seeds of a range whose worlds meet conditions.
+
+#include "cli/Command.h"
+#include "cli/CommandSupport.h"
+#include "cli/ToolOptions.h"
+#include "operations/SeedsOperation.h"
+#include "search/SearchOutput.h"
+#include "support/NumberParsing.h"
+#include "world/World.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace
+{
+
+enum class SeedsFormat
+{
+    Text,
+    JsonLines,
+};
+
+/** biomemap seeds WORLD_INI --seeds A:B --where COND [...] */
+struct SeedsOptions
+{
+    std::string m_WorldIni;
+    SeedsRequest m_Request;
+    SeedsFormat m_Format = SeedsFormat::Text;
+};
+
+/**
+ * "biomemap: seeds 1234567 of 4294967296 checked, 5123/s, 12 matches, 2h 13m left" on one terminal
+ * line, rewritten in place; shown only once the scan has run for a second.
+ */
+class SeedsProgressLine
+{
+public:
+    explicit SeedsProgressLine(std::ostream& a_Stream) : m_Stream(a_Stream), m_Start(Clock::now()) {}
+
+    void show(const search::SeedScanProgress& a_Progress)
+    {
+        const double seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
+        if ((seconds < 1.0) || (a_Progress.m_SeedsChecked == 0))
+        {
+            return;
+        }
+        const double rate = static_cast<double>(a_Progress.m_SeedsChecked) / seconds;
+        const double left = static_cast<double>(a_Progress.m_SeedsTotal - a_Progress.m_SeedsChecked) / rate;
+        char line[160];
+        std::snprintf(line, sizeof(line),
+                      "\rbiomemap: seeds %llu of %llu checked, %.0f/s, %llu matches, %s left\x1b[K",
+                      static_cast<unsigned long long>(a_Progress.m_SeedsChecked),
+                      static_cast<unsigned long long>(a_Progress.m_SeedsTotal), rate,
+                      static_cast<unsigned long long>(a_Progress.m_Matches), duration(left).c_str());
+        m_Stream << line << std::flush;
+        m_IsShowing = true;
+    }
+
+    void finish()
+    {
+        if (m_IsShowing)
+        {
+            m_Stream << '\n' << std::flush;
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static std::string duration(double a_Seconds)
+    {
+        const auto seconds = static_cast<long long>(a_Seconds);
+        char text[32];
+        if (seconds >= 86400)
+        {
+            std::snprintf(text, sizeof(text), "%lldd %lldh", seconds / 86400, seconds % 86400 / 3600);
+        }
+        else if (seconds >= 3600)
+        {
+            std::snprintf(text, sizeof(text), "%lldh %lldm", seconds / 3600, seconds % 3600 / 60);
+        }
+        else
+        {
+            std::snprintf(text, sizeof(text), "%lldm %llds", seconds / 60, seconds % 60);
+        }
+        return text;
+    }
+
+    std::ostream& m_Stream;
+    Clock::time_point m_Start;
+    bool m_IsShowing = false;
+};
+
+class SeedsCommand : public CommandWith<SeedsOptions>
+{
+public:
+    explicit SeedsCommand(const CommandContext& a_Context)
+        : CommandWith("biomemap seeds WORLD_INI --seeds A:B --where COND [--where COND ...]\n"
+                      "                      [OPTIONS]",
+                      "Lists the seeds from A to B (both included) whose worlds, with the file's other\n"
+                      "settings, meet every condition, in ascending order with what shows it:\n"
+                      "  BIOMES within R [of X,Z]        a sampled column within R blocks has one of\n"
+                      "                                  the biomes (X,Z defaults to 0,0)\n"
+                      "  no BIOMES within R [of X,Z]     none has\n"
+                      "  BIOMES covers at least P% within R [of X,Z]   (or at most P%): a share of the\n"
+                      "                                  sampled columns, P from 0 to 100\n"
+                      "  BIOMES at X,Z                   that block has one of the biomes\n"
+                      "BIOMES is a catalogue name or id, or several separated by commas. Columns are\n"
+                      "sampled at multiples of --step along X and Z, and the result is exact for them.\n"),
+          m_WorldIni(m_Syntax.worldIni()),
+          m_Seeds(m_Syntax.option<std::pair<int, int>>("--seeds", "A:B", "the seeds to check (required)",
+                                                       intPair(':'), "A:B, whole numbers in the int range")),
+          m_Where(
+              m_Syntax.repeated("--where", "COND", "a condition (required; repeat for more, all must hold)")),
+          m_Step(m_Syntax.option<int>("--step", "S", "sample the columns at multiples of S (default 8)",
+                                      intIn(1, INT_MAX), "a whole number from 1")),
+          m_Limit(m_Syntax.option<int>("--limit", "K", "stop after K matches, the K smallest seeds",
+                                       intIn(1, INT_MAX), "a whole number from 1")),
+          m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
+          m_Shard(m_Syntax.option<std::pair<int, int>>(
+              "--shard", "I/N",
+              "check only share I of N (0 <= I < N): the seeds A + I,\n"
+              "A + I + N, ...; the N shares are disjoint, together\n"
+              "the whole range, and their outputs merge with sort -n",
+              [](const std::string& a_Text) -> std::optional<std::pair<int, int>>
+              {
+                  const auto share = parseIntPair(a_Text, '/');
+                  return (share && (share->first >= 0) && (share->first < share->second)) ? share
+                                                                                          : std::nullopt;
+              },
+              "I/N, whole numbers with 0 <= I < N, such as 0/4")),
+          m_Format(m_Syntax.option<SeedsFormat>("--format", "FORMAT",
+                                                "text (default) or jsonl:\n"
+                                                "  text   a line per seed, e.g. \"seed 123456: Jungle\n"
+                                                "         (21) at X 40, Z -188 (192 blocks)\"\n"
+                                                "  jsonl  one JSON object per seed: {\"seed\": S,\n"
+                                                "         \"conditions\": [...]}",
+                                                formatNamed, "text or jsonl"))
+    {
+        m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status: 0\n"
+                        "once the range is checked, 1 when the file cannot be read, 2 for a command line\n"
+                        "that is not understood or conditions that can never be decided.");
+        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
+    }
+
+    std::optional<std::string> read() override
+    {
+        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        {
+            return problem;
+        }
+        search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
+        if (m_Seeds.text() == nullptr)
+        {
+            return std::string("no seed range given: add --seeds A:B");
+        }
+        if (m_Where.texts().empty())
+        {
+            return std::string("no condition given: add --where, such as --where 'Jungle within 256'");
+        }
+        std::string error;
+        if (!readSeedConditions(m_Where.texts(), scan.m_Conditions, error))
+        {
+            return "--where: " + error;
+        }
+        std::pair<int, int> seeds;
+        std::pair<int, int> shard{scan.m_ShardIndex, scan.m_ShardCount};
+        int limit = 0;
+        for (auto problem : {m_Seeds.read(seeds), m_Step.read(scan.m_Step), m_Limit.read(limit),
+                             m_Threads.read(m_Options.m_Request.m_Threads), m_Shard.read(shard),
+                             m_Format.read(m_Options.m_Format)})
+        {
+            if (problem)
+            {
+                return problem;
+            }
+        }
+        std::tie(scan.m_FirstSeed, scan.m_LastSeed) = seeds;
+        std::tie(scan.m_ShardIndex, scan.m_ShardCount) = shard;
+        if (m_Limit.text() != nullptr)
+        {
+            scan.m_Limit = static_cast<std::uint64_t>(limit);
+        }
+        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
+        {
+            return problem;
+        }
+        return std::nullopt;
+    }
+
+    int run(const ToolStreams& a_Streams) const override;
+
+private:
+    static std::optional<SeedsFormat> formatNamed(const std::string& a_Name)
+    {
+        static const std::map<std::string, SeedsFormat> formats = {{"text", SeedsFormat::Text},
+                                                                   {"jsonl", SeedsFormat::JsonLines}};
+        const auto found = formats.find(a_Name);
+        return (found != formats.end()) ? std::optional<SeedsFormat>(found->second) : std::nullopt;
+    }
+
+    TextOption m_WorldIni;
+    Option<std::pair<int, int>> m_Seeds;
+    RepeatedTextOption m_Where;
+    Option<int> m_Step;
+    Option<int> m_Limit;
+    Option<int> m_Threads;
+    Option<std::pair<int, int>> m_Shard;
+    Option<SeedsFormat> m_Format;
+};
+
+int SeedsCommand::run(const ToolStreams& a_Streams) const
+{
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "seeds");
+    if (!world)
+    {
+        return ExitFailure;
+    }
+    std::optional<SeedsProgressLine> progress;
+    if (a_Streams.m_ErrIsTerminal)
+    {
+        progress.emplace(a_Streams.m_Err);
+    }
+    search::SeedScanControl control;
+    control.m_Progress = [&](const search::SeedScanProgress& a_Progress)
+    {
+        if (progress)
+        {
+            progress->show(a_Progress);
+        }
+    };
+    // A failed write to standard output (a closed pipe, a full disk) ends the scan.
+    std::atomic<bool> stop{false};
+    control.m_Cancel = &stop;
+    std::ostream& out = a_Streams.m_Out;
+    const search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
+    findSeeds(
+        m_Options.m_Request, *world,
+        [&](const search::SeedMatch& a_Match)
+        {
+            out << ((m_Options.m_Format == SeedsFormat::JsonLines) ? search::seedMatchJson(scan, a_Match)
+                                                                   : search::seedMatchText(scan, a_Match))
+                << '\n'
+                << std::flush;
+            if (!out)
+            {
+                stop = true;
+            }
+        },
+        control);
+    if (progress)
+    {
+        progress->finish();
+    }
+    return out ? ExitSuccess : ExitFailure;
+}
+
+} // namespace
+
+extern const CommandDescriptor SeedsCommandDescriptor = {
+    "seeds", "list the seeds whose worlds meet conditions", &declareCommand<SeedsCommand>};

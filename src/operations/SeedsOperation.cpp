@@ -1,0 +1,31 @@
+#include "operations/SeedsOperation.h"
+
+#include <algorithm>
+
+bool readSeedConditions(const std::vector<std::string>& a_Texts,
+                        std::vector<search::SeedCondition>& a_Conditions, std::string& a_Error)
+{
+    std::vector<search::SeedCondition> conditions;
+    for (const std::string& text : a_Texts)
+    {
+        search::ConditionReading reading = search::readSeedCondition(text);
+        if (!reading.m_Condition)
+        {
+            a_Error = reading.m_Error;
+            return false;
+        }
+        conditions.push_back(std::move(*reading.m_Condition));
+    }
+    a_Conditions = std::move(conditions);
+    return true;
+}
+
+search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const World& a_World,
+                                  const std::function<void(const search::SeedMatch&)>& a_OnMatch,
+                                  const search::SeedScanControl& a_Control)
+{
+    const search::GeneratorBuilder build = [&a_World](int a_Seed) { return a_World.makeGenerator(a_Seed); };
+    return search::scanSeeds(a_Request.m_Scan, build, a_World.seedIndependent(),
+                             static_cast<std::size_t>(std::max(1, a_Request.m_Threads)), a_OnMatch,
+                             a_Control);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Seeds that meet conditions: `biomemap seeds` and /api/seeds.
+
+#include "search/SeedScan.h"
+#include "world/World.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SeedsRequest
+{
+    search::SeedScanRequest m_Scan;
+    /** The worker threads; each keeps one generator and builds it anew only when it cannot re-seed it. */
+    int m_Threads = 1;
+
+    /** Empty when the scan can run; otherwise a sentence saying why not. */
+    std::string problem() const { return m_Scan.validate(); }
+};
+
+/** Reads each condition text; on the first that cannot be read, a_Error says why and nothing is given. */
+bool readSeedConditions(const std::vector<std::string>& a_Texts,
+                        std::vector<search::SeedCondition>& a_Conditions, std::string& a_Error);
+
+/**
+ * Scans the seeds of a request without a problem() in a_World's settings. a_OnMatch hears every
+ * match in ascending seed order on the calling thread; the matches are the same for every thread
+ * count and shard split.
+ */
+search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const World& a_World,
+                                  const std::function<void(const search::SeedMatch&)>& a_OnMatch,
+                                  const search::SeedScanControl& a_Control = {});

@@ -1,0 +1,50 @@
+#pragma once
+
+// A fixed set of worker threads that carry out one batch of work units after another, so that a
+// search made of many small batches starts its threads once.
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace search
+{
+
+class BatchRunner
+{
+public:
+    using Work = std::function<void(std::size_t a_Unit, std::size_t a_Worker)>;
+
+    /** a_Workers workers (at least one). With one, batches run on the calling thread. */
+    explicit BatchRunner(std::size_t a_Workers);
+    ~BatchRunner();
+
+    BatchRunner(const BatchRunner&) = delete;
+    BatchRunner& operator=(const BatchRunner&) = delete;
+
+    std::size_t workers() const { return m_Workers; }
+
+    /** Runs a_Work(unit, worker) for units 0 .. a_Units - 1, taken in order by the free workers; returns
+     * when all are done. Worker indices are below workers(), each used by one thread at a time. */
+    void run(std::size_t a_Units, const Work& a_Work);
+
+private:
+    void serve(std::size_t a_Worker);
+
+    const std::size_t m_Workers;
+    std::vector<std::thread> m_Threads;
+
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    const Work* m_Work = nullptr;
+    std::size_t m_Units = 0;
+    std::size_t m_NextUnit = 0;
+    std::size_t m_Running = 0; ///< units taken and not finished
+    std::size_t m_Batch = 0;   ///< counts the batches, so that workers see a new one
+    bool m_Stopping = false;
+};
+
+} // namespace search

@@ -1,0 +1,253 @@
+#include "search/NearestBiome.h"
+
+#include "search/BatchRunner.h"
+#include "search/ColumnSampler.h"
+#include "search/DiscRegions.h"
+#include "search/SearchMath.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+namespace search
+{
+
+namespace
+{
+
+/** Regions handed out at once; a band of the walk usually fits. */
+constexpr std::size_t BatchRegions = 1u << 16;
+
+/** The order of results: distance, then Z, then X. */
+bool before(const FoundColumn& a_A, const FoundColumn& a_B)
+{
+    if (a_A.m_DistanceSquared != a_B.m_DistanceSquared)
+    {
+        return a_A.m_DistanceSquared < a_B.m_DistanceSquared;
+    }
+    return (a_A.m_Z != a_B.m_Z) ? (a_A.m_Z < a_B.m_Z) : (a_A.m_X < a_B.m_X);
+}
+
+std::uint64_t squaredDistance(std::int64_t a_X1, std::int64_t a_Z1, std::int64_t a_X2, std::int64_t a_Z2)
+{
+    const std::int64_t dx = a_X1 - a_X2;
+    const std::int64_t dz = a_Z1 - a_Z2;
+    return static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dz * dz);
+}
+
+/** One pass of the search: the first candidate after a_After that keeps the gap to a_Found. */
+class NearestPass
+{
+public:
+    NearestPass(const FindRequest& a_Request, const std::vector<ColumnSampler*>& a_Samplers,
+                const SearchBudget& a_Budget, const std::vector<FoundColumn>& a_Found,
+                const std::optional<FoundColumn>& a_After, std::uint64_t& a_ColumnsSampled)
+        : m_Request(a_Request), m_Samplers(a_Samplers), m_Budget(a_Budget), m_Found(a_Found),
+          m_After(a_After), m_ColumnsSampled(a_ColumnsSampled),
+          m_RadiusSquared(static_cast<std::uint64_t>(a_Request.m_MaxRadius) *
+                          static_cast<std::uint64_t>(a_Request.m_MaxRadius)),
+          m_GapSquared(static_cast<std::uint64_t>(a_Request.m_MinGap) *
+                       static_cast<std::uint64_t>(a_Request.m_MinGap)),
+          m_Biomes(a_Samplers.size(), std::vector<BiomeType>(ColumnSampler::MaxGridColumns))
+    {
+    }
+
+    /** The result, or nothing when no candidate within the radius qualifies or the budget ran out. */
+    std::optional<FoundColumn> run(DiscRegions& a_Walk, BatchRunner& a_Workers,
+                                   const std::function<void(const FindProgress&)>& a_Progress)
+    {
+        a_Walk.restart(m_After ? m_After->m_DistanceSquared : 0);
+        std::vector<DiscRegion> batch;
+        while (a_Walk.next(batch, BatchRegions))
+        {
+            a_Workers.run(batch.size(), [&](std::size_t a_Unit, std::size_t a_Worker)
+                          { searchRegion(batch[a_Unit], a_Worker); });
+            m_ColumnsSampled += m_BatchColumns.exchange(0);
+            if (m_Stopped)
+            {
+                return std::nullopt;
+            }
+            if (m_Best && (m_Best->m_DistanceSquared < a_Walk.unvisitedBound()))
+            {
+                break;
+            }
+            if (a_Progress)
+            {
+                a_Progress({m_Found.size(), integerSqrt(a_Walk.unvisitedBound()), m_ColumnsSampled});
+            }
+        }
+        return m_Best;
+    }
+
+    bool stopped() const { return m_Stopped; }
+
+private:
+    void searchRegion(const DiscRegion& a_Region, std::size_t a_Worker)
+    {
+        // Regions that cannot hold a better candidate than the best so far are left out; the best only
+        // improves, so every thread count leaves out only regions that cannot hold the result.
+        if ((a_Region.m_MinDistanceSquared > m_BestDistance.load(std::memory_order_relaxed)) ||
+            (m_After && (a_Region.m_MaxDistanceSquared < m_After->m_DistanceSquared)) || m_Stopped)
+        {
+            return;
+        }
+        const ColumnGrid& grid = a_Region.m_Grid;
+        if (((m_Budget.m_Cancel != nullptr) && m_Budget.m_Cancel->load(std::memory_order_relaxed)) ||
+            (m_Budget.m_Deadline && (std::chrono::steady_clock::now() >= *m_Budget.m_Deadline)))
+        {
+            m_Stopped = true;
+            return;
+        }
+        const std::uint64_t sampled = m_BatchColumns.fetch_add(static_cast<std::uint64_t>(grid.count())) +
+                                      m_ColumnsSampled + static_cast<std::uint64_t>(grid.count());
+        if (sampled > m_Budget.m_MaxColumns)
+        {
+            m_BatchColumns.fetch_sub(static_cast<std::uint64_t>(grid.count()));
+            m_Stopped = true;
+            return;
+        }
+        BiomeType* biomes = m_Biomes[a_Worker].data();
+        m_Samplers[a_Worker]->sampleGrid(grid, biomes);
+
+        std::optional<FoundColumn> best;
+        for (int j = 0; j < grid.m_Height; ++j)
+        {
+            const std::int64_t z =
+                static_cast<std::int64_t>(grid.m_Z0) + static_cast<std::int64_t>(j) * grid.m_Step;
+            for (int i = 0; i < grid.m_Width; ++i)
+            {
+                const BiomeType biome = biomes[i + j * grid.m_Width];
+                if (!m_Request.m_Biomes.contains(biome))
+                {
+                    continue;
+                }
+                const std::int64_t x =
+                    static_cast<std::int64_t>(grid.m_X0) + static_cast<std::int64_t>(i) * grid.m_Step;
+                const FoundColumn candidate{static_cast<int>(x), static_cast<int>(z), biome,
+                                            squaredDistance(x, z, m_Request.m_FromX, m_Request.m_FromZ)};
+                if ((candidate.m_DistanceSquared > m_RadiusSquared) || (best && !before(candidate, *best)) ||
+                    (m_After && !before(*m_After, candidate)) || !keepsGap(candidate))
+                {
+                    continue;
+                }
+                best = candidate;
+            }
+        }
+        if (best)
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            if (!m_Best || before(*best, *m_Best))
+            {
+                m_Best = best;
+                m_BestDistance.store(best->m_DistanceSquared, std::memory_order_relaxed);
+            }
+        }
+    }
+
+    bool keepsGap(const FoundColumn& a_Candidate) const
+    {
+        return std::all_of(m_Found.begin(), m_Found.end(),
+                           [&](const FoundColumn& a_Earlier) {
+                               return squaredDistance(a_Earlier.m_X, a_Earlier.m_Z, a_Candidate.m_X,
+                                                      a_Candidate.m_Z) >= m_GapSquared;
+                           });
+    }
+
+    const FindRequest& m_Request;
+    const std::vector<ColumnSampler*>& m_Samplers;
+    const SearchBudget& m_Budget;
+    const std::vector<FoundColumn>& m_Found;
+    const std::optional<FoundColumn>& m_After;
+    std::uint64_t& m_ColumnsSampled;
+    const std::uint64_t m_RadiusSquared;
+    const std::uint64_t m_GapSquared;
+    std::vector<std::vector<BiomeType>> m_Biomes; ///< per worker
+
+    std::mutex m_Lock;
+    std::optional<FoundColumn> m_Best;
+    std::atomic<std::uint64_t> m_BestDistance{std::numeric_limits<std::uint64_t>::max()};
+    std::atomic<std::uint64_t> m_BatchColumns{0};
+    std::atomic<bool> m_Stopped{false};
+};
+
+} // namespace
+
+int findRegionSide(int a_Step)
+{
+    // At every column, 64 blocks a side: whole chunks, few beyond the result. Sparser grids keep at
+    // least 4 x 4 columns, since each call of the grid form has a cost of its own.
+    return (a_Step <= 1) ? 64 : std::max(4, std::min(64, 64 / a_Step));
+}
+
+std::string FindRequest::validate() const
+{
+    if (m_Biomes.empty())
+    {
+        return "the biome list is empty";
+    }
+    if ((m_Count < 1) || (m_Count > MaxCount))
+    {
+        return "the count must be 1 to " + std::to_string(MaxCount);
+    }
+    if (m_MinGap < 0)
+    {
+        return "the minimum gap cannot be negative";
+    }
+    if (m_Step < 1)
+    {
+        return "the step must be at least 1";
+    }
+    if (m_MaxRadius < 0)
+    {
+        return "the maximum radius cannot be negative";
+    }
+    const DiscSpec disc{m_FromX, m_FromZ, m_MaxRadius, m_Step};
+    if (!disc.fitsIntRange())
+    {
+        const std::int64_t fits =
+            std::min({static_cast<std::int64_t>(m_FromX) - std::numeric_limits<int>::min(),
+                      std::numeric_limits<int>::max() - static_cast<std::int64_t>(m_FromX),
+                      static_cast<std::int64_t>(m_FromZ) - std::numeric_limits<int>::min(),
+                      std::numeric_limits<int>::max() - static_cast<std::int64_t>(m_FromZ)});
+        return "a radius of " + std::to_string(m_MaxRadius) + " around " + std::to_string(m_FromX) + "," +
+               std::to_string(m_FromZ) + " leaves the int range of block coordinates (at most " +
+               std::to_string(fits) + " fits)";
+    }
+    return {};
+}
+
+FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSampler*>& a_Samplers,
+                        const SearchBudget& a_Budget,
+                        const std::function<void(const FindProgress&)>& a_Progress)
+{
+    FindOutcome outcome;
+    if (!a_Request.validate().empty() || a_Samplers.empty())
+    {
+        outcome.m_Complete = false; // nothing that leaves the int range is ever searched
+        return outcome;
+    }
+    DiscRegions walk({a_Request.m_FromX, a_Request.m_FromZ, a_Request.m_MaxRadius, a_Request.m_Step},
+                     findRegionSide(a_Request.m_Step));
+    std::optional<FoundColumn> after;
+    BatchRunner workers(a_Samplers.size());
+    while (outcome.m_Found.size() < static_cast<std::size_t>(a_Request.m_Count))
+    {
+        NearestPass pass(a_Request, a_Samplers, a_Budget, outcome.m_Found, after, outcome.m_ColumnsSampled);
+        const std::optional<FoundColumn> next = pass.run(walk, workers, a_Progress);
+        if (pass.stopped())
+        {
+            outcome.m_Complete = false;
+            break;
+        }
+        if (!next)
+        {
+            break;
+        }
+        outcome.m_Found.push_back(*next);
+        after = next;
+    }
+    return outcome;
+}
+
+} // namespace search

@@ -1,0 +1,31 @@
+#pragma once
+
+// How search results are written, the same by every front end: one line of text, or one JSON
+// object, per result.
+
+#include "search/NearestBiome.h"
+#include "search/SeedScan.h"
+
+#include <string>
+
+namespace search
+{
+
+/** "Jungle (21) at X 1234, Z -567: 1350 blocks away (chunk 77, -36)"; the distance rounded to a block. */
+std::string foundText(const FoundColumn& a_Found);
+
+/** {"x": X, "z": Z, "distance": D, "distance_squared": D2, "biome": ID, "name": "NAME", "chunk_x": CX,
+ * "chunk_z": CZ} */
+std::string foundJson(const FoundColumn& a_Found);
+
+/** "seed 123456: Jungle (21) at X 40, Z -188 (193 blocks)", the evidence of several conditions joined by ";
+ * ". */
+std::string seedMatchText(const SeedScanRequest& a_Request, const SeedMatch& a_Match);
+
+/** {"seed": S, "conditions": [...]}, one object per condition with its text and evidence. */
+std::string seedMatchJson(const SeedScanRequest& a_Request, const SeedMatch& a_Match);
+
+/** a_Text as a JSON string, quotes included. */
+std::string jsonString(const std::string& a_Text);
+
+} // namespace search

@@ -1,0 +1,109 @@
+#pragma once
+
+// Seeds that meet conditions: every seed of a range (or of one shard of it) is checked against all
+// conditions, on several threads, and the matches come out in ascending order with their evidence.
+
+#include "search/SeedConditions.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class cBiomeGen;
+
+namespace search
+{
+
+struct SeedScanRequest
+{
+    /** A disc of a condition may hold at most this many regions of sampled columns. */
+    static constexpr std::uint64_t MaxRegionsPerCondition = 1u << 20;
+
+    std::vector<SeedCondition> m_Conditions; ///< all must hold
+    int m_FirstSeed = 0;
+    int m_LastSeed = 0;                 ///< included
+    int m_Step = 8;                     ///< the discs' columns are the multiples of the step
+    std::uint64_t m_Limit = UINT64_MAX; ///< stop after this many matches, the smallest seeds
+    int m_ShardIndex =
+        0; ///< check only the seeds at positions m_ShardIndex, + m_ShardCount, ... of the range
+    int m_ShardCount = 1;
+
+    /** Why the scan cannot run, or empty. Conditions that can never hold are refused here. */
+    std::string validate() const;
+
+    /** How many seeds the shard holds. */
+    std::uint64_t shardSeedCount() const;
+};
+
+/** What shows that a condition holds for a seed. */
+struct ConditionEvidence
+{
+    BiomeType m_Biome = NoBiome; ///< "within", "at": the biome found
+    int m_X = 0;                 ///< "within", "at": its block
+    int m_Z = 0;
+    std::uint64_t m_DistanceSquared = 0; ///< "within": from the disc's centre (the nearest match)
+    std::uint64_t m_Matching = 0;        ///< the disc kinds: sampled columns of the biomes ...
+    std::uint64_t m_Columns = 0;         ///< ... of this many in the disc
+
+    bool operator==(const ConditionEvidence& a_Other) const;
+};
+
+struct SeedMatch
+{
+    int m_Seed;
+    std::vector<ConditionEvidence> m_Evidence; ///< one per condition, in the request's order
+
+    bool operator==(const SeedMatch& a_Other) const
+    {
+        return (m_Seed == a_Other.m_Seed) && (m_Evidence == a_Other.m_Evidence);
+    }
+};
+
+struct SeedScanProgress
+{
+    std::uint64_t m_SeedsChecked;
+    std::uint64_t m_SeedsTotal;
+    std::uint64_t m_Matches;
+};
+
+/** Limits on a scan, and what it reports as it goes. */
+struct SeedScanControl
+{
+    const std::atomic<bool>* m_Cancel = nullptr; ///< set by another thread to stop the scan
+    std::optional<std::chrono::steady_clock::time_point> m_Deadline;
+    std::uint64_t m_MaxSeeds = UINT64_MAX; ///< check at most this many seeds
+    /** Called on the calling thread a few times a second. */
+    std::function<void(const SeedScanProgress&)> m_Progress;
+};
+
+struct SeedScanOutcome
+{
+    std::uint64_t m_SeedsChecked = 0; ///< the seeds before the stop, all checked
+    std::uint64_t m_Matches = 0;
+    bool m_Complete = false; ///< every seed of the shard was checked, or the limit was reached
+    bool m_LimitReached = false;
+};
+
+/** Builds the generator of the world's settings for a seed; called from several threads at once. */
+using GeneratorBuilder = std::function<std::unique_ptr<cBiomeGen>(int a_Seed)>;
+
+/**
+ * Scans the seeds of a valid request on a_Threads threads, each of which builds its generator once
+ * and re-seeds it where the generator allows. a_OnMatch is called on the calling thread for every
+ * match in ascending seed order; the matches and their evidence are the same for every thread count.
+ * With a_SeedIndependent the world looks the same for every seed, so one seed is checked for all.
+ */
+SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuilder& a_Build,
+                          bool a_SeedIndependent, std::size_t a_Threads,
+                          const std::function<void(const SeedMatch&)>& a_OnMatch,
+                          const SeedScanControl& a_Control = {});
+
+/** The side, in candidates, of the regions a seed condition samples at once for the given step. */
+int seedRegionSide(int a_Step);
+
+} // namespace search

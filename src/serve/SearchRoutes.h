@@ -1,0 +1,118 @@
+#pragma once
+
+// The searches of the HTTP interface, apart from any transport: /api/find, answered in one JSON
+// object, and /api/seeds, a stream of server-sent events. The transport hands over the query's
+// parameters and a way to send; the work of each request is bounded.
+
+#include "operations/FindOperation.h"
+#include "operations/SeedsOperation.h"
+#include "serve/HttpMessage.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+/** A query's parameters as the transport decoded them, in order; a name may repeat. */
+using QueryValues = std::vector<std::pair<std::string, std::string>>;
+
+/** What one search request may cost at most. */
+struct SearchLimits
+{
+    /** /api/find samples at most this many columns, for at most this long, then answers what it
+     * found with "complete": false. */
+    std::uint64_t m_FindColumns = std::uint64_t{1} << 28;
+    std::chrono::milliseconds m_FindTime{10000};
+    /** /api/find gives at most this many results. */
+    int m_FindCount = 100;
+    /** /api/seeds stops after this long, or this many seeds, and says where to go on. */
+    std::chrono::milliseconds m_SeedsTime{20000};
+    std::uint64_t m_Seeds = std::uint64_t{1} << 20;
+    /** /api/seeds finds at most this many seeds per request. */
+    std::uint64_t m_SeedMatches = 1000;
+};
+
+/** /api/find: the request and the seed to search with. */
+struct FindQuery
+{
+    FindBiomeRequest m_Request;
+    std::optional<int> m_Seed;
+};
+
+/**
+ * Reads biome (required), x, z (default 0), count, gap, radius, step and seed as `biomemap find`
+ * reads its options, each at most once; nothing, with the reason, when one is wrong or the search
+ * would be refused.
+ */
+std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
+                                       int a_Threads, std::string& a_Reason);
+
+/** {"results": [...], "complete": C, "radius": R}: the results as `find --format json` gives them. */
+std::string findReplyJson(const FindQuery& a_Query, const search::FindOutcome& a_Outcome);
+
+/**
+ * Reads where (required, repeatable), seeds=A:B (default 0:2147483647), step and limit as
+ * `biomemap seeds` reads its options; nothing, with the reason, when one is wrong.
+ */
+std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
+                                           int a_Threads, std::string& a_Reason);
+
+/**
+ * Scans the seeds of a request in a_World's settings and sends the stream: a "match" event for
+ * every matching seed (its data as `seeds --format jsonl` writes it), then one "summary" event,
+ * {"checked": N, "matches": M, "complete": C, "next": S or null}, where "next" is the first seed
+ * left unchecked by a budget. a_Send gives the text to the client and returns false once the client
+ * has gone, which stops the scan; it is called a few times a second (with a comment when there is
+ * nothing new), so that a departure is noticed soon.
+ */
+void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const SearchLimits& a_Limits,
+                 const std::function<bool(const std::string& a_Text)>& a_Send);
+
+/** One server-sent event. */
+std::string serverSentEvent(const std::string& a_Name, const std::string& a_Data);
+
+/**
+ * A reply body that a search writes as it goes, on a thread of its own. The transport ends the
+ * stream when the client goes away (or the server stops), and that stops the search: the search's
+ * next send fails. a_Search gets the send function; a_Ended runs on the search's thread once the
+ * search is over, so that the server can wait for every search to end.
+ */
+class SearchStream : public ReplyStream
+{
+public:
+    using Send = std::function<bool(const std::string& a_Text)>;
+
+    SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended);
+    ~SearchStream() override;
+
+    SearchStream(const SearchStream&) = delete;
+    SearchStream& operator=(const SearchStream&) = delete;
+
+    bool pull(std::string& a_Text) override;
+    void notify(std::function<void()> a_Wake) override;
+
+private:
+    /** What the search and the transport share; the search's thread keeps it as long as it runs. */
+    struct Shared
+    {
+        std::mutex m_Lock;
+        std::string m_Ready;     ///< written by the search, not yet pulled
+        bool m_Finished = false; ///< the search is over
+        bool m_Ended = false;    ///< the transport has let the stream go
+        std::function<void()> m_Wake;
+
+        /** Queues text for the transport; false once the stream has been let go. */
+        bool send(const std::string& a_Text);
+        void finish();
+    };
+
+    std::shared_ptr<Shared> m_Shared;
+    std::thread m_Thread;
+};

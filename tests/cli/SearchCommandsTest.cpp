@@ -1,0 +1,239 @@
+// biomemap find and biomemap seeds in-process: their output, the same for every thread count and
+// shard split, their exit statuses and their usage errors.
+
+#include "support/ToolTesting.h"
+
+#include "cli/BiomeMapTool.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <sstream>
+
+namespace
+{
+
+struct ToolOutput
+{
+    int m_Status;
+    std::string m_Out;
+    std::string m_Err;
+};
+
+ToolOutput runInProcess(std::vector<std::string> a_Args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = BiomeMapTool(ToolStreams{out, err, false}, 2).run(a_Args);
+    return ToolOutput{status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& a_Text)
+{
+    std::vector<std::string> result;
+    std::istringstream stream(a_Text);
+    for (std::string line; std::getline(stream, line);)
+    {
+        result.push_back(line);
+    }
+    return result;
+}
+
+const std::string MultiStep = examplePath("multistepmap");
+
+TEST(FindCommandTest, WritesTheSameResultsOnEveryThreadCount)
+{
+    const std::vector<std::string> find = {
+        "find", MultiStep, "mushroomisland,15", "--count", "3", "--min-gap", "400", "--step",
+        "2",    "--from",  "-100,250"};
+    std::vector<std::string> oneThread = find;
+    oneThread.insert(oneThread.end(), {"--threads", "1"});
+    const ToolOutput single = runInProcess(oneThread);
+    ASSERT_EQ(single.m_Status, 0) << single.m_Err;
+    EXPECT_EQ(single.m_Err, "");
+    const std::vector<std::string> results = lines(single.m_Out);
+    ASSERT_EQ(results.size(), 3u);
+    for (const std::string& line : results)
+    {
+        EXPECT_TRUE(line.rfind("Mushroom", 0) == 0) << line;
+        EXPECT_NE(line.find(" blocks away (chunk "), std::string::npos) << line;
+    }
+    std::vector<std::string> manyThreads = find;
+    manyThreads.insert(manyThreads.end(), {"--threads", "6"});
+    EXPECT_EQ(runInProcess(manyThreads).m_Out, single.m_Out);
+
+    std::vector<std::string> json = oneThread;
+    json.insert(json.end(), {"--format", "json"});
+    const ToolOutput jsonOutput = runInProcess(json);
+    ASSERT_EQ(jsonOutput.m_Status, 0);
+    const QJsonObject document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(jsonOutput.m_Out)).object();
+    EXPECT_TRUE(document["complete"].toBool());
+    const QJsonArray found = document["results"].toArray();
+    ASSERT_EQ(found.size(), 3);
+    for (int k = 0; k < 3; ++k)
+    {
+        const QJsonObject result = found[k].toObject();
+        const std::string expected =
+            result["name"].toString().toStdString() + " (" + std::to_string(result["biome"].toInt()) +
+            ") at X " + std::to_string(result["x"].toInt()) + ", Z " + std::to_string(result["z"].toInt()) +
+            ": " + std::to_string(result["distance"].toInt()) + " blocks away (chunk " +
+            std::to_string(result["chunk_x"].toInt()) + ", " + std::to_string(result["chunk_z"].toInt()) +
+            ")";
+        EXPECT_EQ(expected, results[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(result["x"].toInt() % 2, 0) << "a multiple of the step";
+    }
+}
+
+TEST(FindCommandTest, NothingWithinTheRadiusIsStatusOne)
+{
+    const ToolOutput output =
+        runInProcess({"find", MultiStep, "IcePlainsSpikes", "--max-radius", "200", "--step", "4"});
+    EXPECT_EQ(output.m_Status, 1);
+    EXPECT_EQ(output.m_Out, "");
+    EXPECT_EQ(output.m_Err, "biomemap find: no IcePlainsSpikes (140) within 200 blocks of 0,0\n");
+}
+
+TEST(FindCommandTest, RefusesWhatItCannotRead)
+{
+    const std::string help = "\nTry 'biomemap find --help'.\n";
+    const struct
+    {
+        std::vector<std::string> m_Args;
+        std::string m_Err;
+    } cases[] = {
+        {{"find", MultiStep}, "biomemap find: no BIOME given: add a biome name, such as Jungle"},
+        {{"find", MultiStep, ""}, "biomemap find: the biome list is empty"},
+        {{"find", MultiStep, "Jungel"},
+         "biomemap find: unknown biome \"Jungel\"; close names: Jungle, JungleM"},
+        {{"find", MultiStep, "Jungle", "--count", "0"},
+         "biomemap find: --count expects a whole number from 1 to 10000, got '0'"},
+        {{"find", MultiStep, "Jungle", "--min-gap", "-1"},
+         "biomemap find: --min-gap expects a whole number of blocks from 0, got '-1'"},
+        {{"find", MultiStep, "Jungle", "--max-radius", "3000000000"},
+         "biomemap find: --max-radius expects a whole number of blocks from 0, got '3000000000'"},
+        {{"find", MultiStep, "Jungle", "--step", "0"},
+         "biomemap find: --step expects a whole number from 1, got '0'"},
+        {{"find", MultiStep, "Jungle", "--from", "1;2"},
+         "biomemap find: --from expects X,Z in whole blocks, such as 100,-250, got '1;2'"},
+        {{"find", MultiStep, "Jungle", "--from", "-2147483600,0"},
+         "biomemap find: a radius of 100000 around -2147483600,0 leaves the int range of block coordinates "
+         "(at "
+         "most 48 fits)"},
+        {{"find", MultiStep, "Jungle", "--format", "xml"},
+         "biomemap find: --format expects text or json, got 'xml'"},
+        {{"find", MultiStep, "Jungle", "--count", "1", "--count", "2"},
+         "biomemap find: option '--count' is given more than once"},
+        {{"find", MultiStep, "Jungle", "--seed", "x"},
+         "biomemap find: --seed expects a whole number in the int range, got 'x'"},
+    };
+    for (const auto& c : cases)
+    {
+        const ToolOutput output = runInProcess(c.m_Args);
+        EXPECT_EQ(output.m_Status, 2) << c.m_Err;
+        EXPECT_EQ(output.m_Err, c.m_Err + help);
+        EXPECT_EQ(output.m_Out, "");
+    }
+}
+
+TEST(SeedsCommandTest, WritesTheSameLinesOnEveryThreadCountAndShardSplit)
+{
+    const std::vector<std::string> seeds = {
+        "seeds",   MultiStep,           "--seeds", "-40:39",
+        "--where", "Jungle within 128", "--where", "Ocean covers at most 40% within 96 of 30,-30"};
+    std::vector<std::string> oneThread = seeds;
+    oneThread.insert(oneThread.end(), {"--threads", "1"});
+    const ToolOutput single = runInProcess(oneThread);
+    ASSERT_EQ(single.m_Status, 0) << single.m_Err;
+    const std::vector<std::string> matches = lines(single.m_Out);
+    ASSERT_GE(matches.size(), 2u);
+    ASSERT_LT(matches.size(), 80u);
+    for (const std::string& line : matches)
+    {
+        EXPECT_TRUE(line.rfind("seed ", 0) == 0) << line;
+        EXPECT_NE(line.find(" covers "), std::string::npos) << line;
+    }
+    std::vector<std::string> manyThreads = seeds;
+    manyThreads.insert(manyThreads.end(), {"--threads", "5"});
+    EXPECT_EQ(runInProcess(manyThreads).m_Out, single.m_Out);
+
+    // The shards' lines, merged as sort -n merges them, are the whole run's.
+    std::vector<std::pair<long long, std::string>> merged;
+    for (int shard = 0; shard < 3; ++shard)
+    {
+        std::vector<std::string> share = seeds;
+        share.insert(share.end(), {"--shard", std::to_string(shard) + "/3"});
+        for (const std::string& line : lines(runInProcess(share).m_Out))
+        {
+            merged.emplace_back(std::stoll(line.substr(5)), line);
+        }
+    }
+    std::sort(merged.begin(), merged.end());
+    std::vector<std::string> mergedLines;
+    for (const auto& entry : merged)
+    {
+        mergedLines.push_back(entry.second);
+    }
+    EXPECT_EQ(mergedLines, matches);
+
+    std::vector<std::string> limited = seeds;
+    limited.insert(limited.end(), {"--limit", "2", "--format", "jsonl"});
+    const std::vector<std::string> objects = lines(runInProcess(limited).m_Out);
+    ASSERT_EQ(objects.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(objects[k])).object();
+        EXPECT_EQ("seed " + std::to_string(object["seed"].toInt()) + ":",
+                  matches[k].substr(0, matches[k].find(':') + 1));
+        EXPECT_EQ(object["conditions"].toArray().size(), 2);
+    }
+}
+
+TEST(SeedsCommandTest, RefusesWhatItCannotReadOrCanNeverDecide)
+{
+    const std::string help = "\nTry 'biomemap seeds --help'.\n";
+    const std::string where = "--where";
+    const struct
+    {
+        std::vector<std::string> m_Args;
+        std::string m_Err;
+    } cases[] = {
+        {{"seeds", MultiStep, where, "Jungle within 5"},
+         "biomemap seeds: no seed range given: add --seeds A:B"},
+        {{"seeds", MultiStep, "--seeds", "0:9"},
+         "biomemap seeds: no condition given: add --where, such as --where 'Jungle within 256'"},
+        {{"seeds", MultiStep, "--seeds", "9:0", where, "Jungle within 5"},
+         "biomemap seeds: the seed range 9:0 is empty: its first seed is greater than its last"},
+        {{"seeds", MultiStep, "--seeds", "0:3000000000", where, "Jungle within 5"},
+         "biomemap seeds: --seeds expects A:B, whole numbers in the int range, got '0:3000000000'"},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle within -5"},
+         "biomemap seeds: --where: cannot read \"-5\" (word 3 of \"Jungle within -5\"): a negative radius "
+         "can never "
+         "hold"},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle within 3 of 4,4"},
+         "biomemap seeds: condition \"Jungle within 3 of 4,4\": can never be decided: no column at multiples "
+         "of 8 "
+         "lies within 3 blocks of 4,4"},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle within 5", "--shard", "3/3"},
+         "biomemap seeds: --shard expects I/N, whole numbers with 0 <= I < N, such as 0/4, got '3/3'"},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle within 5", "--step", "0"},
+         "biomemap seeds: --step expects a whole number from 1, got '0'"},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle within 5", "--limit", "0"},
+         "biomemap seeds: --limit expects a whole number from 1, got '0'"},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle within 5", "--format", "json"},
+         "biomemap seeds: --format expects text or jsonl, got 'json'"},
+        {{"seeds", MultiStep, "--seeds", "0:9", "--seeds", "0:9", where, "Jungle within 5"},
+         "biomemap seeds: option '--seeds' is given more than once"},
+    };
+    for (const auto& c : cases)
+    {
+        const ToolOutput output = runInProcess(c.m_Args);
+        EXPECT_EQ(output.m_Status, 2) << c.m_Err;
+        EXPECT_EQ(output.m_Err, c.m_Err + help);
+        EXPECT_EQ(output.m_Out, "");
+    }
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "search/SearchOutput.h"
+
+#include <gtest/gtest.h>
+
+using namespace search;
+
+namespace
+{
+
+SeedCondition condition(const char* a_Text)
+{
+    return *readSeedCondition(a_Text).m_Condition;
+}
+
+} // namespace
+
+TEST(SearchOutputTest, FoundColumnsAsTextAndJson)
+{
+    // 1234^2 + 567^2 = 1844245; its root is 1358.03.
+    const FoundColumn found{1234, -567, biJungle, 1844245};
+    EXPECT_EQ(foundText(found), "Jungle (21) at X 1234, Z -567: 1358 blocks away (chunk 77, -36)");
+    EXPECT_EQ(foundJson(found),
+              "{\"x\": 1234, \"z\": -567, \"distance\": 1358, \"distance_squared\": 1844245, "
+              "\"biome\": 21, \"name\": \"Jungle\", \"chunk_x\": 77, \"chunk_z\": -36}");
+    EXPECT_EQ(foundText({-1, -16, biHell, 257}), "Hell (8) at X -1, Z -16: 16 blocks away (chunk -1, -1)");
+}
+
+TEST(SearchOutputTest, SeedMatchesShowTheEvidenceOfEveryCondition)
+{
+    SeedScanRequest request;
+    request.m_Conditions = {condition("Jungle within 256"),
+                            condition("no Desert,DesertHills within 100 of 5,-5"),
+                            condition("Ocean covers at least 20% within 64"), condition("Plains at 7,8")};
+    SeedMatch match{-123456, {}};
+    match.m_Evidence.push_back({biJungle, 40, -188, 40 * 40 + 188 * 188, 1, 3217});
+    match.m_Evidence.push_back({NoBiome, 0, 0, 0, 0, 481});
+    match.m_Evidence.push_back({NoBiome, 0, 0, 0, 53, 197});
+    match.m_Evidence.push_back({biPlains, 7, 8, 0, 1, 1});
+    EXPECT_EQ(seedMatchText(request, match), "seed -123456: Jungle (21) at X 40, Z -188 (192 blocks); no "
+                                             "Desert (2), DesertHills (17) within 100 of 5,-5 "
+                                             "(481 columns); Ocean (0) covers 26.90% within 64 of 0,0 (53 of "
+                                             "197 columns); Plains (1) at X 7, Z 8");
+    EXPECT_EQ(seedMatchJson(request, match),
+              "{\"seed\": -123456, \"conditions\": ["
+              "{\"condition\": \"Jungle within 256\", \"biome\": 21, \"name\": \"Jungle\", \"x\": 40, \"z\": "
+              "-188, \"distance\": 192}, "
+              "{\"condition\": \"no Desert,DesertHills within 100 of 5,-5\", \"matching\": 0, \"columns\": "
+              "481, \"percent\": 0.00}, "
+              "{\"condition\": \"Ocean covers at least 20% within 64\", \"matching\": 53, \"columns\": 197, "
+              "\"percent\": 26.90}, "
+              "{\"condition\": \"Plains at 7,8\", \"biome\": 1, \"name\": \"Plains\", \"x\": 7, \"z\": 8}]}");
+}
+
+TEST(SearchOutputTest, JsonStringsEscapeQuotesBackslashesAndControls)
+{
+    EXPECT_EQ(jsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\u000a\\u0001\"");
+}

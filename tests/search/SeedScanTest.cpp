@@ -1,0 +1,381 @@
+// The seed scan against brute force over small discs for several kinds and every kind of condition;
+// the same output for every thread count and shard split; limits, budgets and refused requests.
+
+#include "search/SeedScan.h"
+
+#include "SearchTesting.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <mutex>
+
+using namespace search;
+
+namespace search
+{
+
+void PrintTo(const SeedMatch& a_Match, std::ostream* a_Out)
+{
+    *a_Out << "seed " << a_Match.m_Seed << ":";
+    for (const ConditionEvidence& evidence : a_Match.m_Evidence)
+    {
+        *a_Out << " [biome " << evidence.m_Biome << " at " << evidence.m_X << "," << evidence.m_Z << " d2 "
+               << evidence.m_DistanceSquared << ", " << evidence.m_Matching << " of " << evidence.m_Columns
+               << "]";
+    }
+}
+
+} // namespace search
+
+namespace
+{
+
+SeedCondition condition(const std::string& a_Text)
+{
+    const ConditionReading reading = readSeedCondition(a_Text);
+    EXPECT_TRUE(reading.m_Condition) << a_Text << ": " << reading.m_Error;
+    return reading.m_Condition.value_or(SeedCondition());
+}
+
+/** Builds generators of an example's settings, from one reading of the file. */
+GeneratorBuilder builderOf(const std::string& a_Folder)
+{
+    const cIniFile settings = search_testing::exampleSettings(a_Folder);
+    return [settings](int a_Seed)
+    {
+        cIniFile copy = settings;
+        bool seedIndependent = false;
+        return BiomeGenFromIni(copy, a_Seed, seedIndependent);
+    };
+}
+
+/** The evidence of a condition for one generator by its definition, or nothing when it does not hold. */
+std::optional<ConditionEvidence> bruteForce(cBiomeGen& a_Generator, const SeedCondition& a_Condition,
+                                            int a_Step)
+{
+    ConditionEvidence evidence;
+    if (a_Condition.m_Kind == ConditionKind::At)
+    {
+        evidence.m_Biome = search_testing::biomeAt(a_Generator, a_Condition.m_X, a_Condition.m_Z);
+        evidence.m_X = a_Condition.m_X;
+        evidence.m_Z = a_Condition.m_Z;
+        evidence.m_Matching = 1;
+        evidence.m_Columns = 1;
+        return a_Condition.m_Biomes.contains(evidence.m_Biome) ? std::optional(evidence) : std::nullopt;
+    }
+    const long long radius = a_Condition.m_Radius;
+    bool found = false;
+    for (long long z = a_Condition.m_Z - radius; z <= a_Condition.m_Z + radius; ++z)
+    {
+        for (long long x = a_Condition.m_X - radius; x <= a_Condition.m_X + radius; ++x)
+        {
+            const long long dx = x - a_Condition.m_X;
+            const long long dz = z - a_Condition.m_Z;
+            const std::uint64_t distance = static_cast<std::uint64_t>(dx * dx + dz * dz);
+            if ((x % a_Step != 0) || (z % a_Step != 0) ||
+                (distance > static_cast<std::uint64_t>(radius * radius)))
+            {
+                continue;
+            }
+            ++evidence.m_Columns;
+            const BiomeType biome =
+                search_testing::biomeAt(a_Generator, static_cast<int>(x), static_cast<int>(z));
+            if (!a_Condition.m_Biomes.contains(biome))
+            {
+                continue;
+            }
+            ++evidence.m_Matching;
+            // Rows run from the smaller Z, and each row from the smaller X: the first at a distance wins
+            // ties.
+            if (!found || (distance < evidence.m_DistanceSquared))
+            {
+                found = true;
+                evidence.m_Biome = biome;
+                evidence.m_X = static_cast<int>(x);
+                evidence.m_Z = static_cast<int>(z);
+                evidence.m_DistanceSquared = distance;
+            }
+        }
+    }
+    const std::uint64_t share = static_cast<std::uint64_t>(a_Condition.m_Share);
+    if (a_Condition.m_Kind != ConditionKind::Within)
+    {
+        // The shares and "no" show counts only.
+        const ConditionEvidence counts = evidence;
+        evidence = ConditionEvidence();
+        evidence.m_Matching = counts.m_Matching;
+        evidence.m_Columns = counts.m_Columns;
+    }
+    switch (a_Condition.m_Kind)
+    {
+    case ConditionKind::Within:
+        if (!found)
+        {
+            return std::nullopt;
+        }
+        evidence.m_Matching = 1;
+        return evidence;
+    case ConditionKind::NoneWithin:
+        return found ? std::nullopt : std::optional(evidence);
+    case ConditionKind::CoversAtLeast:
+        return (evidence.m_Matching * SeedCondition::WholeShare >= share * evidence.m_Columns)
+                   ? std::optional(evidence)
+                   : std::nullopt;
+    case ConditionKind::CoversAtMost:
+        return (evidence.m_Matching * SeedCondition::WholeShare <= share * evidence.m_Columns)
+                   ? std::optional(evidence)
+                   : std::nullopt;
+    case ConditionKind::At:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::vector<SeedMatch> bruteForce(const std::string& a_Folder, const SeedScanRequest& a_Request)
+{
+    std::vector<SeedMatch> matches;
+    const GeneratorBuilder build = builderOf(a_Folder);
+    for (long long seed = a_Request.m_FirstSeed; seed <= a_Request.m_LastSeed; ++seed)
+    {
+        const std::unique_ptr<cBiomeGen> generator = build(static_cast<int>(seed));
+        SeedMatch match{static_cast<int>(seed), {}};
+        for (const SeedCondition& condition : a_Request.m_Conditions)
+        {
+            const std::optional<ConditionEvidence> evidence =
+                bruteForce(*generator, condition, a_Request.m_Step);
+            if (!evidence)
+            {
+                break;
+            }
+            match.m_Evidence.push_back(*evidence);
+        }
+        if (match.m_Evidence.size() == a_Request.m_Conditions.size())
+        {
+            matches.push_back(match);
+        }
+    }
+    return matches;
+}
+
+std::vector<SeedMatch> scan(const std::string& a_Folder, const SeedScanRequest& a_Request,
+                            std::size_t a_Threads, SeedScanOutcome* a_Outcome = nullptr,
+                            const SeedScanControl& a_Control = {})
+{
+    EXPECT_EQ(a_Request.validate(), "");
+    std::vector<SeedMatch> matches;
+    const SeedScanOutcome outcome = scanSeeds(
+        a_Request, builderOf(a_Folder), a_Folder == "constant", a_Threads,
+        [&](const SeedMatch& a_Match) { matches.push_back(a_Match); }, a_Control);
+    if (a_Outcome != nullptr)
+    {
+        *a_Outcome = outcome;
+    }
+    return matches;
+}
+
+std::string seedsOf(const std::vector<SeedMatch>& a_Matches)
+{
+    std::string text;
+    for (const SeedMatch& match : a_Matches)
+    {
+        text += std::to_string(match.m_Seed) + " ";
+    }
+    return text;
+}
+
+struct ScanCase
+{
+    const char* m_Folder;
+    std::vector<const char*> m_Conditions;
+    int m_Step;
+    int m_FirstSeed;
+    int m_LastSeed;
+};
+
+} // namespace
+
+TEST(SeedScanTest, MatchesBruteForceOnEveryThreadCountAndShardSplit)
+{
+    const std::vector<ScanCase> cases = {
+        {"multistepmap", {"Jungle within 120"}, 8, -20, 19},
+        {"multistepmap",
+         {"Ocean covers at least 30% within 100 of 200,-50", "no Desert within 60"},
+         4,
+         0,
+         29},
+        {"voronoi",
+         {"Plains,Desert within 90 of -300,40", "Ocean covers at most 25.5% within 70"},
+         8,
+         100,
+         139},
+        {"twolevel",
+         {"no Ocean,DeepOcean within 80", "Jungle,Forest,Plains at 13,-7"},
+         16,
+         2147483620,
+         2147483647},
+        {"distortedvoronoi",
+         {"Desert within 100", "Ocean covers at least 10% within 50 of 7,7"},
+         5,
+         -2147483648,
+         -2147483618},
+    };
+    for (const ScanCase& c : cases)
+    {
+        SeedScanRequest request;
+        for (const char* text : c.m_Conditions)
+        {
+            request.m_Conditions.push_back(condition(text));
+        }
+        request.m_Step = c.m_Step;
+        request.m_FirstSeed = c.m_FirstSeed;
+        request.m_LastSeed = c.m_LastSeed;
+        SCOPED_TRACE(testing::Message()
+                     << c.m_Folder << " " << c.m_Conditions.front() << " step " << c.m_Step);
+        const std::vector<SeedMatch> expected = bruteForce(c.m_Folder, request);
+        ASSERT_FALSE(expected.empty()) << "a case should have matches";
+        ASSERT_LT(expected.size(),
+                  static_cast<std::size_t>(c.m_LastSeed - static_cast<long long>(c.m_FirstSeed) + 1))
+            << "and seeds that do not match";
+        for (const std::size_t threads : {1u, 3u, 8u})
+        {
+            EXPECT_EQ(scan(c.m_Folder, request, threads), expected)
+                << threads << " threads: " << seedsOf(scan(c.m_Folder, request, threads)) << "\nexpected "
+                << seedsOf(expected);
+        }
+        std::vector<SeedMatch> merged;
+        request.m_ShardCount = 3;
+        for (int shard = 0; shard < 3; ++shard)
+        {
+            request.m_ShardIndex = shard;
+            for (const SeedMatch& match : scan(c.m_Folder, request, 2))
+            {
+                EXPECT_EQ((static_cast<long long>(match.m_Seed) - c.m_FirstSeed) % 3, shard) << match.m_Seed;
+                merged.push_back(match);
+            }
+        }
+        std::sort(merged.begin(), merged.end(),
+                  [](const SeedMatch& a_A, const SeedMatch& a_B) { return a_A.m_Seed < a_B.m_Seed; });
+        EXPECT_EQ(merged, expected) << "merged shards: " << seedsOf(merged);
+    }
+}
+
+TEST(SeedScanTest, LimitKeepsTheSmallestMatchingSeeds)
+{
+    SeedScanRequest request;
+    request.m_Conditions = {condition("Jungle within 120")};
+    request.m_FirstSeed = -20;
+    request.m_LastSeed = 200;
+    const std::vector<SeedMatch> all = scan("multistepmap", request, 4);
+    ASSERT_GE(all.size(), 4u);
+    request.m_Limit = 3;
+    SeedScanOutcome outcome;
+    for (const std::size_t threads : {1u, 6u})
+    {
+        EXPECT_EQ(scan("multistepmap", request, threads, &outcome),
+                  std::vector<SeedMatch>(all.begin(), all.begin() + 3));
+        EXPECT_TRUE(outcome.m_LimitReached);
+        EXPECT_TRUE(outcome.m_Complete);
+        EXPECT_EQ(outcome.m_Matches, 3u);
+        EXPECT_EQ(outcome.m_SeedsChecked,
+                  static_cast<std::uint64_t>(static_cast<long long>(all[2].m_Seed) + 20 + 1));
+    }
+}
+
+TEST(SeedScanTest, SeedIndependentWorldsAreCheckedOnceForEverySeed)
+{
+    SeedScanRequest request;
+    const BiomeType everywhere = search_testing::biomeAt(*search_testing::exampleGenerator("constant"), 0, 0);
+    request.m_Conditions = {
+        condition(std::to_string(static_cast<int>(everywhere)) + " covers at least 100% within 50")};
+    request.m_FirstSeed = INT_MAX - 9;
+    request.m_LastSeed = INT_MAX;
+    request.m_ShardCount = 2;
+    request.m_ShardIndex = 1;
+    const std::vector<SeedMatch> matches = scan("constant", request, 4);
+    ASSERT_EQ(matches.size(), 5u);
+    for (std::size_t k = 0; k < matches.size(); ++k)
+    {
+        EXPECT_EQ(matches[k].m_Seed, INT_MAX - 8 + 2 * static_cast<int>(k));
+        EXPECT_EQ(matches[k].m_Evidence, matches[0].m_Evidence);
+    }
+    request.m_Conditions = {condition("no " + std::to_string(static_cast<int>(everywhere)) + " within 5")};
+    EXPECT_TRUE(scan("constant", request, 4).empty());
+}
+
+TEST(SeedScanTest, BudgetsStopTheScanAndSaySo)
+{
+    SeedScanRequest request;
+    request.m_Conditions = {condition("Jungle within 64")};
+    request.m_FirstSeed = INT_MIN;
+    request.m_LastSeed = INT_MAX;
+    SeedScanControl control;
+    control.m_MaxSeeds = 300;
+    SeedScanOutcome outcome;
+    const std::vector<SeedMatch> matches = scan("multistepmap", request, 3, &outcome, control);
+    EXPECT_FALSE(outcome.m_Complete);
+    EXPECT_EQ(outcome.m_SeedsChecked, 300u);
+    EXPECT_EQ(outcome.m_Matches, matches.size());
+    for (const SeedMatch& match : matches)
+    {
+        EXPECT_LT(match.m_Seed, INT_MIN + 300);
+    }
+
+    std::atomic<bool> cancel{true};
+    control = {};
+    control.m_Cancel = &cancel;
+    scan("multistepmap", request, 3, &outcome, control);
+    EXPECT_FALSE(outcome.m_Complete);
+
+    control = {};
+    control.m_Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    scan("multistepmap", request, 2, &outcome, control);
+    EXPECT_FALSE(outcome.m_Complete);
+    EXPECT_LT(outcome.m_SeedsChecked, 1000000u);
+}
+
+TEST(SeedScanTest, RefusesRequestsThatCannotRunOrCanNeverHold)
+{
+    SeedScanRequest valid;
+    valid.m_Conditions = {condition("Jungle within 256")};
+    ASSERT_EQ(valid.validate(), "");
+    struct Case
+    {
+        std::function<void(SeedScanRequest&)> m_Change;
+        const char* m_Error;
+    };
+    const std::vector<Case> cases = {
+        {[](SeedScanRequest& a_R) { a_R.m_Conditions.clear(); }, "no condition given"},
+        {[](SeedScanRequest& a_R) { a_R.m_FirstSeed = 5, a_R.m_LastSeed = 4; },
+         "the seed range 5:4 is empty: its first seed is greater than its last"},
+        {[](SeedScanRequest& a_R) { a_R.m_Step = 0; }, "the step must be at least 1"},
+        {[](SeedScanRequest& a_R) { a_R.m_Limit = 0; }, "the limit must be at least 1"},
+        {[](SeedScanRequest& a_R) { a_R.m_ShardIndex = 2, a_R.m_ShardCount = 2; },
+         "shard 2/2: the count must be at least 1 and the index 0 to count - 1"},
+        {[](SeedScanRequest& a_R) { a_R.m_ShardIndex = -1, a_R.m_ShardCount = 2; },
+         "shard -1/2: the count must be at least 1 and the index 0 to count - 1"},
+        {[](SeedScanRequest& a_R)
+         { a_R.m_Conditions.push_back(condition("Ocean within 100 of 2147483600,0")); },
+         "condition \"Ocean within 100 of 2147483600,0\": a radius of 100 around 2147483600,0 leaves the int "
+         "range of block coordinates"},
+        {[](SeedScanRequest& a_R) { a_R.m_Conditions.push_back(condition("Ocean within 3 of 4,4")); },
+         "condition \"Ocean within 3 of 4,4\": can never be decided: no column at multiples of 8 lies within "
+         "3 blocks of 4,4"},
+        {[](SeedScanRequest& a_R) { a_R.m_Conditions.push_back(condition("Ocean within 100000000")); },
+         "condition \"Ocean within 100000000\": the disc holds too many columns at step 8; use a larger step "
+         "or a smaller radius"},
+    };
+    for (const Case& c : cases)
+    {
+        SeedScanRequest request = valid;
+        c.m_Change(request);
+        EXPECT_EQ(request.validate(), c.m_Error);
+    }
+    SeedScanRequest whole = valid;
+    whole.m_FirstSeed = INT_MIN;
+    whole.m_LastSeed = INT_MAX;
+    EXPECT_EQ(whole.shardSeedCount(), 4294967296u);
+    whole.m_ShardCount = 3;
+    whole.m_ShardIndex = 2;
+    EXPECT_EQ(whole.shardSeedCount(), 1431655765u);
+}
