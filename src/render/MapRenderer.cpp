@@ -15,9 +15,10 @@ namespace
 constexpr int BytesPerPixel = 4;
 constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
 
-// A band of sampled columns covers about this many pixels along X and along Z.
-constexpr int ColumnBandWidth = 32;
-constexpr int ColumnBandHeight = 32;
+// A band of sampled columns covers about this many pixels along X and along Z: larger when they
+// are computed as one grid, whose shared cells and nodes then serve more columns.
+constexpr int ColumnBandSide = 32;
+constexpr int GridBandSide = 64;
 
 /** The sampled columns of a chunk along one axis at this zoom, rounded up. */
 int pixelsPerSpan(int a_BlocksPerPixel)
@@ -33,8 +34,9 @@ MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling)
     const int perSpan = pixelsPerSpan(m_Layout.blocksPerPixel());
     if ((m_Sampling != Sampling::WholeChunks) && (perSpan * perSpan <= MaxColumnsForSampling))
     {
-        m_BandColumnSpans = std::max(ColumnBandWidth / perSpan, 1);
-        m_BandRowSpans = std::max(ColumnBandHeight / perSpan, 1);
+        const int bandSide = (m_Sampling == Sampling::Automatic) ? GridBandSide : ColumnBandSide;
+        m_BandColumnSpans = std::max(bandSide / perSpan, 1);
+        m_BandRowSpans = std::max(bandSide / perSpan, 1);
     }
     m_BandsPerRow = static_cast<int>(ceilDiv(m_Layout.columnSpanCount(), m_BandColumnSpans));
     m_BandsPerColumn = static_cast<int>(ceilDiv(m_Layout.rowSpanCount(), m_BandRowSpans));
