@@ -15,24 +15,29 @@ std::string idText(int a_Id)
     return std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits;
 }
 
-/** The biomes command has no options. */
+/** biomemap biomes [--palette NAME] */
 struct BiomesOptions
 {
+    BiomePalette m_Palette = BiomePalette::Classic;
 };
 
 class BiomesCommand : public CommandWith<BiomesOptions>
 {
 public:
     explicit BiomesCommand(const CommandContext&)
-        : CommandWith("biomemap biomes",
+        : CommandWith("biomemap biomes [OPTIONS]",
                       "Lists the biome catalogue, one line per biome id in ascending order: the id, the\n"
-                      "colour the map paints it in as #RRGGBB, and its names (some ids have two).\n")
+                      "colour the map paints it in as #RRGGBB, and its names (some ids have two).\n"),
+          m_Palette(m_Syntax.palette("the palette of the colours"))
     {
     }
 
-    std::optional<std::string> read() override { return std::nullopt; }
+    std::optional<std::string> read() override { return m_Palette.read(m_Options.m_Palette); }
 
     int run(const ToolStreams& a_Streams) const override;
+
+private:
+    Option<BiomePalette> m_Palette;
 };
 
 int BiomesCommand::run(const ToolStreams& a_Streams) const
@@ -40,7 +45,7 @@ int BiomesCommand::run(const ToolStreams& a_Streams) const
     std::ostream& out = a_Streams.m_Out;
     for (const CatalogueBiome& biome : catalogueBiomes())
     {
-        out << idText(biome.m_Biome) << "  " << biome.m_Colour << ' ';
+        out << idText(biome.m_Biome) << "  " << biomeColourText(biome.m_Biome, m_Options.m_Palette) << ' ';
         for (const std::string& name : biome.m_Names)
         {
             out << ' ' << name;

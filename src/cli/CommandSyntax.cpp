@@ -132,6 +132,17 @@ Option<int> CommandSyntax::threads(const std::string& a_Workers, int a_DefaultTh
                        intIn(1, MaxThreads), "a whole number from 1 to " + std::to_string(MaxThreads));
 }
 
+Option<BiomePalette> CommandSyntax::palette(const std::string& a_What)
+{
+    return option<BiomePalette>(
+        "--palette", "NAME",
+        a_What + ":\n"
+                 "classic (the default: the viewer's) or natural\n"
+                 "(the classic with red and blue swapped, for blue\n"
+                 "water and a sand-coloured desert)",
+        [](const std::string& a_Name) { return biomePaletteNamed(a_Name); }, biomePaletteNameList());
+}
+
 void CommandSyntax::footer(const std::string& a_Text)
 {
     m_App->footer(a_Text);

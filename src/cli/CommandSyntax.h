@@ -4,6 +4,7 @@
 // options that keep their values as text, read back through typed handles with the tool's strict
 // number parsing and messages; and the help that CLI11 formats from them.
 
+#include "render/BiomeColours.h"
 #include "support/BlockRect.h"
 
 #include <cstddef>
@@ -119,6 +120,9 @@ public:
 
     /** --threads: the worker threads, 1 to MaxThreads, described by what they do. */
     Option<int> threads(const std::string& a_Workers, int a_DefaultThreads);
+
+    /** --palette: classic or natural, described by what it colours. */
+    Option<BiomePalette> palette(const std::string& a_What);
 
     /** The closing paragraph of the help. */
     void footer(const std::string& a_Text);

@@ -47,6 +47,7 @@ public:
                                       "pixel (px, py) shows block (X + (px - W/2) * N,\n"
                                       "Z + (py - H/2) * N) (default 1; N >= 1)",
                                       intIn(1, INT_MAX), "a whole number of at least 1")),
+          m_Palette(m_Syntax.palette("the colours")),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads))
     {
         m_Syntax.footer("Every count of threads gives the same picture. Every block of the picture must\n"
@@ -84,6 +85,10 @@ public:
         {
             return problem;
         }
+        if (auto problem = m_Palette.read(m_Options.m_Request.m_Palette))
+        {
+            return problem;
+        }
         if (auto problem = m_Threads.read(m_Options.m_Request.m_Threads))
         {
             return problem;
@@ -103,6 +108,7 @@ private:
     Option<std::pair<int, int>> m_Size;
     Option<std::pair<int, int>> m_Centre;
     Option<int> m_Step;
+    Option<BiomePalette> m_Palette;
     Option<int> m_Threads;
 };
 

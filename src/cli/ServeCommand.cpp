@@ -47,6 +47,7 @@ public:
               "only this machine can reach)",
               [](const std::string& a_Text) { return a_Text.empty() ? std::nullopt : std::optional(a_Text); },
               "an address to listen on, such as 127.0.0.1 or 0.0.0.0")),
+          m_Palette(m_Syntax.palette("the colours where an address names none")),
           m_Threads(m_Syntax.threads("tile workers", a_Context.m_DefaultThreads)),
           m_CacheMegabytes(m_Syntax.option<int>(
               "--cache-mb", "N",
@@ -65,9 +66,9 @@ public:
         {
             return problem;
         }
-        for (auto problem :
-             {m_Port.read(m_Options.m_Port), m_Bind.read(m_Options.m_BindAddress),
-              m_Threads.read(m_Options.m_Threads), m_CacheMegabytes.read(m_Options.m_CacheMegabytes)})
+        for (auto problem : {m_Port.read(m_Options.m_Port), m_Bind.read(m_Options.m_BindAddress),
+                             m_Palette.read(m_Options.m_Palette), m_Threads.read(m_Options.m_Threads),
+                             m_CacheMegabytes.read(m_Options.m_CacheMegabytes)})
         {
             if (problem)
             {
@@ -83,6 +84,7 @@ private:
     TextOption m_WorldIni;
     Option<int> m_Port;
     Option<std::string> m_Bind;
+    Option<BiomePalette> m_Palette;
     Option<int> m_Threads;
     Option<int> m_CacheMegabytes;
 };

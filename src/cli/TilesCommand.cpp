@@ -180,6 +180,7 @@ public:
                                                                                           : std::nullopt;
               },
               "I/N, whole numbers with 0 <= I < N, such as 0/4")),
+          m_Palette(m_Syntax.palette("the colours of the tiles")),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads))
     {
         m_Syntax.footer("One run writes at most " + std::to_string(MaxTilesPerRun) +
@@ -229,6 +230,10 @@ public:
             return problem;
         }
         std::tie(m_Options.m_ShardIndex, m_Options.m_ShardCount) = share;
+        if (auto problem = m_Palette.read(m_Options.m_Palette))
+        {
+            return problem;
+        }
         return m_Threads.read(m_Options.m_Threads);
     }
 
@@ -240,6 +245,7 @@ private:
     Option<BlockRect> m_Area;
     Option<std::pair<int, int>> m_Zoom;
     Option<std::pair<int, int>> m_Shard;
+    Option<BiomePalette> m_Palette;
     Option<int> m_Threads;
 };
 
@@ -313,6 +319,7 @@ int TilesCommand::run(const ToolStreams& a_Streams) const
     WarningPrinter::print(a_Streams.m_Err, world->warningLines());
     StaticPyramid page;
     page.m_Warnings = world->warnings();
+    page.m_Palette = m_Options.m_Palette;
     generators.front().push_back(world->takeFirstGenerator());
     for (std::size_t generator = 1; generator < threads; ++generator)
     {
@@ -334,7 +341,7 @@ int TilesCommand::run(const ToolStreams& a_Streams) const
                 return;
             }
             const TileAddress tile = share.tile(static_cast<std::int64_t>(a_Unit)).first;
-            const QByteArray png = drawTilePng(TileRequest{tile}, generators[a_Worker]);
+            const QByteArray png = drawTilePng(TileRequest{tile, m_Options.m_Palette}, generators[a_Worker]);
             if (png.isEmpty())
             {
                 failure.record(

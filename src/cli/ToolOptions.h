@@ -45,7 +45,8 @@ struct DumpOptions
     std::string m_Output;
 };
 
-/** biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX [--shard I/N] [--threads N] */
+/** biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX [--shard I/N] [--palette NAME]
+ * [--threads N] */
 struct TilesOptions
 {
     std::string m_WorldIni;
@@ -57,4 +58,5 @@ struct TilesOptions
     int m_ShardIndex = 0; ///< 0 .. m_ShardCount - 1
     int m_ShardCount = 1;
     int m_Threads = 1;
+    BiomePalette m_Palette = BiomePalette::Classic;
 };

@@ -3,6 +3,7 @@
 // The biome of one block column: /api/biome.
 
 #include "generating/BiomeGen.h"
+#include "render/BiomeColours.h"
 
 #include <string>
 
@@ -11,9 +12,14 @@ struct BiomeAtRequest
 {
     int m_X = 0;
     int m_Z = 0;
+    /** The palette of the answer's colour. */
+    BiomePalette m_Palette = BiomePalette::Classic;
 };
 
-/** The biome there, with the catalogue's first name ("" for a value it does not hold) and colour text. */
+/**
+ * The biome there, with the catalogue's first name ("" for a value it does not hold) and its colour
+ * text in the request's palette.
+ */
 struct BiomeAtResult
 {
     int m_X = 0;

@@ -16,7 +16,7 @@ std::string RenderRequest::sizeProblem(std::int64_t a_MaxPixels) const
 QImage renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generators,
                      ProgressListener* a_Progress)
 {
-    const MapRenderer renderer(a_Request.m_View);
+    const MapRenderer renderer(a_Request.m_View, MapRenderer::Sampling::Automatic, a_Request.m_Palette);
     const std::size_t workers =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(a_Request.m_Threads, 1)), 1,
                                 std::max<std::size_t>(renderer.bandCount(), 1));

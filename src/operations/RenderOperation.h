@@ -3,6 +3,7 @@
 // Drawing a picture of the map: `biomemap render` and /api/render.
 
 #include "operations/GeneratorSource.h"
+#include "render/BiomeColours.h"
 #include "render/MapView.h"
 #include "support/ProgressListener.h"
 
@@ -15,6 +16,7 @@
 struct RenderRequest
 {
     MapView m_View;
+    BiomePalette m_Palette = BiomePalette::Classic;
     /** The most worker threads that draw it; each holds its own generator. */
     int m_Threads = 1;
 

@@ -13,6 +13,7 @@
 struct TileRequest
 {
     TileAddress m_Tile;
+    BiomePalette m_Palette = BiomePalette::Classic;
 
     /** Empty when the tile can be drawn; otherwise a short sentence saying why not. */
     std::string problem() const { return tileProblem(m_Tile); }

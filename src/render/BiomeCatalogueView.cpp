@@ -28,11 +28,11 @@ const std::vector<CatalogueBiome>& catalogueBiomes()
     return biomes;
 }
 
-std::string biomeColourText(int a_Biome)
+std::string biomeColourText(int a_Biome, BiomePalette a_Palette)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     // The pixel word is 0xAARRGGBB; the alpha byte is not part of the colour.
-    const std::uint32_t pixel = BiomeColour(a_Biome);
+    const std::uint32_t pixel = BiomeColour(a_Biome, a_Palette);
     std::string text = "#";
     for (int shift = 20; shift >= 0; shift -= 4)
     {

@@ -4,6 +4,7 @@
 // the map paints it in as text.
 
 #include "generating/BiomeDef.h"
+#include "render/BiomeColours.h"
 
 #include <string>
 #include <vector>
@@ -14,15 +15,18 @@ struct CatalogueBiome
     BiomeType m_Biome;
     /** Its names in catalogue order; some ids have two. */
     std::vector<std::string> m_Names;
-    /** The colour as "#RRGGBB". */
+    /** The colour in the classic palette as "#RRGGBB"; biomeColourText() gives the others. */
     std::string m_Colour;
 };
 
 /** Every catalogue id once, in ascending order. */
 const std::vector<CatalogueBiome>& catalogueBiomes();
 
-/** The colour of a biome value as "#RRGGBB", as the map paints it (also for values outside the catalogue). */
-std::string biomeColourText(int a_Biome);
+/**
+ * The colour of a biome value as "#RRGGBB", as the map paints it in a_Palette (also for values
+ * outside the catalogue).
+ */
+std::string biomeColourText(int a_Biome, BiomePalette a_Palette = BiomePalette::Classic);
 
 /** The catalogue's first name of the biome, empty for a value the catalogue does not hold. */
 std::string firstBiomeName(int a_Biome);

@@ -1,6 +1,7 @@
 #include "render/BiomeColours.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -98,28 +99,102 @@ constexpr std::array<std::uint32_t, 256> BuildColourTable()
     return table;
 }
 
-// Built at compile time, so it is complete before any code runs and never changes: every thread
-// reads it without a lock.
-constexpr std::array<std::uint32_t, 256> ColourTable = BuildColourTable();
+constexpr std::uint32_t SwapRedAndBlue(std::uint32_t a_Pixel)
+{
+    return (a_Pixel & 0xFF00FF00u) | ((a_Pixel >> 16) & 0xFFu) | ((a_Pixel & 0xFFu) << 16);
+}
+
+/** a_Table with the red and blue bytes of every entry swapped. */
+constexpr std::array<std::uint32_t, 256> SwapRedAndBlue(const std::array<std::uint32_t, 256>& a_Table)
+{
+    std::array<std::uint32_t, 256> swapped{};
+    for (std::size_t i = 0; i < a_Table.size(); ++i)
+    {
+        swapped[i] = SwapRedAndBlue(a_Table[i]);
+    }
+    return swapped;
+}
+
+// Built at compile time, so they are complete before any code runs and never change: every thread
+// reads them without a lock.
+constexpr std::array<std::uint32_t, 256> ClassicTable = BuildColourTable();
+constexpr std::array<std::uint32_t, 256> NaturalTable = SwapRedAndBlue(ClassicTable);
+
+constexpr const std::array<std::uint32_t, 256>& ColourTable(BiomePalette a_Palette)
+{
+    return (a_Palette == BiomePalette::Natural) ? NaturalTable : ClassicTable;
+}
+
+struct PaletteName
+{
+    BiomePalette m_Palette;
+    const char* m_Name;
+};
+
+constexpr PaletteName PaletteNames[] = {
+    {BiomePalette::Classic, "classic"},
+    {BiomePalette::Natural, "natural"},
+};
 
 } // namespace
 
-std::uint32_t BiomeColour(int a_Biome)
+const char* biomePaletteName(BiomePalette a_Palette)
 {
-    if ((a_Biome < 0) || (a_Biome >= static_cast<int>(ColourTable.size())))
+    for (const PaletteName& entry : PaletteNames)
+    {
+        if (entry.m_Palette == a_Palette)
+        {
+            return entry.m_Name;
+        }
+    }
+    return PaletteNames[0].m_Name;
+}
+
+std::optional<BiomePalette> biomePaletteNamed(std::string_view a_Name)
+{
+    for (const PaletteName& entry : PaletteNames)
+    {
+        if (a_Name == entry.m_Name)
+        {
+            return entry.m_Palette;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string biomePaletteNameList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < std::size(PaletteNames); ++i)
+    {
+        list += (i == 0) ? "" : (i + 1 == std::size(PaletteNames)) ? " or " : ", ";
+        list += PaletteNames[i].m_Name;
+    }
+    return list;
+}
+
+std::uint32_t BiomeColour(int a_Biome, BiomePalette a_Palette)
+{
+    const std::array<std::uint32_t, 256>& table = ColourTable(a_Palette);
+    if ((a_Biome < 0) || (a_Biome >= static_cast<int>(table.size())))
     {
         return DefaultColour;
     }
-    return ColourTable[static_cast<std::size_t>(a_Biome)];
+    return table[static_cast<std::size_t>(a_Biome)];
 }
 
-void BiomeMapToImage(const BiomeMap& a_BiomeMap, ChunkImage& a_Image)
+std::uint32_t repaintPixel(std::uint32_t a_ClassicPixel, BiomePalette a_Palette)
+{
+    return (a_Palette == BiomePalette::Natural) ? SwapRedAndBlue(a_ClassicPixel) : a_ClassicPixel;
+}
+
+void BiomeMapToImage(const BiomeMap& a_BiomeMap, ChunkImage& a_Image, BiomePalette a_Palette)
 {
     static_assert(sizeof(ChunkImage) == sizeof(std::uint32_t) * std::tuple_size_v<BiomeMap>);
     for (std::size_t i = 0; i < a_BiomeMap.size(); ++i)
     {
         // A pixel is one host-order word, exactly what QImage::Format_RGB32 keeps in memory.
-        const std::uint32_t pixel = BiomeColour(a_BiomeMap[i]);
+        const std::uint32_t pixel = BiomeColour(a_BiomeMap[i], a_Palette);
         std::memcpy(a_Image.data() + 4 * i, &pixel, sizeof(pixel));
     }
 }

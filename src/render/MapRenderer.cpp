@@ -28,8 +28,9 @@ int pixelsPerSpan(int a_BlocksPerPixel)
 
 } // namespace
 
-MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling)
-    : m_Layout(a_View), m_Sampling(a_Sampling), m_BandColumnSpans(BandChunks), m_BandRowSpans(1)
+MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling, BiomePalette a_Palette)
+    : m_Layout(a_View), m_Sampling(a_Sampling), m_Palette(a_Palette), m_BandColumnSpans(BandChunks),
+      m_BandRowSpans(1)
 {
     const int perSpan = pixelsPerSpan(m_Layout.blocksPerPixel());
     if ((m_Sampling != Sampling::WholeChunks) && (perSpan * perSpan <= MaxColumnsForSampling))
@@ -224,7 +225,7 @@ void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnB
                                      columns.m_FirstPixel * BytesPerPixel;
                 for (int column = 0; column < columns.m_PixelCount; ++column)
                 {
-                    const std::uint32_t colour = BiomeColour(*biome++);
+                    const std::uint32_t colour = BiomeColour(*biome++, m_Palette);
                     std::memcpy(destination + column * BytesPerPixel, &colour, BytesPerPixel);
                 }
             }
@@ -239,7 +240,7 @@ void MapRenderer::renderWholeChunk(const AxisSpan& a_Columns, const AxisSpan& a_
     BiomeMap biomes;
     ChunkImage chunkPixels;
     a_Generator.GenerateBiomes(a_Columns.m_Chunk, a_Rows.m_Chunk, biomes);
-    BiomeMapToImage(biomes, chunkPixels);
+    BiomeMapToImage(biomes, chunkPixels, m_Palette);
     for (int row = 0; row < a_Rows.m_PixelCount; ++row)
     {
         const std::uint8_t* source = chunkPixels.data() +

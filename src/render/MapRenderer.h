@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "render/BiomeColours.h"
 #include "render/MapLayout.h"
 #include "support/ProgressListener.h"
 
@@ -39,8 +40,9 @@ public:
     /** Chunks with at most this many sampled columns have them computed one by one. */
     static constexpr int MaxColumnsForSampling = 16;
 
-    /** Prepares the layout of a view whose problem() is empty. */
-    explicit MapRenderer(const MapView& a_View, Sampling a_Sampling = Sampling::Automatic);
+    /** Prepares the layout of a view whose problem() is empty, to be painted in a_Palette. */
+    explicit MapRenderer(const MapView& a_View, Sampling a_Sampling = Sampling::Automatic,
+                         BiomePalette a_Palette = BiomePalette::Classic);
 
     /** The number of work units, which bounds the useful number of workers. */
     std::size_t bandCount() const;
@@ -102,6 +104,7 @@ private:
 
     MapLayout m_Layout;
     Sampling m_Sampling;
+    BiomePalette m_Palette;
     // A band is a rectangle of m_BandRowSpans x m_BandColumnSpans spans, so that a band holds
     // enough sampled columns to share their cached cells and nodes.
     int m_BandColumnSpans;

@@ -20,8 +20,20 @@ MapView tileSourceView(const TileAddress& a_Tile);
 /** The side in pixels of the square that one block covers at a_Zoom: 1 for zoom <= 0. */
 int tileMagnification(int a_Zoom);
 
-/** The tile's picture in QImage::Format_RGB32, drawn with the first generator; null when out of memory. */
-QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators);
+/**
+ * The tile's picture in QImage::Format_RGB32 and a_Palette, drawn with the first generator; null when
+ * out of memory.
+ */
+QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators,
+                  BiomePalette a_Palette = BiomePalette::Classic);
 
 /** The tile picture as a PNG file's bytes. */
 QByteArray encodeTilePng(const QImage& a_Picture);
+
+/**
+ * The tile PNG file a_ClassicPng (encodeTilePng() of a classic tile) as encodeTilePng() gives it for
+ * the same tile in a_Palette, byte for byte, without drawing it again: a palette file keeps its
+ * colours in order of first appearance, and each palette is a one-to-one recolouring of the classic
+ * one, so only the colour chunk differs. Empty when a_ClassicPng is not such a file.
+ */
+QByteArray repaintTilePng(const QByteArray& a_ClassicPng, BiomePalette a_Palette);

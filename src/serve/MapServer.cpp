@@ -4,6 +4,7 @@
 #include "operations/RenderOperation.h"
 #include "operations/TileOperation.h"
 #include "render/PngEncoder.h"
+#include "render/TilePicture.h"
 #include "serve/HttpReplies.h"
 #include "support/NumberParsing.h"
 #include "web/EmbeddedFiles.h"
@@ -96,6 +97,27 @@ const char* reasonForStatus(int a_Status)
 std::optional<int> seedOverride(const HttpRequest& a_Request, bool& a_Bad, std::string& a_Reason)
 {
     return optionalIntParameter(a_Request, "seed", a_Bad, a_Reason);
+}
+
+/**
+ * The palette that a request names (parameter "palette"), or a_Default when it names none; nothing,
+ * with a_Reason saying why, when it names one that does not exist or names several.
+ */
+std::optional<BiomePalette> paletteParameter(const HttpRequest& a_Request, BiomePalette a_Default,
+                                             std::string& a_Reason)
+{
+    const std::size_t given = a_Request.parameterCount("palette");
+    if (given == 0)
+    {
+        return a_Default;
+    }
+    const std::optional<BiomePalette> palette =
+        (given == 1) ? biomePaletteNamed(a_Request.parameter("palette")) : std::nullopt;
+    if (!palette)
+    {
+        a_Reason = "give at most one parameter palette, " + biomePaletteNameList();
+    }
+    return palette;
 }
 
 /** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
@@ -372,7 +394,7 @@ HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Late
     {
         HttpReply reply;
         reply.setHeader("Cache-Control", "no-cache");
-        reply.setContent(pageConfigScript(), "text/javascript; charset=utf-8");
+        reply.setContent(pageConfigScript(m_Options.m_Palette), "text/javascript; charset=utf-8");
         return reply;
     }
     if (path == "/api/world")
@@ -455,7 +477,9 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
     bool badSeed = false;
     std::string reason;
     const std::optional<int> seed = seedOverride(a_Request, badSeed, reason);
-    if (badSeed)
+    const std::optional<BiomePalette> palette =
+        badSeed ? std::nullopt : paletteParameter(a_Request, m_Options.m_Palette, reason);
+    if (badSeed || !palette)
     {
         return errorReply(400, reason);
     }
@@ -467,28 +491,45 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
                                    std::to_string(world->m_Generation));
     }
     a_Deferred = true;
-    m_Tiles.request(world, seed, request.m_Tile,
-                    [a_Later](const TileService::Result& a_Result)
-                    {
-                        if (a_Result.m_Outcome == TileService::Outcome::Ready)
-                        {
-                            HttpReply reply;
-                            reply.setHeader("Cache-Control", TileCaching);
-                            reply.setContent(a_Result.m_Png, "image/png");
-                            a_Later(std::move(reply));
-                        }
-                        else if (a_Result.m_Outcome == TileService::Outcome::Busy)
-                        {
-                            HttpReply reply =
-                                errorReply(503, "the server is busy with newer tiles; try again");
-                            reply.setHeader("Retry-After", "1");
-                            a_Later(std::move(reply));
-                        }
-                        else
-                        {
-                            a_Later(errorReply(503, "not enough memory to draw the tile"));
-                        }
-                    });
+    m_Tiles.request(
+        world, seed, request.m_Tile,
+        [a_Later, palette = *palette](const TileService::Result& a_Result)
+        {
+            if ((a_Result.m_Outcome == TileService::Outcome::Ready) && (palette != BiomePalette::Classic))
+            {
+                // The cache holds the classic tiles; the other palettes are recoloured from them.
+                const QByteArray png =
+                    repaintTilePng(QByteArray::fromRawData(a_Result.m_Png->data(),
+                                                           static_cast<qsizetype>(a_Result.m_Png->size())),
+                                   palette);
+                if (png.isEmpty())
+                {
+                    a_Later(errorReply(500, "the tile could not be recoloured"));
+                    return;
+                }
+                HttpReply reply;
+                reply.setHeader("Cache-Control", TileCaching);
+                reply.setContent(png.toStdString(), "image/png");
+                a_Later(std::move(reply));
+            }
+            else if (a_Result.m_Outcome == TileService::Outcome::Ready)
+            {
+                HttpReply reply;
+                reply.setHeader("Cache-Control", TileCaching);
+                reply.setContent(a_Result.m_Png, "image/png");
+                a_Later(std::move(reply));
+            }
+            else if (a_Result.m_Outcome == TileService::Outcome::Busy)
+            {
+                HttpReply reply = errorReply(503, "the server is busy with newer tiles; try again");
+                reply.setHeader("Retry-After", "1");
+                a_Later(std::move(reply));
+            }
+            else
+            {
+                a_Later(errorReply(503, "not enough memory to draw the tile"));
+            }
+        });
     return {};
 }
 
@@ -499,14 +540,16 @@ HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
     const std::optional<int> z = x ? intParameter(a_Request, "z", reason) : std::nullopt;
     bool badSeed = false;
     const std::optional<int> seed = z ? seedOverride(a_Request, badSeed, reason) : std::nullopt;
-    if (!x || !z || badSeed)
+    const std::optional<BiomePalette> palette =
+        (z && !badSeed) ? paletteParameter(a_Request, m_Options.m_Palette, reason) : std::nullopt;
+    if (!x || !z || badSeed || !palette)
     {
         return errorReply(400, reason);
     }
     BiomeAtResult result;
     {
         GeneratorLease generator(m_Generators, status().m_World, seed);
-        result = biomeAt(BiomeAtRequest{*x, *z}, generator.generator());
+        result = biomeAt(BiomeAtRequest{*x, *z, *palette}, generator.generator());
     }
     return jsonReply(200, QJsonObject{{"x", result.m_X},
                                       {"z", result.m_Z},
@@ -537,6 +580,12 @@ HttpReply MapServer::serveRender(const HttpRequest& a_Request)
     {
         seed = seedOverride(a_Request, badSeed, reason);
         good = !badSeed;
+    }
+    if (good)
+    {
+        const std::optional<BiomePalette> palette = paletteParameter(a_Request, m_Options.m_Palette, reason);
+        good = palette.has_value();
+        request.m_Palette = palette.value_or(BiomePalette::Classic);
     }
     if (good)
     {

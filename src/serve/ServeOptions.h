@@ -1,8 +1,11 @@
 #pragma once
 
+#include "render/BiomeColours.h"
+
 #include <string>
 
-/** How a map server runs: biomemap serve WORLD_INI [--port N] [--bind ADDR] [--threads N] [--cache-mb N] */
+/** How a map server runs: biomemap serve WORLD_INI [--port N] [--bind ADDR] [--palette NAME] [--threads N]
+ * [--cache-mb N] */
 struct ServeOptions
 {
     std::string m_WorldIni;
@@ -10,4 +13,6 @@ struct ServeOptions
     int m_Port = 8080; ///< 0 picks a free port
     int m_Threads = 1;
     int m_CacheMegabytes = 256;
+    /** The palette of the tiles and pictures whose address names none. */
+    BiomePalette m_Palette = BiomePalette::Classic;
 };

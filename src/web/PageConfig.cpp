@@ -10,25 +10,48 @@
 namespace
 {
 
-/** Every catalogue id once, with its first name and colour, in ascending id order. */
+constexpr BiomePalette AllPalettes[] = {BiomePalette::Classic, BiomePalette::Natural};
+
+/**
+ * Every catalogue id once, with its first name, its classic colour and its colour in each palette, in
+ * ascending id order.
+ */
 QJsonArray biomeTable()
 {
     QJsonArray biomes;
     for (const CatalogueBiome& biome : catalogueBiomes())
     {
+        QJsonObject colours;
+        for (const BiomePalette palette : AllPalettes)
+        {
+            colours[biomePaletteName(palette)] =
+                QString::fromStdString(biomeColourText(biome.m_Biome, palette));
+        }
         biomes.append(QJsonObject{{"biome", static_cast<int>(biome.m_Biome)},
                                   {"name", QString::fromStdString(biome.m_Names.front())},
-                                  {"colour", QString::fromStdString(biome.m_Colour)}});
+                                  {"colour", QString::fromStdString(biome.m_Colour)},
+                                  {"colours", colours}});
     }
     return biomes;
 }
 
-QJsonObject commonConfig(const char* a_Mode)
+/** a_Mode's configuration with the palettes the page offers, a_Palette first: the one it starts in. */
+QJsonObject commonConfig(const char* a_Mode, BiomePalette a_Palette, bool a_Switchable)
 {
+    QJsonArray palettes{biomePaletteName(a_Palette)};
+    for (const BiomePalette other : AllPalettes)
+    {
+        if (a_Switchable && (other != a_Palette))
+        {
+            palettes.append(biomePaletteName(other));
+        }
+    }
     return QJsonObject{{"mode", a_Mode},
                        {"minZoom", MinTileZoom},
                        {"maxZoom", MaxTileZoom},
                        {"tileSize", TileSize},
+                       {"palette", biomePaletteName(a_Palette)},
+                       {"palettes", palettes},
                        {"biomes", biomeTable()}};
 }
 
@@ -40,14 +63,14 @@ std::string script(const QJsonObject& a_Config)
 
 } // namespace
 
-std::string pageConfigScript()
+std::string pageConfigScript(BiomePalette a_Default)
 {
-    return script(commonConfig("live"));
+    return script(commonConfig("live", a_Default, true));
 }
 
 std::string pageConfigScript(const StaticPyramid& a_Pyramid)
 {
-    QJsonObject config = commonConfig("static");
+    QJsonObject config = commonConfig("static", a_Pyramid.m_Palette, false);
     QJsonArray warnings;
     for (const std::string& warning : a_Pyramid.m_Warnings)
     {

@@ -3,6 +3,7 @@
 // The page's /config.js: what the map page needs to know before it starts, as
 // `window.biomemapConfig = {...};` with JSON inside.
 
+#include "render/BiomeColours.h"
 #include "support/BlockRect.h"
 
 #include <string>
@@ -18,10 +19,17 @@ struct StaticPyramid
     BlockRect m_Area;
     int m_MinZoom = 0;
     int m_MaxZoom = 0;
+    /** The palette the tiles are drawn in. */
+    BiomePalette m_Palette = BiomePalette::Classic;
 };
 
-/** The configuration of the page that a live server serves: mode "live", zoom range and biomes. */
-std::string pageConfigScript();
+/**
+ * The configuration of the page that a live server serves: mode "live", zoom range, biomes with their
+ * colours in every palette, the palettes the page can switch between and a_Default, the palette of
+ * addresses that name none.
+ */
+std::string pageConfigScript(BiomePalette a_Default = BiomePalette::Classic);
 
-/** The configuration of a static folder's page: mode "static", generation 0 and the pyramid. */
+/** The configuration of a static folder's page: mode "static", generation 0, the pyramid and its one palette.
+ */
 std::string pageConfigScript(const StaticPyramid& a_Pyramid);

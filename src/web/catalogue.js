@@ -1,4 +1,4 @@
-// The biome catalogue of config.js, looked up by id or by the colour a tile pixel has.
+// The biome catalogue of config.js in one palette, looked up by id or by the colour a tile pixel has.
 
 /** The 32-bit value that an opaque "#RRGGBB" colour has in a Uint32Array view of canvas pixels. */
 export function pixelValue(hex) {
@@ -18,13 +18,20 @@ export function pixelHex(value) {
     return '#' + [r, g, b].map((c) => c.toString(16).padStart(2, '0')).join('').toUpperCase();
 }
 
+/** The "#RRGGBB" of a catalogue entry in a_Palette, as config.js gives it (the classic colour if it has none). */
+function paletteColour(entry, palette) {
+    const colour = (entry.colours && entry.colours[palette]) || entry.colour;
+    return colour.toUpperCase();
+}
+
 export class BiomeCatalogue {
-    /** a_Biomes: [{biome, name, colour}, ...] as config.js lists them. */
-    constructor(biomes) {
+    /** a_Biomes: [{biome, name, colour, colours: {palette: colour}}, ...] as config.js lists them. */
+    constructor(biomes, palette = 'classic') {
+        this.palette = palette;
         this.byId = new Map();
         this.byPixel = new Map();
         for (const entry of biomes) {
-            const biome = { id: entry.biome, name: entry.name, colour: entry.colour.toUpperCase() };
+            const biome = { id: entry.biome, name: entry.name, colour: paletteColour(entry, palette) };
             this.byId.set(biome.id, biome);
             const value = pixelValue(biome.colour);
             const sharing = this.byPixel.get(value);

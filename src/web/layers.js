@@ -1,33 +1,32 @@
-// The biome layer on the map, and its replacement when the world or the seed changes.
+// The biome layer on the map, and its replacement when the world, the seed or the palette changes.
 
-import { BiomeTileLayer } from './tiles.js';
+import { BiomeTileLayer, TilePixels } from './tiles.js';
+
+const L = window.L;
 
 /**
- * Holds the layer that the map shows. A new layer (another generation or seed) loads above the shown one
- * and replaces it once its visible tiles have arrived, so the map never goes blank; a newer request
- * drops a replacement that is still loading.
+ * Holds the layer that the map shows. A new layer (another generation, seed or palette) loads above the
+ * shown one and replaces it once its visible tiles have arrived, so the map never goes blank; a newer
+ * request drops a replacement that is still loading.
+ *
+ * Events: 'tiledrawn' whenever a tile of either layer has been drawn, 'shown' ({layer}) whenever a
+ * layer becomes the shown one.
  */
-export class BiomeLayers {
-    constructor(map, layerOptions) {
+export const BiomeLayers = L.Evented.extend({
+    includes: TilePixels,
+
+    initialize(map, layerOptions) {
         this.map = map;
         this.layerOptions = layerOptions;
         this.shown = null;
         this.pending = null;
         this.highlight = null;
+        this.outline = null;
         this.zIndex = 1;
-        this.listeners = [];
-        this.tileListeners = [];
-    }
-
-    /** Calls a_Listener() whenever a tile of any layer has been drawn. */
-    onTileDrawn(listener) {
-        this.tileListeners.push(listener);
-    }
-
-    /** Calls a_Listener(layer) whenever a layer becomes the shown one. */
-    onShown(listener) {
-        this.listeners.push(listener);
-    }
+        this.zooming = false;
+        map.on('zoomstart', () => { this.zooming = true; });
+        map.on('zoomend', () => { this.zooming = false; });
+    },
 
     /** Starts showing the tiles at tileUrl(coords) instead of the current ones. */
     show(tileUrl) {
@@ -36,11 +35,12 @@ export class BiomeLayers {
         }
         const layer = new BiomeTileLayer({ ...this.layerOptions, tileUrl, zIndex: ++this.zIndex });
         layer.setHighlight(this.highlight);
+        layer.setOutline(this.outline);
         this.pending = layer;
         layer.once('load', () => this.replaceWith(layer));
-        layer.on('tileload', () => this.tileListeners.forEach((listener) => listener()));
+        layer.on('tileload', () => this.fire('tiledrawn'));
         layer.addTo(this.map);
-    }
+    },
 
     replaceWith(layer) {
         if (this.pending !== layer) {
@@ -51,10 +51,8 @@ export class BiomeLayers {
             this.map.removeLayer(this.shown);
         }
         this.shown = layer;
-        for (const listener of this.listeners) {
-            listener(layer);
-        }
-    }
+        this.fire('shown', { layer });
+    },
 
     setHighlight(pixelValues) {
         this.highlight = pixelValues;
@@ -63,7 +61,16 @@ export class BiomeLayers {
                 layer.setHighlight(pixelValues);
             }
         }
-    }
+    },
+
+    setOutline(pixelValue) {
+        this.outline = pixelValue;
+        for (const layer of [this.shown, this.pending]) {
+            if (layer) {
+                layer.setOutline(pixelValue);
+            }
+        }
+    },
 
     /** The pixels of tile (x, y) at zoom z as drawn on top: the replacement's once it has them. */
     tilePixels(x, y, z) {
@@ -74,10 +81,10 @@ export class BiomeLayers {
             }
         }
         return null;
-    }
+    },
 
     /** True when every visible tile has been drawn and no zoom is under way. */
     settled() {
-        return !this.pending && this.shown !== null && !this.shown.isLoading() && !this.map._animatingZoom;
-    }
-}
+        return !this.pending && this.shown !== null && !this.shown.isLoading() && !this.zooming;
+    },
+});

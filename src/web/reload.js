@@ -1,33 +1,54 @@
 // The world's state on the page: generator, seed and generation, the configuration warnings and the
 // error of a failed reload; in live mode kept current through the server's event stream.
 
-export class WorldStatus {
-    /** a_Elements: summary, error, warnings (an <ul>). */
-    constructor(elements) {
-        this.elements = elements;
+import { element, Panel } from './panel.js';
+
+/** The status panel: {generation, seed, generator, warnings, error} of the world, and connection problems. */
+export const WorldStatus = Panel.extend({
+    options: {
+        position: 'topleft',
+        id: 'status',
+        className: 'status-panel',
+        label: 'World',
+    },
+
+    initialize(options) {
+        Panel.prototype.initialize.call(this, options);
         this.world = null;
         this.seed = null;
         this.connectionProblem = null;
-    }
+    },
+
+    build(box) {
+        this.elements = {
+            summary: element('div', { id: 'world-summary' }, box),
+            error: element('div', { id: 'world-error', className: 'message error', hidden: true, role: 'alert' }, box),
+            warnings: element('ul', { id: 'world-warnings', className: 'message warning', hidden: true }, box),
+        };
+        this.render();
+    },
 
     /** a_World: {generation, seed, generator, warnings, error}. */
     show(world) {
         this.world = world;
         this.render();
-    }
+    },
 
     /** The page's own seed, or null for the file's. */
     setSeed(seed) {
         this.seed = seed;
         this.render();
-    }
+    },
 
     setConnectionProblem(text) {
         this.connectionProblem = text;
         this.render();
-    }
+    },
 
     render() {
+        if (!this.elements) {
+            return;
+        }
         const world = this.world || { generator: '…', seed: '…', generation: '…', warnings: [], error: null };
         const seed = this.seed;
         const seedText = seed === null ? 'seed ' + world.seed : 'seed ' + seed + ' (file: ' + world.seed + ')';
@@ -51,15 +72,15 @@ export class WorldStatus {
             })
         );
         this.elements.warnings.hidden = warnings.length === 0;
-    }
-}
+    },
+});
 
 /**
  * Follows the server's events: onWorld(world) after each successful reload and after each failed
  * one (the world then holds the error), and again whenever the stream (re)connects, since a reload
  * may have happened while it was down. onConnection(problem) reports a lost stream (or null).
  */
-export function followWorld({ fetchWorld, onWorld, onConnection }) {
+export function followWorld({ eventsAddress, fetchWorld, onWorld, onConnection }) {
     // A stream that the server turned away (all of its streams taken, or the server gone) is closed
     // for good; a new one is opened after a pause that doubles up to the longest.
     const firstRetryMs = 1000;
@@ -76,7 +97,7 @@ export function followWorld({ fetchWorld, onWorld, onConnection }) {
     };
     const connect = () => {
         retry = null;
-        events = new EventSource('api/events');
+        events = new EventSource(eventsAddress);
         events.addEventListener('generation', deliver);
         events.addEventListener('error', (event) => {
             if (event.data) {

@@ -115,6 +115,69 @@ TEST(CommandLineParserTest, HelpAndVersion)
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<Command>>(parse({"biomes"})));
 }
 
+/** The palette that a parsed command line asks for; nothing if it is not a command with one. */
+std::optional<BiomePalette> paletteOf(const CommandLine& a_Parsed)
+{
+    if (const RenderOptions* render = commandOptions<RenderOptions>(a_Parsed))
+    {
+        return render->m_Request.m_Palette;
+    }
+    if (const TilesOptions* tiles = commandOptions<TilesOptions>(a_Parsed))
+    {
+        return tiles->m_Palette;
+    }
+    if (const ServeOptions* serve = commandOptions<ServeOptions>(a_Parsed))
+    {
+        return serve->m_Palette;
+    }
+    return std::nullopt;
+}
+
+TEST(CommandLineParserTest, PaletteOfEveryCommandThatDraws)
+{
+    const Args commands[] = {
+        {"render", "w.ini", "-o", "o.png"},
+        {"tiles", "w.ini", "-o", "site", "--area", "0,0:15,15", "--zoom", "0:0"},
+        {"serve", "w.ini"},
+        {"biomes"},
+    };
+    for (const Args& base : commands)
+    {
+        const std::string& command = base.front();
+        SCOPED_TRACE(command);
+        ASSERT_FALSE(std::holds_alternative<UsageError>(parse(base)));
+        if (command != "biomes")
+        {
+            EXPECT_EQ(paletteOf(parse(base)), BiomePalette::Classic);
+            for (const auto& [extra, expected] :
+                 {std::pair<Args, BiomePalette>{{"--palette", "natural"}, BiomePalette::Natural},
+                  {{"--palette=natural"}, BiomePalette::Natural},
+                  {{"--palette", "classic"}, BiomePalette::Classic}})
+            {
+                Args args = base;
+                args.insert(args.end(), extra.begin(), extra.end());
+                EXPECT_EQ(paletteOf(parse(args)), expected) << extra.back();
+            }
+        }
+        for (const auto& [extra, message] :
+             {std::pair<Args, std::string>{{"--palette", "Natural"},
+                                           "--palette expects classic or natural, got 'Natural'"},
+              {{"--palette", ""}, "--palette expects classic or natural, got ''"},
+              {{"--palette", "blue"}, "--palette expects classic or natural, got 'blue'"},
+              {{"--palette", "natural", "--palette", "classic"},
+               "option '--palette' is given more than once"},
+              {{"--palette"}, "option '--palette' needs a value"}})
+        {
+            Args args = base;
+            args.insert(args.end(), extra.begin(), extra.end());
+            const CommandLine parsed = parse(args);
+            ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << extra.back();
+            EXPECT_EQ(std::get<UsageError>(parsed).m_Message, message);
+            EXPECT_EQ(std::get<UsageError>(parsed).m_Command, command);
+        }
+    }
+}
+
 TEST(CommandLineParserTest, RejectsBadCommandLines)
 {
     const std::string bigSide = std::to_string(1 << 14);

@@ -184,4 +184,28 @@ TEST(BiomesCommandTest, ListsEachIdOnceWithColourAndNames)
     EXPECT_EQ(listing[60], "167  #8DB4F2  MesaPlateauM");
 }
 
+TEST(BiomesCommandTest, NaturalPaletteListsTheSameBiomesWithRedAndBlueSwapped)
+{
+    const std::vector<std::string> classic = lines(runInProcess({"biomes"}).m_Out);
+    const ToolOutput output = runInProcess({"biomes", "--palette", "natural"});
+    ASSERT_EQ(output.m_Status, 0) << output.m_Err;
+    const std::vector<std::string> natural = lines(output.m_Out);
+    ASSERT_EQ(natural.size(), classic.size());
+    for (std::size_t line = 0; line < natural.size(); ++line)
+    {
+        // "IDD  #RRGGBB  NAMES": only the colour differs, red and blue changing places.
+        std::string expected = classic[line];
+        std::swap(expected[6], expected[10]);
+        std::swap(expected[7], expected[11]);
+        EXPECT_EQ(natural[line], expected);
+    }
+    EXPECT_EQ(natural[0], "  0  #000070  Ocean");
+    EXPECT_EQ(natural[2], "  2  #FA9418  Desert");
+    EXPECT_EQ(runInProcess({"biomes", "--palette", "classic"}).m_Out, runInProcess({"biomes"}).m_Out);
+    const ToolOutput bad = runInProcess({"biomes", "--palette", "sepia"});
+    EXPECT_EQ(bad.m_Status, 2);
+    EXPECT_NE(bad.m_Err.find("--palette expects classic or natural, got 'sepia'"), std::string::npos)
+        << bad.m_Err;
+}
+
 } // namespace

@@ -280,6 +280,50 @@ TEST_F(TilesTest, FolderHoldsWhatTheServerServes)
     server.stop();
 }
 
+TEST_F(TilesTest, NaturalFolderHoldsWhatTheServerServesInThatPalette)
+{
+    std::filesystem::copy_file(examplePath("multistepmap"), path("world.ini"));
+    const RunResult result = runTool({"tiles", path("world.ini"), "-o", path("map"), "--area",
+                                      "-300,-100:100,40", "--zoom", "-2:1", "--palette", "natural"});
+    ASSERT_EQ(result.m_Status, 0) << result.m_Err;
+    const auto files = folderFiles(path("map"));
+    EXPECT_NE(files.at("config.js").find("\"palette\":\"natural\",\"palettes\":[\"natural\"]"),
+              std::string::npos);
+
+    ServeOptions options;
+    options.m_WorldIni = path("world.ini");
+    options.m_Port = 0;
+    options.m_Threads = 2;
+    std::ostringstream log;
+    MapServer server(options, log);
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(120, 0);
+    const auto get = [&](const std::string& a_Path)
+    {
+        const httplib::Result reply = client.Get(a_Path.c_str());
+        EXPECT_TRUE(reply && (reply->status == 200)) << a_Path;
+        return reply ? reply->body : std::string();
+    };
+    const QJsonObject world = QJsonDocument::fromJson(QByteArray::fromStdString(get("/api/world"))).object();
+    const std::string generation = std::to_string(world["generation"].toVariant().toLongLong());
+    int tiles = 0;
+    for (const auto& [name, content] : files)
+    {
+        if (name.rfind("tiles/0/", 0) == 0)
+        {
+            ++tiles;
+            const std::string served = get("/tiles/" + generation + "/" + name.substr(8));
+            EXPECT_TRUE(get("/tiles/" + generation + "/" + name.substr(8) + "?palette=natural") == content)
+                << name;
+            EXPECT_FALSE(served == content) << name;
+        }
+    }
+    EXPECT_GT(tiles, 0);
+    server.stop();
+}
+
 TEST_F(TilesTest, ShardsAreDisjointAndMakeTheWholePyramid)
 {
     const std::string world = examplePath("voronoi");

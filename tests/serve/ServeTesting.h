@@ -97,6 +97,7 @@ protected:
         options.m_Port = 0;
         options.m_Threads = 4;
         options.m_CacheMegabytes = 4;
+        options.m_Palette = m_DefaultPalette;
         m_Server = std::make_unique<MapServer>(options, m_Log);
         std::string error;
         ASSERT_TRUE(m_Server->start(error)) << error;
@@ -173,6 +174,8 @@ protected:
         return finished;
     }
 
+    /** The server's palette for addresses that name none (serve --palette). */
+    BiomePalette m_DefaultPalette = BiomePalette::Classic;
     cTempDirectory m_Folder;
     std::string m_WorldPath;
     LockedLog m_Log;

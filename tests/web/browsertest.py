@@ -71,9 +71,22 @@ def write_world(path, seed=None, source=None, text=None):
 
 
 @functools.lru_cache(maxsize=None)
-def catalogue():
-    """{id: (colour (r, g, b), first name)} from `biomemap biomes`."""
-    listing = subprocess.run([BIOMEMAP, "biomes"], check=True, capture_output=True, text=True).stdout
+def tool_has_palettes():
+    """Whether the tool draws in more than one palette (`render --palette`)."""
+    help_text = subprocess.run([BIOMEMAP, "render", "--help"], capture_output=True, text=True).stdout
+    return "--palette" in help_text
+
+
+def natural(colour):
+    """The natural palette's colour of a classic colour: its red and blue swapped."""
+    return (colour[2], colour[1], colour[0])
+
+
+@functools.lru_cache(maxsize=None)
+def catalogue(palette="classic"):
+    """{id: (colour (r, g, b), first name)} from `biomemap biomes` in a_Palette."""
+    listing = subprocess.run([BIOMEMAP, "biomes"] + ([] if palette == "classic" else ["--palette", palette]),
+                             check=True, capture_output=True, text=True).stdout
     biomes = {}
     for line in listing.splitlines():
         fields = line.split()
@@ -98,10 +111,11 @@ def origin_for_centre(x, z, zoom, width, height):
 
 
 class World:
-    """The pictures and biomes of one world file, from the command-line tool."""
+    """The pictures and biomes of one world file, from the command-line tool, in one palette."""
 
-    def __init__(self, ini):
+    def __init__(self, ini, palette="classic"):
         self.ini = ini
+        self.palette = palette
         self.chunks = {}
 
     def render(self, x, z, width, height, bpp):
@@ -113,7 +127,8 @@ class World:
             out = os.path.join(folder, "render.png")
             subprocess.run(
                 [BIOMEMAP, "render", self.ini, "-o", out, "--size", "%dx%d" % (width, height),
-                 "--center", "%d,%d" % (x, z), "--blocks-per-pixel", str(bpp)],
+                 "--center", "%d,%d" % (x, z), "--blocks-per-pixel", str(bpp)]
+                + ([] if self.palette == "classic" else ["--palette", self.palette]),
                 check=True, capture_output=True)
             with open(out, "rb") as file:
                 return file.read()
@@ -246,10 +261,40 @@ class Browser:
                                     {"behavior": "allow", "downloadPath": download_dir})
         self.resize(width, height)
 
-    def resize(self, width, height):
+    def resize(self, width, height, phone=False):
+        """A window of a_Width x a_Height; a_Phone: a mobile screen with touch instead of a mouse."""
         self.width, self.height = width, height
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                                    {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": phone})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": phone, "maxTouchPoints": 5})
+
+    def colour_scheme(self, scheme):
+        """Makes the page see the system's colour scheme a_Scheme: "light" or "dark"."""
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+
+    def touch(self, kind, points):
+        """One touch event: a_Kind is touchStart, touchMove or touchEnd; a_Points the fingers (x, y)."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": kind, "touchPoints": [{"x": x, "y": y} for x, y in points]})
+
+    def tap(self, x, y, hold_s=0.0):
+        self.touch("touchStart", [(x, y)])
+        if hold_s:
+            time.sleep(hold_s)
+        self.touch("touchEnd", [])
+
+    def console_errors(self):
+        """The browser console's errors since the last call."""
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def box(self, selector):
+        """(x0, y0, x1, y1) of the first element matching a_Selector, or None if there is none or it is hidden."""
+        box = self.script("""
+            const element = document.querySelector(arguments[0]);
+            const box = element && element.getBoundingClientRect();
+            return box && box.width > 0 ? [box.left, box.top, box.right, box.bottom] : null;""", selector)
+        return tuple(box) if box else None
 
     def quit(self):
         self.driver.quit()
@@ -289,13 +334,14 @@ class Browser:
             file.write(data)
         return read_png(data)
 
-    def overlays(self):
-        """The boxes (x0, y0, x1, y1) of the panels and controls that cover the map, widened by their shadows."""
+    def overlays(self, more=""):
+        """The boxes (x0, y0, x1, y1) of the panels and controls that cover the map, widened by their shadows;
+        a_More: a selector of other elements to count, e.g. ", .grid-label"."""
         boxes = self.script("""
-            return Array.from(document.querySelectorAll('.panel, .leaflet-control'))
+            return Array.from(document.querySelectorAll('.panel, .leaflet-control' + arguments[0]))
                 .map((element) => element.getBoundingClientRect())
                 .filter((box) => box.width > 0 && box.height > 0)
-                .map((box) => [box.left, box.top, box.right, box.bottom]);""")
+                .map((box) => [box.left, box.top, box.right, box.bottom]);""", more)
         return [(x0 - OVERLAY_MARGIN, y0 - OVERLAY_MARGIN, x1 + OVERLAY_MARGIN, y1 + OVERLAY_MARGIN)
                 for x0, y0, x1, y1 in boxes]
 

@@ -79,6 +79,19 @@ class LiveReloadTest(unittest.TestCase):
         browser.wait_for(lambda: "Lost the connection" in (self.text("world-error") or ""), "the lost connection")
         self.assertShows("reload-server-gone", warned)
 
+    def test_a_reload_says_what_changed_and_the_notice_goes_away(self):
+        browser = self.browser
+        browser.open(self.server.url)
+        self.assertIsNone(self.text("notice"))
+        first = browser.state()["generation"]
+        write_world(self.ini, seed=13)
+        self.wait_for_generation_after(first)
+        browser.wait_for(lambda: self.text("notice") is not None, "the notice")
+        self.assertEqual(self.text("notice"), "The world file changed: seed 12 → 13")
+        self.assertEqual(browser.script("return document.getElementById('notice').getAttribute('role')"), "status")
+        browser.screenshot("reload-notice")
+        browser.wait_for(lambda: self.text("notice") is None, "the notice to go away")
+
     def test_a_stream_turned_away_reconnects_and_catches_up(self):
         # Every event stream of the server is taken before the page opens.
         address = urllib.parse.urlparse(self.server.url)

@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 from browsertest import (BIOMEMAP, SCREENSHOT_DIR, Browser, StaticServer, World, catalogue, colour_text,
-                         differences, example_world, origin_for_centre)
+                         differences, example_world, origin_for_centre, tool_has_palettes)
 from selenium.webdriver.common.action_chains import ActionChains
 
 WIDTH, HEIGHT = 800, 520
@@ -99,6 +99,42 @@ class StaticMapTest(unittest.TestCase):
         self.assertEqual(visible, [False, False, True])
         self.assertEqual(self.browser.script("return document.getElementById('world-summary').textContent"),
                          "MultiStepMap · seed 12")
+
+
+@unittest.skipUnless(tool_has_palettes(), "the tool has no natural palette yet")
+class StaticNaturalMapTest(unittest.TestCase):
+    """A folder written with --palette natural shows, reads and names the natural colours."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="biomemap-static-natural-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        site = os.path.join(self.folder, "site")
+        self.world = World(example_world(), "natural")
+        subprocess.run([BIOMEMAP, "tiles", self.world.ini, "-o", site, "--area", "-600,-400:600,400",
+                        "--zoom", "0:0", "--palette", "natural"], check=True, capture_output=True)
+        server = StaticServer(site)
+        self.addCleanup(server.stop)
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+        self.browser = Browser(WIDTH, HEIGHT, self.folder)
+        self.addCleanup(self.browser.quit)
+        self.browser.open(server.url)
+
+    def test_natural_folder_shows_and_reads_its_palette(self):
+        browser = self.browser
+        self.assertEqual(browser.state()["palette"], "natural")
+        self.assertNotIn("palette", browser.fragment())
+        self.assertEqual(browser.script("return document.getElementById('palette').getClientRects().length"), 0)
+        origin = origin_for_centre(0, 0, 0, WIDTH, HEIGHT)
+        shot = browser.screenshot("static-natural")
+        count, first = differences(shot, self.world.view(origin, 0, WIDTH, HEIGHT), browser.overlays())
+        self.assertEqual(count, 0, "%d pixels differ, e.g. %s" % (count, first))
+        x, z = origin[0] + 333, origin[1] + 111
+        biome = self.world.biome(x, z)
+        colour, name = catalogue("natural")[biome]
+        browser.move_to(333, 111)
+        wanted = "%s (%d) %s" % (name, biome, colour_text(colour))
+        browser.wait_for(lambda: browser.script("return document.getElementById('cursor-name').textContent")
+                         == wanted, wanted)
 
 
 if __name__ == "__main__":
