@@ -139,7 +139,7 @@ bool MapRenderer::renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const
                              columns.m_FirstPixel * BytesPerPixel;
         for (int column = 0; column < columns.m_PixelCount; ++column)
         {
-            const std::uint32_t colour = BiomeColour(*biome++);
+            const std::uint32_t colour = BiomeColour(*biome++, m_Palette);
             std::memcpy(destination + column * BytesPerPixel, &colour, BytesPerPixel);
         }
     }
