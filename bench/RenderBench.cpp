@@ -1,7 +1,8 @@
 // biomemap render throughput in blocks per second, for several worker counts, next to the
 // throughput of the same number of threads generating chunks with nothing shared at all: the
 // ceiling that the machine itself puts on the scaling. Zoomed-out pictures of every example, in
-// pixels per second, with sampled columns and, side by side, with a whole chunk per sampled column.
+// pixels per second, with sampled columns as grids and, side by side, listed one by one and with a
+// whole chunk per sampled column.
 
 #include "render/MapRenderer.h"
 #include "world/World.h"
@@ -74,8 +75,9 @@ const char* const ExampleNames[] = {"constant",         "checkerboard", "voronoi
 
 /**
  * A zoomed-out picture of one example: arguments example, blocks per pixel, sampling (0 automatic,
- * 1 whole chunks, the path that computes a whole chunk for every sampled column), picture side in
- * pixels and workers. Items are pixels, so that pictures of different sizes compare per pixel.
+ * 1 whole chunks, the path that computes a whole chunk for every sampled column, 2 the sampled
+ * columns listed one by one rather than as grids), picture side in pixels and workers. Items are
+ * pixels, so that pictures of different sizes compare per pixel.
  */
 void BM_RenderZoomedOut(benchmark::State& a_State)
 {
@@ -90,8 +92,10 @@ void BM_RenderZoomedOut(benchmark::State& a_State)
     }
     const int side = static_cast<int>(a_State.range(3));
     const MapView view{side, side, 0, 0, static_cast<int>(a_State.range(1))};
-    const auto sampling =
-        (a_State.range(2) == 0) ? MapRenderer::Sampling::Automatic : MapRenderer::Sampling::WholeChunks;
+    const MapRenderer::Sampling samplings[] = {MapRenderer::Sampling::Automatic,
+                                               MapRenderer::Sampling::WholeChunks,
+                                               MapRenderer::Sampling::ListedColumns};
+    const MapRenderer::Sampling sampling = samplings[a_State.range(2)];
     GeneratorList generators;
     while (generators.size() < static_cast<std::size_t>(a_State.range(4)))
     {
@@ -141,7 +145,9 @@ BENCHMARK(BM_IndependentGenerators)
  * For every example: the 4096 x 4096 picture at 16 blocks per pixel on all hardware threads, the
  * whole-chunk path at the same zoom on a 1024 x 1024 picture (its cost per pixel does not depend
  * on the size, and the full size would take minutes), 256 blocks per pixel, and 256 x 256 pictures
- * on one worker, as a map tile is rendered, with both paths.
+ * on one worker, as a map tile is rendered, with both paths. Then, for the two slowest generators,
+ * 1024 x 1024 pictures on one worker at 4, 16 and 256 blocks per pixel, as grids and with the
+ * columns listed one by one.
  */
 BENCHMARK(BM_RenderZoomedOut)
     ->Apply(
@@ -157,8 +163,16 @@ BENCHMARK(BM_RenderZoomedOut)
                 a_Benchmark->Args({example, 16, 1, 256, 1});
                 a_Benchmark->Args({example, 256, 0, 256, 1});
             }
+            for (const int example : {4, 3})
+            {
+                for (const int blocksPerPixel : {256, 16, 4})
+                {
+                    a_Benchmark->Args({example, blocksPerPixel, 0, 1024, 1});
+                    a_Benchmark->Args({example, blocksPerPixel, 2, 1024, 1});
+                }
+            }
         })
-    ->ArgNames({"example", "blocks_per_pixel", "whole_chunks", "side", "threads"})
+    ->ArgNames({"example", "blocks_per_pixel", "sampling", "side", "threads"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

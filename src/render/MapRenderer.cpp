@@ -15,9 +15,10 @@ namespace
 constexpr int BytesPerPixel = 4;
 constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
 
-// A band of sampled columns covers about this many pixels along X and along Z.
-constexpr int ColumnBandWidth = 32;
-constexpr int ColumnBandHeight = 32;
+// A band of sampled columns covers about this many pixels along X and along Z: larger when they
+// are computed as one grid, whose shared cells and nodes then serve more columns.
+constexpr int ColumnBandSide = 32;
+constexpr int GridBandSide = 64;
 
 /** The sampled columns of a chunk along one axis at this zoom, rounded up. */
 int pixelsPerSpan(int a_BlocksPerPixel)
@@ -32,10 +33,11 @@ MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling, BiomePalett
       m_BandRowSpans(1)
 {
     const int perSpan = pixelsPerSpan(m_Layout.blocksPerPixel());
-    if ((m_Sampling == Sampling::Automatic) && (perSpan * perSpan <= MaxColumnsForSampling))
+    if ((m_Sampling != Sampling::WholeChunks) && (perSpan * perSpan <= MaxColumnsForSampling))
     {
-        m_BandColumnSpans = std::max(ColumnBandWidth / perSpan, 1);
-        m_BandRowSpans = std::max(ColumnBandHeight / perSpan, 1);
+        const int bandSide = (m_Sampling == Sampling::Automatic) ? GridBandSide : ColumnBandSide;
+        m_BandColumnSpans = std::max(bandSide / perSpan, 1);
+        m_BandRowSpans = std::max(bandSide / perSpan, 1);
     }
     m_BandsPerRow = static_cast<int>(ceilDiv(m_Layout.columnSpanCount(), m_BandColumnSpans));
     m_BandsPerColumn = static_cast<int>(ceilDiv(m_Layout.rowSpanCount(), m_BandRowSpans));
@@ -68,8 +70,80 @@ QImage MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Prog
 
 bool MapRenderer::samplesColumns(const AxisSpan& a_Columns, const AxisSpan& a_Rows) const
 {
-    return (m_Sampling == Sampling::Automatic) &&
+    return (m_Sampling != Sampling::WholeChunks) &&
            (a_Columns.m_PixelCount * a_Rows.m_PixelCount <= MaxColumnsForSampling);
+}
+
+MapRenderer::GridAxis MapRenderer::gridAxis(const std::vector<AxisSpan>& a_Spans) const
+{
+    const int step = m_Layout.blocksPerPixel();
+    GridAxis grid{0, 0, 0};
+    for (const AxisSpan& span : a_Spans)
+    {
+        if (span.m_PixelCount == 0)
+        {
+            continue;
+        }
+        // Within a span, pixel i shows column m_FirstColumn + i * step of the chunk.
+        const int firstBlock = BlockCoord(span.m_Chunk, span.m_FirstColumn);
+        if (grid.m_PixelCount == 0)
+        {
+            grid = GridAxis{span.m_FirstPixel, span.m_PixelCount, firstBlock};
+            continue;
+        }
+        const bool continuesGrid =
+            (span.m_FirstPixel == grid.m_FirstPixel + grid.m_PixelCount) &&
+            (firstBlock == WrapAdd(grid.m_FirstBlock, WrapMul(grid.m_PixelCount, step)));
+        if (!continuesGrid)
+        {
+            return GridAxis{0, 0, 0};
+        }
+        grid.m_PixelCount += span.m_PixelCount;
+    }
+    return grid;
+}
+
+bool MapRenderer::renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const Target& a_Target) const
+{
+    // No chunk of the band may be one that is generated whole: the widest column span against the
+    // tallest row span decides.
+    int mostColumns = 0;
+    for (const AxisSpan& columns : a_Batch.m_ColumnSpans)
+    {
+        mostColumns = std::max(mostColumns, columns.m_PixelCount);
+    }
+    int mostRows = 0;
+    for (const AxisSpan& rows : a_Batch.m_Rows)
+    {
+        mostRows = std::max(mostRows, rows.m_PixelCount);
+    }
+    if ((mostColumns == 0) || (mostRows == 0) || (mostColumns * mostRows > MaxColumnsForSampling))
+    {
+        return false;
+    }
+    const GridAxis columns = gridAxis(a_Batch.m_ColumnSpans);
+    const GridAxis rows = gridAxis(a_Batch.m_Rows);
+    if ((columns.m_PixelCount == 0) || (rows.m_PixelCount == 0))
+    {
+        return false;
+    }
+
+    a_Batch.m_Biomes.resize(static_cast<std::size_t>(columns.m_PixelCount) *
+                            static_cast<std::size_t>(rows.m_PixelCount));
+    a_Generator.GenerateGrid(columns.m_FirstBlock, rows.m_FirstBlock, m_Layout.blocksPerPixel(),
+                             columns.m_PixelCount, rows.m_PixelCount, a_Batch.m_Biomes.data());
+    const BiomeType* biome = a_Batch.m_Biomes.data();
+    for (int row = 0; row < rows.m_PixelCount; ++row)
+    {
+        uchar* destination = a_Target.m_Pixels + (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
+                             columns.m_FirstPixel * BytesPerPixel;
+        for (int column = 0; column < columns.m_PixelCount; ++column)
+        {
+            const std::uint32_t colour = BiomeColour(*biome++, m_Palette);
+            std::memcpy(destination + column * BytesPerPixel, &colour, BytesPerPixel);
+        }
+    }
+    return true;
 }
 
 void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
@@ -93,6 +167,10 @@ void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnB
     for (int columnSpan = firstColumnSpan; columnSpan < endColumnSpan; ++columnSpan)
     {
         a_Batch.m_ColumnSpans.push_back(m_Layout.columnSpan(columnSpan));
+    }
+    if ((m_Sampling == Sampling::Automatic) && renderGrid(a_Generator, a_Batch, a_Target))
+    {
+        return;
     }
 
     // Dense chunks are drawn at once; the columns of the others are listed chunk by chunk, so

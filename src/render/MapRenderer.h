@@ -17,10 +17,11 @@ using GeneratorList = std::vector<std::unique_ptr<cBiomeGen>>;
 /**
  * Paints the biome picture of a view, each pixel in its biome's colour as the viewer paints it.
  * The work is split into bands of neighbouring chunks. A chunk that holds many sampled blocks is
- * generated whole, once; the sampled columns of a chunk that holds few are computed on their own
- * (cBiomeGen::GenerateColumns), all those of one band in one call, chunk by chunk. Both give the
- * same biomes. Each worker uses its own generator, so the picture is the same whatever the number
- * of workers.
+ * generated whole, once; the sampled columns of a chunk that holds few are computed on their own.
+ * When every chunk of a band holds few, the band's sampled columns are one regular grid, computed
+ * in one cBiomeGen::GenerateGrid call; otherwise they are listed chunk by chunk for one
+ * cBiomeGen::GenerateColumns call. All give the same biomes. Each worker uses its own generator, so
+ * the picture is the same whatever the number of workers.
  */
 class MapRenderer
 {
@@ -28,8 +29,9 @@ public:
     /** How the biomes of the sampled columns are obtained. */
     enum class Sampling
     {
-        Automatic,  ///< whole chunks where they hold many sampled columns, single columns elsewhere
-        WholeChunks ///< every sampled chunk is generated whole (the reference the other is measured by)
+        Automatic, ///< whole chunks where they hold many sampled columns, grids or single columns elsewhere
+        ListedColumns, ///< as Automatic, but sampled columns are always listed for GenerateColumns
+        WholeChunks    ///< every sampled chunk is generated whole (the reference the others are measured by)
     };
 
     /** The most chunks along X that one work unit generates whole. */
@@ -68,8 +70,29 @@ private:
         qsizetype m_BytesPerLine;
     };
 
+    /** The pixels of a band along one axis, when they show one regular run of blocks. */
+    struct GridAxis
+    {
+        int m_FirstPixel;
+        int m_PixelCount;
+        int m_FirstBlock;
+    };
+
     /** Whether the chunk of these spans is sampled column by column. */
     bool samplesColumns(const AxisSpan& a_Columns, const AxisSpan& a_Rows) const;
+
+    /**
+     * The grid along one axis of a band's non-empty spans, when their pixels follow one another and
+     * show blocks blocksPerPixel() apart throughout; m_PixelCount is 0 when they do not.
+     */
+    GridAxis gridAxis(const std::vector<AxisSpan>& a_Spans) const;
+
+    /**
+     * Renders the band of these spans with one GenerateGrid call when its sampled columns form a
+     * regular grid and none of its chunks is generated whole; returns false, having drawn nothing,
+     * otherwise.
+     */
+    bool renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const Target& a_Target) const;
 
     /** Renders the chunks of one band into the picture's memory. */
     void renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,

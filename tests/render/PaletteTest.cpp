@@ -70,7 +70,8 @@ TEST(PaletteTest, NaturalPicturesAreTheClassicOnesRecoloured)
     const MapView views[] = {{160, 120, 0, 0, 1}, {97, 61, -3000, 1234, 5}, {64, 64, 100000, -7, 64}};
     for (const MapView& view : views)
     {
-        for (const auto sampling : {MapRenderer::Sampling::Automatic, MapRenderer::Sampling::WholeChunks})
+        for (const auto sampling : {MapRenderer::Sampling::Automatic, MapRenderer::Sampling::ListedColumns,
+                                    MapRenderer::Sampling::WholeChunks})
         {
             GeneratorList generators = createGenerators(*world, 2);
             const QImage classic = MapRenderer(view, sampling).render(generators);
