@@ -150,6 +150,18 @@ Option<int> CommandSyntax::threads(const std::string& a_Workers, int a_DefaultTh
                        intIn(1, MaxThreads), "a whole number from 1 to " + std::to_string(MaxThreads));
 }
 
+Option<std::pair<int, int>> CommandSyntax::shard(const std::string& a_Help)
+{
+    return option<std::pair<int, int>>(
+        "--shard", "I/N", a_Help,
+        [](const std::string& a_Text) -> std::optional<std::pair<int, int>>
+        {
+            const auto share = parseIntPair(a_Text, '/');
+            return (share && (share->first >= 0) && (share->first < share->second)) ? share : std::nullopt;
+        },
+        "I/N, whole numbers with 0 <= I < N, such as 0/4");
+}
+
 Option<BiomePalette> CommandSyntax::palette(const std::string& a_What)
 {
     return option<BiomePalette>(

@@ -144,6 +144,9 @@ public:
     /** --threads: the worker threads, 1 to MaxThreads, described by what they do. */
     Option<int> threads(const std::string& a_Workers, int a_DefaultThreads);
 
+    /** --shard I/N: share I of N of a job's work, 0 <= I < N; a_Help says what a share is. */
+    Option<std::pair<int, int>> shard(const std::string& a_Help);
+
     /** --palette: classic or natural, described by what it colours. */
     Option<BiomePalette> palette(const std::string& a_What);
 

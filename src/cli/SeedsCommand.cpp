@@ -120,18 +120,9 @@ public:
           m_Limit(m_Syntax.option<int>("--limit", "K", "stop after K matches, the K smallest seeds",
                                        intIn(1, INT_MAX), "a whole number from 1")),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
-          m_Shard(m_Syntax.option<std::pair<int, int>>(
-              "--shard", "I/N",
-              "check only share I of N (0 <= I < N): the seeds A + I,\n"
-              "A + I + N, ...; the N shares are disjoint, together\n"
-              "the whole range, and their outputs merge with sort -n",
-              [](const std::string& a_Text) -> std::optional<std::pair<int, int>>
-              {
-                  const auto share = parseIntPair(a_Text, '/');
-                  return (share && (share->first >= 0) && (share->first < share->second)) ? share
-                                                                                          : std::nullopt;
-              },
-              "I/N, whole numbers with 0 <= I < N, such as 0/4")),
+          m_Shard(m_Syntax.shard("check only share I of N (0 <= I < N): the seeds A + I,\n"
+                                 "A + I + N, ...; the N shares are disjoint, together\n"
+                                 "the whole range, and their outputs merge with sort -n")),
           m_Format(m_Syntax.option<SeedsFormat>("--format", "FORMAT",
                                                 "text (default) or jsonl:\n"
                                                 "  text   a line per seed, e.g. \"seed 123456: Jungle\n"

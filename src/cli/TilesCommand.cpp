@@ -168,18 +168,9 @@ public:
               },
               "MIN:MAX, whole numbers with " + std::to_string(MinTileZoom) +
                   " <= MIN <= MAX <= " + std::to_string(MaxTileZoom) + ", such as -4:0")),
-          m_Shard(m_Syntax.option<std::pair<int, int>>(
-              "--shard", "I/N",
-              "write only share I of N (0 <= I < N) of the tiles;\n"
-              "the N shares are disjoint and together make the\n"
-              "whole pyramid, and every share writes the page",
-              [](const std::string& a_Text) -> std::optional<std::pair<int, int>>
-              {
-                  const auto share = parseIntPair(a_Text, '/');
-                  return (share && (share->first >= 0) && (share->first < share->second)) ? share
-                                                                                          : std::nullopt;
-              },
-              "I/N, whole numbers with 0 <= I < N, such as 0/4")),
+          m_Shard(m_Syntax.shard("write only share I of N (0 <= I < N) of the tiles;\n"
+                                 "the N shares are disjoint and together make the\n"
+                                 "whole pyramid, and every share writes the page")),
           m_Palette(m_Syntax.palette("the colours of the tiles")),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads))
     {
