@@ -3,6 +3,7 @@
 #include "support/WrappingMath.h"
 
 #include <cassert>
+#include <cstdint>
 #include <limits>
 
 // Narrowing a finite double beyond the float range is only defined when float has infinities,
@@ -21,7 +22,8 @@ constexpr int kSeedStride3D = 57 * 57 * 57;
 // The four lattice offsets -1 .. +2 of a cubic segment.
 constexpr int kTaps = 4;
 
-constexpr double kHashToUnit = 1.0 / 1073741824.0; // 2^-30: hash 2^31 - 1 maps to just above -1.
+constexpr std::uint32_t kHashOne = 1u << 30; // The hash that maps to 0; 2^31 - 1 maps to just above -1.
+constexpr float kHashToUnit = 1.0f / 1073741824.0f; // 2^-30, exact in float.
 
 constexpr int kMaxSide = cValueNoise::MaxGridSide;
 constexpr int kMaxSamples = kMaxSide * kMaxSide;
@@ -57,10 +59,14 @@ inline sLatticeSplit SplitCoordinate(float a_Coord)
     return {base, static_cast<float>(fraction)};
 }
 
-/** Maps a hash to -1 .. 1; exact in double, rounded once to float. */
+/** Maps a hash to -1 .. 1: (2^30 - hash) / 2^30 rounded once to float. The difference is an exact
+int, its conversion to float is the one rounding and the power-of-two scaling is exact, so this is
+the same float as 1.0 - hash * 2^-30 evaluated in double and narrowed, at four floats per vector
+instead of two doubles. */
 inline float HashToLatticeValue(int a_Hash)
 {
-    return static_cast<float>(1.0 - static_cast<double>(a_Hash) * kHashToUnit);
+    const int numerator = static_cast<int>(kHashOne - static_cast<std::uint32_t>(a_Hash));
+    return static_cast<float>(numerator) * kHashToUnit;
 }
 
 /** The lattice value for an already combined hash input. */
@@ -95,11 +101,18 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
 using sAxisSplit = cNoiseGridAxes::sAxis;
 constexpr int kMaxLines = cNoiseGridAxes::MaxLines;
 
-/** The index of the line at lattice coordinate a_Coord, added if it is new. */
+/** The lines a new group looks among for its own: the latest ones, which hold the taps of the group
+before it. */
+constexpr int kRecentLines = 2 * kTaps;
+
+/** The index of the line at lattice coordinate a_Coord, added if it is not among the latest lines. */
 int LineIndex(sAxisSplit& a_Split, int a_Coord)
 {
-    // Neighbouring groups share lines, mostly the latest ones.
-    for (int line = a_Split.m_LineCount - 1; line >= 0; line--)
+    // Neighbouring groups share lines, the latest ones when the samples are ordered. Groups far
+    // apart share none, and searching all lines would cost as much as the lines themselves; a line
+    // listed twice is merely evaluated twice, to the same bits.
+    const int oldest = (a_Split.m_LineCount > kRecentLines) ? a_Split.m_LineCount - kRecentLines : 0;
+    for (int line = a_Split.m_LineCount - 1; line >= oldest; line--)
     {
         if (a_Split.m_Line[line] == a_Coord)
         {
