@@ -98,6 +98,19 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
+// The grid kernels are plain loops that the compiler vectorises; processors with AVX2 run them
+// twice as wide, picked once at load time. The results are the same bits on every path: the
+// operations are the same IEEE ones in the same order, only more of them at once, and nothing is
+// fused (AVX2 alone brings no fused multiply-add, and contraction is off).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define GRID_KERNEL __attribute__((target_clones("avx2", "default")))
+// A part of a kernel is inlined into each of its paths, to be vectorised as wide as that one.
+#define GRID_KERNEL_PART __attribute__((always_inline)) inline
+#else
+#define GRID_KERNEL
+#define GRID_KERNEL_PART inline
+#endif
+
 using sAxisSplit = cNoiseGridAxes::sAxis;
 constexpr int kMaxLines = cNoiseGridAxes::MaxLines;
 
@@ -124,7 +137,7 @@ int LineIndex(sAxisSplit& a_Split, int a_Coord)
 }
 
 /** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
-void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
     float lattice[kMaxLines];
     for (int line = 0; line < a_Xs.m_LineCount; line++)
@@ -161,7 +174,8 @@ void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 
 /** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
 layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
-void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+GRID_KERNEL void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                      float* a_Out)
 {
     const int countX = a_Xs.m_Count;
     float rows[kMaxLines][kMaxSide];
