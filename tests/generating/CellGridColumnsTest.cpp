@@ -20,6 +20,24 @@ int RandomCoord(std::mt19937& a_Random)
     return std::uniform_int_distribution<int>(INT_MIN, INT_MAX)(a_Random);
 }
 
+/** Both far-apart look-ups at (a_X, a_Z) give the grid's value, and its distances where asked. */
+void ExpectSameLookUp(const cColumnCellGrid& a_Columns, cVoronoiCellGrid& a_Reference, int a_X, int a_Z)
+{
+    int minDist1 = -1;
+    int minDist2 = -1;
+    const int value = a_Reference.GetValueAt(a_X, a_Z, minDist1, minDist2);
+    int farDist1 = -2;
+    int farDist2 = -2;
+    const auto where = [&]() {
+        return ::testing::Message() << "cell size " << a_Reference.GetCellSize() << " at " << a_X << ", "
+                                    << a_Z;
+    };
+    EXPECT_EQ(a_Columns.GetValueAtFarApart(a_X, a_Z, farDist1, farDist2), value) << where();
+    EXPECT_EQ(farDist1, minDist1) << where();
+    EXPECT_EQ(farDist2, minDist2) << where();
+    EXPECT_EQ(a_Columns.GetValueAtFarApart(a_X, a_Z), value) << where();
+}
+
 } // namespace
 
 TEST(CellGridColumnsTest, FarApartLookUpsGiveTheGridsValues)
@@ -33,12 +51,11 @@ TEST(CellGridColumnsTest, FarApartLookUpsGiveTheGridsValues)
             grid.SetCellSize(cellSize);
             cVoronoiCellGrid reference = grid;
             const cColumnCellGrid columns(grid);
-            for (int k = 0; k < 2000; k++)
+            for (int k = 0; k < 2000 && !HasFailure(); k++)
             {
                 const int x = RandomCoord(random);
                 const int z = RandomCoord(random);
-                ASSERT_EQ(columns.GetValueAtFarApart(x, z), reference.GetValueAt(x, z))
-                    << "cell size " << cellSize << ", seed " << seed << " at " << x << ", " << z;
+                ExpectSameLookUp(columns, reference, x, z);
             }
             // Rows of positions a few cells apart, the way sparse grids meet them, across both limits.
             for (const int step : {cellSize, 2 * cellSize + 1, 5 * cellSize})
@@ -47,8 +64,7 @@ TEST(CellGridColumnsTest, FarApartLookUpsGiveTheGridsValues)
                 {
                     const int x = WrapAdd(INT_MAX - 30 * cellSize, WrapMul(i, step));
                     const int z = WrapSub(INT_MIN + 3, WrapMul(i, 7));
-                    ASSERT_EQ(columns.GetValueAtFarApart(x, z), reference.GetValueAt(x, z))
-                        << "cell size " << cellSize << ", seed " << seed << " at " << x << ", " << z;
+                    ExpectSameLookUp(columns, reference, x, z);
                 }
             }
         }
