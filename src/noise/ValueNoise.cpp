@@ -137,8 +137,44 @@ int LineIndex(sAxisSplit& a_Split, int a_Coord)
 }
 
 /** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
+/** Whether every sample of the axis lies in a lattice cell of its own, so far from the others that they
+share hardly any lattice lines: then each sample is best interpolated from its own four lines. */
+inline bool IsSparse(const sAxisSplit& a_Axis)
+{
+    return (a_Axis.m_GroupCount == a_Axis.m_Count) && (a_Axis.m_LineCount >= 3 * a_Axis.m_Count);
+}
+
+/** InterpolateRowGrid for a sparse axis: every sample's own four lattice points, tap by tap over all
+samples, so that every loop runs over contiguous arrays. A line that neighbours share is merely
+hashed twice. */
+GRID_KERNEL_PART void InterpolateSparseRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+{
+    const int count = a_Xs.m_Count;
+    float lattice[kTaps][kMaxSide];
+    for (int tap = 0; tap < kTaps; tap++)
+    {
+        const std::uint32_t offset =
+            static_cast<std::uint32_t>(a_RowInput) + static_cast<std::uint32_t>(tap - 1);
+        for (int i = 0; i < count; i++)
+        {
+            lattice[tap][i] = LatticeValueOfInput(
+                static_cast<int>(static_cast<std::uint32_t>(a_Xs.m_GroupBase[i]) + offset));
+        }
+    }
+    for (int i = 0; i < count; i++)
+    {
+        a_Out[i] = sCubic::Through(lattice[0][i], lattice[1][i], lattice[2][i], lattice[3][i])
+                       .At(a_Xs.m_Fraction[i]);
+    }
+}
+
 GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
+    if (IsSparse(a_Xs))
+    {
+        InterpolateSparseRowGrid(a_Xs, a_RowInput, a_Out);
+        return;
+    }
     float lattice[kMaxLines];
     for (int line = 0; line < a_Xs.m_LineCount; line++)
     {

@@ -107,6 +107,10 @@ TEST(ValueNoiseGrid, RegularGridsMatchThePerSampleNoise)
         {1e30, 1e29, 3, -1e38, 1e37, 3, 1e20f},
         {12345.678, 1.0 / 24, 16, -7654.321, 1.0 / 24, 16, 3000.0f}, // generator-like scales
         {5.5, 0.0, 17, 5.5, 0.0, 1, 2000.0f},                        // one point repeated
+        // Samples in cells of their own: sharing a line or two with their neighbours, or none.
+        {-5000.0 / 3, 8.0 / 3, 17, 733.0 / 3, 16.0 / 3, 17, 1000.0f},
+        {-12345.0, 42.0 + 2.0 / 3, 17, 4321.5, 3.0, 17, 2000.5f},
+        {2147483000.0, 3.0, 17, -2147483600.0, -42.5, 17, 4000.0f}, // sparse across the int limits
     };
     for (const int seed : {0, 1, -12345, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
     {
