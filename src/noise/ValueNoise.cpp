@@ -98,16 +98,19 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
-// The grid kernels are plain loops that the compiler vectorises; processors with AVX2 run them
-// twice as wide, picked once at load time. The results are the same bits on every path: the
-// operations are the same IEEE ones in the same order, only more of them at once, and nothing is
-// fused (AVX2 alone brings no fused multiply-add, and contraction is off).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define GRID_KERNEL __attribute__((target_clones("avx2", "default")))
-// A part of a kernel is inlined into each of its paths, to be vectorised as wide as that one.
+// The grid kernels are plain loops that the compiler vectorises. On processors with AVX2 they run
+// twice as wide: the kernel is compiled twice and chosen when first called (a plain branch rather
+// than a load-time resolver, which would run before the sanitizers' runtimes are ready). The
+// results are the same bits on both paths: the same IEEE operations in the same order, only more
+// of them at once, and nothing fused (AVX2 alone brings no fused multiply-add, and contraction is
+// off).
+#if defined(__GNUC__) && defined(__x86_64__)
+#define GRID_KERNEL_HAS_AVX2 1
+#define GRID_KERNEL_AVX2 __attribute__((target("avx2")))
+// The parts of a kernel are inlined into each of its versions, to be vectorised as wide as that one.
 #define GRID_KERNEL_PART __attribute__((always_inline)) inline
 #else
-#define GRID_KERNEL
+#define GRID_KERNEL_HAS_AVX2 0
 #define GRID_KERNEL_PART inline
 #endif
 
@@ -210,8 +213,8 @@ GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput,
 
 /** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
 layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
-GRID_KERNEL void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                      float* a_Out)
+GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                                 float* a_Out)
 {
     const int countX = a_Xs.m_Count;
     float rows[kMaxLines][kMaxSide];
@@ -250,6 +253,34 @@ GRID_KERNEL void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& 
             }
         }
     }
+}
+
+void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+{
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+}
+
+#if GRID_KERNEL_HAS_AVX2
+GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                               float* a_Out)
+{
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+}
+#endif
+
+/** InterpolateLayerGridKernel in the widest version the processor runs. */
+void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+{
+#if GRID_KERNEL_HAS_AVX2
+    // A property of the machine, looked up once.
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2)
+    {
+        InterpolateLayerGridAvx2(a_Xs, a_Ys, a_Offset, a_Out);
+        return;
+    }
+#endif
+    InterpolateLayerGridPlain(a_Xs, a_Ys, a_Offset, a_Out);
 }
 
 /** Whether every fraction of the axis lies in 0 .. 1, as it does for every coordinate inside the int
