@@ -268,19 +268,39 @@ GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAx
 }
 #endif
 
-/** InterpolateLayerGridKernel in the widest version the processor runs. */
-void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+/** Whether the processor runs a kernel version; a property of the machine, looked up once. */
+bool ProcessorRunsGridKernel(cValueNoise::eGridKernel a_Kernel)
 {
 #if GRID_KERNEL_HAS_AVX2
-    // A property of the machine, looked up once.
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2)
+    return (a_Kernel == cValueNoise::eGridKernel::Portable) || hasAvx2;
+#else
+    return a_Kernel == cValueNoise::eGridKernel::Portable;
+#endif
+}
+
+/** InterpolateLayerGridKernel in the given version, which the processor must run. */
+void InterpolateLayerGrid(cValueNoise::eGridKernel a_Kernel, const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
+                          int a_Offset, float* a_Out)
+{
+#if GRID_KERNEL_HAS_AVX2
+    if (a_Kernel == cValueNoise::eGridKernel::Avx2)
     {
         InterpolateLayerGridAvx2(a_Xs, a_Ys, a_Offset, a_Out);
         return;
     }
 #endif
+    (void)a_Kernel;
     InterpolateLayerGridPlain(a_Xs, a_Ys, a_Offset, a_Out);
+}
+
+/** InterpolateLayerGridKernel in the widest version the processor runs. */
+void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+{
+    const cValueNoise::eGridKernel widest = ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx2)
+                                                ? cValueNoise::eGridKernel::Avx2
+                                                : cValueNoise::eGridKernel::Portable;
+    InterpolateLayerGrid(widest, a_Xs, a_Ys, a_Offset, a_Out);
 }
 
 /** Whether every fraction of the axis lies in 0 .. 1, as it does for every coordinate inside the int
@@ -386,6 +406,17 @@ void cValueNoise::CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float*
 void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, float* a_Out) const
 {
     InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
+}
+
+bool cValueNoise::RunsGridKernel(eGridKernel a_Kernel)
+{
+    return ProcessorRunsGridKernel(a_Kernel);
+}
+
+void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, eGridKernel a_Kernel, float* a_Out) const
+{
+    assert(RunsGridKernel(a_Kernel));
+    InterpolateLayerGrid(a_Kernel, a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
 }
 
 void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const

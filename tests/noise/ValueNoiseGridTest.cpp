@@ -58,6 +58,16 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
     std::vector<float> shared3D(countX * countY);
     a_Noise.CubicNoise2DGrid(axes, shared2D.data());
     a_Noise.CubicNoise3DGrid(axes, a_Z, shared3D.data());
+    // Every version of the evaluation that this processor runs, not only the widest.
+    std::vector<std::vector<float>> versions2D;
+    for (const auto kernel : {cValueNoise::eGridKernel::Portable, cValueNoise::eGridKernel::Avx2})
+    {
+        if (cValueNoise::RunsGridKernel(kernel))
+        {
+            versions2D.emplace_back(countX * countY);
+            a_Noise.CubicNoise2DGrid(axes, kernel, versions2D.back().data());
+        }
+    }
     int mismatches = 0;
     for (int j = 0; j < countY; j++)
     {
@@ -68,8 +78,11 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
             const float expected2D = a_Noise.CubicNoise2D(x, y);
             const float expected3D = a_Noise.CubicNoise3D(x, y, a_Z);
             const int k = i + countX * j;
-            const bool same2D =
-                Same(grid2D[k], expected2D, a_AnyNaN) && Same(shared2D[k], expected2D, a_AnyNaN);
+            bool same2D = Same(grid2D[k], expected2D, a_AnyNaN) && Same(shared2D[k], expected2D, a_AnyNaN);
+            for (const std::vector<float>& version : versions2D)
+            {
+                same2D = same2D && Same(version[k], expected2D, a_AnyNaN);
+            }
             const bool same3D =
                 Same(grid3D[k], expected3D, a_AnyNaN) && Same(shared3D[k], expected3D, a_AnyNaN);
             if ((!same2D || !same3D) && (mismatches++ < 3))
