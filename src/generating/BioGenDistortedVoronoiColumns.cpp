@@ -26,15 +26,27 @@ void cBioGenDistortedVoronoi::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a
     int distortedZ[Side * Side];
     int values[Side * Side];
     cColumnCellGrid cells(m_CellGrid);
+    // The distortion moves columns by half a cell at most, so columns a step apart stay about as far apart.
+    const bool farApart = cells.IsFarApart(a_Step);
     ForEachGridTile(a_Width, a_Height, Side,
                     [&](const sGridTile& a_Tile)
                     {
                         m_GridDistortion.TilePositions(m_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
                                                        distortedZ);
                         const int count = a_Tile.m_Width * a_Tile.m_Height;
-                        for (int k = 0; k < count; k++)
+                        if (farApart)
                         {
-                            values[k] = cells.GetValueAt(distortedX[k], distortedZ[k]);
+                            for (int k = 0; k < count; k++)
+                            {
+                                values[k] = cells.GetValueAtFarApart(distortedX[k], distortedZ[k]);
+                            }
+                        }
+                        else
+                        {
+                            for (int k = 0; k < count; k++)
+                            {
+                                values[k] = cells.GetValueAt(distortedX[k], distortedZ[k]);
+                            }
                         }
                         WriteTileBiomes(a_Tile, values, a_Width, a_Out);
                     });

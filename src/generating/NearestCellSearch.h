@@ -50,6 +50,8 @@ struct sNearestCell
 {
     std::uint64_t m_Best;
     int m_Winner;
+    // The second smallest squared distance (as GetValueAt reports it), when it is tracked.
+    std::uint64_t m_Second;
 };
 
 /**
@@ -57,21 +59,27 @@ struct sNearestCell
  * it: of equal distances the first cell in i-then-j order wins. a_PointAt(i, j) gives the point
  * (m_X, m_Z) of neighbourhood cell (i, j); a_BoundsX and a_BoundsZ are AxisCellBounds of the
  * position. tPruneInner only changes the speed: it pays where computing a point costs more than
- * testing a bound.
+ * testing a bound. With tTrackSecond the second smallest distance is found too, as GetValueAt
+ * reports it (the start when fewer than two points are nearer).
  */
-template <bool tPruneInner, typename tPointAt>
+template <bool tPruneInner, bool tTrackSecond = false, typename tPointAt>
 sNearestCell FindNearestCell(int a_X, int a_Z, const std::uint64_t (&a_BoundsX)[CellSearchSize],
                              const std::uint64_t (&a_BoundsZ)[CellSearchSize], std::uint64_t a_Start,
                              tPointAt&& a_PointAt)
 {
-    // The least distance does not depend on the order in which cells are measured; the winner is
-    // the smallest index among the cells at the least distance.
-    sNearestCell found{a_Start, -1};
+    // The least distance does not depend on the order in which cells are measured, nor does the
+    // second least (the smallest two of the distances and the start, the start counted twice); the
+    // winner is the smallest index among the cells at the least distance.
+    sNearestCell found{a_Start, -1, a_Start};
     const auto measure = [&](int a_I, int a_J)
     {
         const auto& point = a_PointAt(a_I, a_J);
         const std::uint64_t dist = ExactSquaredDistance(point.m_X, point.m_Z, a_X, a_Z);
         const int index = CellSearchSize * a_I + a_J;
+        if (tTrackSecond)
+        {
+            found.m_Second = std::min(found.m_Second, std::max(found.m_Best, dist));
+        }
         // Written without branches: which cell wins is hard to predict.
         const bool wins = (dist < found.m_Best) || ((dist == found.m_Best) && (found.m_Winner > index));
         found.m_Winner = wins ? index : found.m_Winner;
@@ -83,7 +91,8 @@ sNearestCell FindNearestCell(int a_X, int a_Z, const std::uint64_t (&a_BoundsX)[
     // saves). The outer ring last, which mostly is not measured at all.
     constexpr int Centre = CellSearchRadius;
     constexpr int Last = CellSearchSize - 1;
-    const auto limit = [&]() { return found.m_Best; };
+    // A cell farther than the second least distance can change neither of the two.
+    const auto limit = [&]() { return tTrackSecond ? found.m_Second : found.m_Best; };
     measure(Centre, Centre);
     for (int i = 1; i < Last; i++)
     {

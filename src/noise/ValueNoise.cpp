@@ -3,6 +3,7 @@
 #include "support/WrappingMath.h"
 
 #include <cassert>
+#include <cstdint>
 #include <limits>
 
 // Narrowing a finite double beyond the float range is only defined when float has infinities,
@@ -21,7 +22,8 @@ constexpr int kSeedStride3D = 57 * 57 * 57;
 // The four lattice offsets -1 .. +2 of a cubic segment.
 constexpr int kTaps = 4;
 
-constexpr double kHashToUnit = 1.0 / 1073741824.0; // 2^-30: hash 2^31 - 1 maps to just above -1.
+constexpr std::uint32_t kHashOne = 1u << 30; // The hash that maps to 0; 2^31 - 1 maps to just above -1.
+constexpr float kHashToUnit = 1.0f / 1073741824.0f; // 2^-30, exact in float.
 
 constexpr int kMaxSide = cValueNoise::MaxGridSide;
 constexpr int kMaxSamples = kMaxSide * kMaxSide;
@@ -57,10 +59,14 @@ inline sLatticeSplit SplitCoordinate(float a_Coord)
     return {base, static_cast<float>(fraction)};
 }
 
-/** Maps a hash to -1 .. 1; exact in double, rounded once to float. */
+/** Maps a hash to -1 .. 1: (2^30 - hash) / 2^30 rounded once to float. The difference is an exact
+int, its conversion to float is the one rounding and the power-of-two scaling is exact, so this is
+the same float as 1.0 - hash * 2^-30 evaluated in double and narrowed, at four floats per vector
+instead of two doubles. */
 inline float HashToLatticeValue(int a_Hash)
 {
-    return static_cast<float>(1.0 - static_cast<double>(a_Hash) * kHashToUnit);
+    const int numerator = static_cast<int>(kHashOne - static_cast<std::uint32_t>(a_Hash));
+    return static_cast<float>(numerator) * kHashToUnit;
 }
 
 /** The lattice value for an already combined hash input. */
@@ -92,14 +98,37 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
+// The grid kernels are plain loops that the compiler vectorises. On processors with AVX2 they run
+// twice as wide: the kernel is compiled twice and chosen when first called (a plain branch rather
+// than a load-time resolver, which would run before the sanitizers' runtimes are ready). The
+// results are the same bits on both paths: the same IEEE operations in the same order, only more
+// of them at once, and nothing fused (AVX2 alone brings no fused multiply-add, and contraction is
+// off).
+#if defined(__GNUC__) && defined(__x86_64__)
+#define GRID_KERNEL_HAS_AVX2 1
+#define GRID_KERNEL_AVX2 __attribute__((target("avx2")))
+// The parts of a kernel are inlined into each of its versions, to be vectorised as wide as that one.
+#define GRID_KERNEL_PART __attribute__((always_inline)) inline
+#else
+#define GRID_KERNEL_HAS_AVX2 0
+#define GRID_KERNEL_PART inline
+#endif
+
 using sAxisSplit = cNoiseGridAxes::sAxis;
 constexpr int kMaxLines = cNoiseGridAxes::MaxLines;
 
-/** The index of the line at lattice coordinate a_Coord, added if it is new. */
+/** The lines a new group looks among for its own: the latest ones, which hold the taps of the group
+before it. */
+constexpr int kRecentLines = 2 * kTaps;
+
+/** The index of the line at lattice coordinate a_Coord, added if it is not among the latest lines. */
 int LineIndex(sAxisSplit& a_Split, int a_Coord)
 {
-    // Neighbouring groups share lines, mostly the latest ones.
-    for (int line = a_Split.m_LineCount - 1; line >= 0; line--)
+    // Neighbouring groups share lines, the latest ones when the samples are ordered. Groups far
+    // apart share none, and searching all lines would cost as much as the lines themselves; a line
+    // listed twice is merely evaluated twice, to the same bits.
+    const int oldest = (a_Split.m_LineCount > kRecentLines) ? a_Split.m_LineCount - kRecentLines : 0;
+    for (int line = a_Split.m_LineCount - 1; line >= oldest; line--)
     {
         if (a_Split.m_Line[line] == a_Coord)
         {
@@ -111,8 +140,44 @@ int LineIndex(sAxisSplit& a_Split, int a_Coord)
 }
 
 /** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
-void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+/** Whether every sample of the axis lies in a lattice cell of its own, so far from the others that they
+share hardly any lattice lines: then each sample is best interpolated from its own four lines. */
+inline bool IsSparse(const sAxisSplit& a_Axis)
 {
+    return (a_Axis.m_GroupCount == a_Axis.m_Count) && (a_Axis.m_LineCount >= 3 * a_Axis.m_Count);
+}
+
+/** InterpolateRowGrid for a sparse axis: every sample's own four lattice points, tap by tap over all
+samples, so that every loop runs over contiguous arrays. A line that neighbours share is merely
+hashed twice. */
+GRID_KERNEL_PART void InterpolateSparseRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+{
+    const int count = a_Xs.m_Count;
+    float lattice[kTaps][kMaxSide];
+    for (int tap = 0; tap < kTaps; tap++)
+    {
+        const std::uint32_t offset =
+            static_cast<std::uint32_t>(a_RowInput) + static_cast<std::uint32_t>(tap - 1);
+        for (int i = 0; i < count; i++)
+        {
+            lattice[tap][i] = LatticeValueOfInput(
+                static_cast<int>(static_cast<std::uint32_t>(a_Xs.m_GroupBase[i]) + offset));
+        }
+    }
+    for (int i = 0; i < count; i++)
+    {
+        a_Out[i] = sCubic::Through(lattice[0][i], lattice[1][i], lattice[2][i], lattice[3][i])
+                       .At(a_Xs.m_Fraction[i]);
+    }
+}
+
+GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+{
+    if (IsSparse(a_Xs))
+    {
+        InterpolateSparseRowGrid(a_Xs, a_RowInput, a_Out);
+        return;
+    }
     float lattice[kMaxLines];
     for (int line = 0; line < a_Xs.m_LineCount; line++)
     {
@@ -148,7 +213,8 @@ void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 
 /** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
 layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
-void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                                 float* a_Out)
 {
     const int countX = a_Xs.m_Count;
     float rows[kMaxLines][kMaxSide];
@@ -187,6 +253,54 @@ void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_
             }
         }
     }
+}
+
+void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+{
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+}
+
+#if GRID_KERNEL_HAS_AVX2
+GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                               float* a_Out)
+{
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+}
+#endif
+
+/** Whether the processor runs a kernel version; a property of the machine, looked up once. */
+bool ProcessorRunsGridKernel(cValueNoise::eGridKernel a_Kernel)
+{
+#if GRID_KERNEL_HAS_AVX2
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return (a_Kernel == cValueNoise::eGridKernel::Portable) || hasAvx2;
+#else
+    return a_Kernel == cValueNoise::eGridKernel::Portable;
+#endif
+}
+
+/** InterpolateLayerGridKernel in the given version, which the processor must run. */
+void InterpolateLayerGrid(cValueNoise::eGridKernel a_Kernel, const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
+                          int a_Offset, float* a_Out)
+{
+#if GRID_KERNEL_HAS_AVX2
+    if (a_Kernel == cValueNoise::eGridKernel::Avx2)
+    {
+        InterpolateLayerGridAvx2(a_Xs, a_Ys, a_Offset, a_Out);
+        return;
+    }
+#endif
+    (void)a_Kernel;
+    InterpolateLayerGridPlain(a_Xs, a_Ys, a_Offset, a_Out);
+}
+
+/** InterpolateLayerGridKernel in the widest version the processor runs. */
+void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
+{
+    const cValueNoise::eGridKernel widest = ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx2)
+                                                ? cValueNoise::eGridKernel::Avx2
+                                                : cValueNoise::eGridKernel::Portable;
+    InterpolateLayerGrid(widest, a_Xs, a_Ys, a_Offset, a_Out);
 }
 
 /** Whether every fraction of the axis lies in 0 .. 1, as it does for every coordinate inside the int
@@ -292,6 +406,17 @@ void cValueNoise::CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float*
 void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, float* a_Out) const
 {
     InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
+}
+
+bool cValueNoise::RunsGridKernel(eGridKernel a_Kernel)
+{
+    return ProcessorRunsGridKernel(a_Kernel);
+}
+
+void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, eGridKernel a_Kernel, float* a_Out) const
+{
+    assert(RunsGridKernel(a_Kernel));
+    InterpolateLayerGrid(a_Kernel, a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
 }
 
 void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const

@@ -58,6 +58,16 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
     std::vector<float> shared3D(countX * countY);
     a_Noise.CubicNoise2DGrid(axes, shared2D.data());
     a_Noise.CubicNoise3DGrid(axes, a_Z, shared3D.data());
+    // Every version of the evaluation that this processor runs, not only the widest.
+    std::vector<std::vector<float>> versions2D;
+    for (const auto kernel : {cValueNoise::eGridKernel::Portable, cValueNoise::eGridKernel::Avx2})
+    {
+        if (cValueNoise::RunsGridKernel(kernel))
+        {
+            versions2D.emplace_back(countX * countY);
+            a_Noise.CubicNoise2DGrid(axes, kernel, versions2D.back().data());
+        }
+    }
     int mismatches = 0;
     for (int j = 0; j < countY; j++)
     {
@@ -68,8 +78,11 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
             const float expected2D = a_Noise.CubicNoise2D(x, y);
             const float expected3D = a_Noise.CubicNoise3D(x, y, a_Z);
             const int k = i + countX * j;
-            const bool same2D =
-                Same(grid2D[k], expected2D, a_AnyNaN) && Same(shared2D[k], expected2D, a_AnyNaN);
+            bool same2D = Same(grid2D[k], expected2D, a_AnyNaN) && Same(shared2D[k], expected2D, a_AnyNaN);
+            for (const std::vector<float>& version : versions2D)
+            {
+                same2D = same2D && Same(version[k], expected2D, a_AnyNaN);
+            }
             const bool same3D =
                 Same(grid3D[k], expected3D, a_AnyNaN) && Same(shared3D[k], expected3D, a_AnyNaN);
             if ((!same2D || !same3D) && (mismatches++ < 3))
@@ -107,6 +120,10 @@ TEST(ValueNoiseGrid, RegularGridsMatchThePerSampleNoise)
         {1e30, 1e29, 3, -1e38, 1e37, 3, 1e20f},
         {12345.678, 1.0 / 24, 16, -7654.321, 1.0 / 24, 16, 3000.0f}, // generator-like scales
         {5.5, 0.0, 17, 5.5, 0.0, 1, 2000.0f},                        // one point repeated
+        // Samples in cells of their own: sharing a line or two with their neighbours, or none.
+        {-5000.0 / 3, 8.0 / 3, 17, 733.0 / 3, 16.0 / 3, 17, 1000.0f},
+        {-12345.0, 42.0 + 2.0 / 3, 17, 4321.5, 3.0, 17, 2000.5f},
+        {2147483000.0, 3.0, 17, -2147483600.0, -42.5, 17, 4000.0f}, // sparse across the int limits
     };
     for (const int seed : {0, 1, -12345, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
     {

@@ -94,6 +94,33 @@ TEST(ValueNoiseLattice, KnownLatticeValues)
     EXPECT_TRUE(SameBits(noise.LatticeValue2D(-1, 0), 0.9001263f));
 }
 
+TEST(ValueNoiseLattice, LatticeValuesAreTheHashMappedInDoubleAndRoundedOnce)
+{
+    // The definition: 1 - hash * 2^-30 in double, narrowed to float once. A sweep of lattice
+    // points meets hashes all over 0 .. 2^31 - 1, for seeds and coordinates at the int limits too.
+    const auto defined = [](int a_Hash)
+    { return static_cast<float>(1.0 - static_cast<double>(a_Hash) / 1073741824.0); };
+    for (const int seed : {0, 1, -7, kIntMin, kIntMax})
+    {
+        const cValueNoise noise(seed);
+        for (const int origin : {0, -300, kIntMin, kIntMax - 255})
+        {
+            for (int a = 0; a < 256; a++)
+            {
+                for (int b = 0; b < 64; b++)
+                {
+                    const int x = WrappedSum(std::int64_t{origin} + a);
+                    const int y = WrappedSum(std::int64_t{origin} + 997 * b);
+                    ASSERT_TRUE(SameBits(noise.LatticeValue2D(x, y), defined(noise.HashInt2D(x, y))))
+                        << "seed " << seed << " at " << x << ", " << y;
+                    ASSERT_TRUE(SameBits(noise.LatticeValue3D(x, y, b), defined(noise.HashInt3D(x, y, b))))
+                        << "seed " << seed << " at " << x << ", " << y << ", " << b;
+                }
+            }
+        }
+    }
+}
+
 TEST(ValueNoiseCubic, KnownValuesOfSeedZero)
 {
     struct sCase

@@ -1,0 +1,84 @@
+#include "generating/CellGridColumns.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+namespace
+{
+
+/** A position anywhere in the int range, often near its limits. */
+int RandomCoord(std::mt19937& a_Random)
+{
+    const int near[] = {INT_MIN, INT_MAX, 0};
+    const int kind = std::uniform_int_distribution<int>(0, 3)(a_Random);
+    if (kind < 3)
+    {
+        return WrapAdd(near[kind], std::uniform_int_distribution<int>(-20000, 20000)(a_Random));
+    }
+    return std::uniform_int_distribution<int>(INT_MIN, INT_MAX)(a_Random);
+}
+
+/** Both far-apart look-ups at (a_X, a_Z) give the grid's value, and its distances where asked. */
+void ExpectSameLookUp(const cColumnCellGrid& a_Columns, cVoronoiCellGrid& a_Reference, int a_X, int a_Z)
+{
+    int minDist1 = -1;
+    int minDist2 = -1;
+    const int value = a_Reference.GetValueAt(a_X, a_Z, minDist1, minDist2);
+    int farDist1 = -2;
+    int farDist2 = -2;
+    const auto where = [&]() {
+        return ::testing::Message() << "cell size " << a_Reference.GetCellSize() << " at " << a_X << ", "
+                                    << a_Z;
+    };
+    EXPECT_EQ(a_Columns.GetValueAtFarApart(a_X, a_Z, farDist1, farDist2), value) << where();
+    EXPECT_EQ(farDist1, minDist1) << where();
+    EXPECT_EQ(farDist2, minDist2) << where();
+    EXPECT_EQ(a_Columns.GetValueAtFarApart(a_X, a_Z), value) << where();
+}
+
+} // namespace
+
+TEST(CellGridColumnsTest, FarApartLookUpsGiveTheGridsValues)
+{
+    std::mt19937 random(41);
+    for (const int cellSize : {1, 2, 3, 96, 128, 1000, 1024, cVoronoiCellGrid::MaxCellSize})
+    {
+        for (const int seed : {0, 1, INT_MIN, INT_MAX})
+        {
+            cVoronoiCellGrid grid(seed, WrapAdd(seed, 1), WrapAdd(seed, 2));
+            grid.SetCellSize(cellSize);
+            cVoronoiCellGrid reference = grid;
+            const cColumnCellGrid columns(grid);
+            for (int k = 0; k < 2000 && !HasFailure(); k++)
+            {
+                const int x = RandomCoord(random);
+                const int z = RandomCoord(random);
+                ExpectSameLookUp(columns, reference, x, z);
+            }
+            // Rows of positions a few cells apart, the way sparse grids meet them, across both limits.
+            for (const int step : {cellSize, 2 * cellSize + 1, 5 * cellSize})
+            {
+                for (int i = 0; i < 64; i++)
+                {
+                    const int x = WrapAdd(INT_MAX - 30 * cellSize, WrapMul(i, step));
+                    const int z = WrapSub(INT_MIN + 3, WrapMul(i, 7));
+                    ExpectSameLookUp(columns, reference, x, z);
+                }
+            }
+        }
+    }
+}
+
+TEST(CellGridColumnsTest, LookUpsAreFarApartFromOneCellOn)
+{
+    cVoronoiCellGrid grid(1, 2, 3);
+    grid.SetCellSize(96);
+    const cColumnCellGrid columns(grid);
+    EXPECT_FALSE(columns.IsFarApart(95));
+    EXPECT_TRUE(columns.IsFarApart(96));
+    EXPECT_TRUE(columns.IsFarApart(-96));
+    EXPECT_FALSE(columns.IsFarApart(0));
+    EXPECT_TRUE(columns.IsFarApart(INT_MIN));
+}
