@@ -54,7 +54,7 @@ export const FindBox = Panel.extend({
         this.setOpen(false);
         // One row, so that the panel is low: the field's placeholder and accessible name say what it is for.
         this.input = element('input', {
-            id: 'find-biome', className: 'find-biome', type: 'text', size: 12, placeholder: 'Find a biome…',
+            id: 'find-biome', className: 'find-biome', type: 'text', size: 12, placeholder: 'Find a biome',
             title: 'A biome name or id; several separated by commas (F)', 'aria-label': 'Biome to find',
         }, fields);
         this.input.setAttribute('list', 'find-biomes');

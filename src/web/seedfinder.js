@@ -113,15 +113,15 @@ export const SeedFinder = Panel.extend({
         };
     },
 
+    /** Lists a match in two short lines, the seed and the distance above the biome's place. */
     addMatch(match) {
-        const item = document.createElement('li');
-        item.dataset.seed = String(match.seed);
         const evidence = match.conditions[0];
-        item.textContent = match.seed + ': ' + evidence.name + ' at ' + evidence.x + ', ' + evidence.z +
-            ' (' + evidence.distance + ' blocks)';
-        item.title = 'Show seed ' + match.seed;
-        item.tabIndex = 0;
-        this.list.appendChild(item);
+        const item = element('li', { tabIndex: 0, title: 'Show seed ' + match.seed, 'data-seed': String(match.seed) });
+        element('span', { className: 'seed-number', textContent: String(match.seed) }, item);
+        element('span', { className: 'seed-distance', textContent: evidence.distance + ' blocks' }, item);
+        element('span', { className: 'seed-place', textContent: evidence.name + ' at ' + evidence.x + ', ' + evidence.z },
+            item);
+        this.list.append(item);
     },
 
     stop(message) {
