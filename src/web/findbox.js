@@ -1,6 +1,8 @@
 // The find box: the nearest block of a biome to the view's centre, then the next one, each shown at
 // the centre of the view and marked with its distance. The server searches (api/find).
 
+import { addFold, element, Panel } from './panel.js';
+
 const L = window.L;
 
 /** The marker's text: "Jungle (21): 1350 blocks". */
@@ -8,52 +10,77 @@ function markerText(result) {
     return result.name + ' (' + result.biome + '): ' + result.distance + ' blocks';
 }
 
+/** A datalist of the catalogue's biome names for a biome field, appended to a_Parent. */
+export function biomeNames(id, biomes, parent) {
+    const names = element('datalist', { id }, parent);
+    for (const biome of biomes) {
+        element('option', { value: biome.name }, names);
+    }
+    return names;
+}
+
 /**
- * A control with a biome field (completed from the catalogue's names), "Nearest" and "Next".
- * options.find(params) answers as /api/find does; options.centre() gives the view's centre block;
- * options.seed() the seed on view (null for the file's); options.show(x, z) puts a block at the
- * centre of the view.
+ * A panel with a biome field (completed from the catalogue's names), "Nearest" and "Next"; on a
+ * narrow screen it folds into its button. options.find(params) answers as /api/find does;
+ * options.centre() gives the view's centre block; options.seed() the seed on view (null for the
+ * file's); options.show(x, z) puts a block at the centre of the view.
  */
-export const FindBox = L.Control.extend({
-    options: { position: 'topleft', biomes: [], find: null, centre: null, seed: null, show: null },
+export const FindBox = Panel.extend({
+    options: {
+        position: 'topright',
+        id: 'find',
+        className: 'find-panel',
+        tagName: 'form',
+        label: 'Find a biome',
+        biomes: [],
+        find: null,
+        centre: null,
+        seed: null,
+        show: null,
+    },
 
     initialize(options) {
-        L.setOptions(this, options);
+        Panel.prototype.initialize.call(this, options);
         this.search = null; // {biome, x, z, seed, shown}: the search that Next goes on with
         this.marker = null;
         this.result = null;
     },
 
-    onAdd(map) {
+    build(box, map) {
         this.map = map;
-        const box = L.DomUtil.create('form', 'search-control find-box');
         box.autocomplete = 'off';
-        box.innerHTML =
-            '<label>Find <input class="find-biome" type="text" size="16" list="find-biomes" ' +
-            'placeholder="biome, e.g. Jungle" title="A biome name or id; several separated by commas"></label>' +
-            '<datalist id="find-biomes"></datalist>' +
-            '<button class="find-nearest" type="button" title="The nearest block of the biome to the centre of the view">Nearest</button>' +
-            '<button class="find-next" type="button" disabled title="The next nearest, at least 256 blocks from those shown">Next</button>' +
-            '<div class="find-status" aria-live="polite" hidden></div>';
-        const names = box.querySelector('datalist');
-        for (const biome of this.options.biomes) {
-            const option = document.createElement('option');
-            option.value = biome.name;
-            names.appendChild(option);
-        }
-        this.input = box.querySelector('.find-biome');
-        this.nextButton = box.querySelector('.find-next');
-        this.status = box.querySelector('.find-status');
-        L.DomEvent.disableClickPropagation(box);
-        L.DomEvent.disableScrollPropagation(box);
-        L.DomEvent.on(box, 'submit', (event) => { L.DomEvent.preventDefault(event); this.nearest(); });
-        L.DomEvent.on(box.querySelector('.find-nearest'), 'click', () => this.nearest());
-        L.DomEvent.on(this.nextButton, 'click', () => this.next());
-        L.DomEvent.on(this.input, 'input', () => { this.nextButton.disabled = true; });
-        return box;
+        const fields = element('div', { id: 'find-fields', className: 'find-fields fold-body' }, box);
+        this.setOpen = addFold(box, fields, { id: 'find-fold', className: 'narrow-only', textContent: 'Find' });
+        this.setOpen(false);
+        // One row, so that the panel is low: the field's placeholder and accessible name say what it is for.
+        this.input = element('input', {
+            id: 'find-biome', className: 'find-biome', type: 'text', size: 12, placeholder: 'Find a biome',
+            title: 'A biome name or id; several separated by commas (F)', 'aria-label': 'Biome to find',
+        }, fields);
+        this.input.setAttribute('list', 'find-biomes');
+        biomeNames('find-biomes', this.options.biomes, fields);
+        element('button', { className: 'find-nearest', type: 'submit', textContent: 'Nearest',
+            title: 'The nearest block of the biome to the centre of the view' }, fields);
+        this.nextButton = element('button', { className: 'find-next', type: 'button', textContent: 'Next',
+            disabled: true, title: 'The next nearest, at least 256 blocks from those shown (N)' }, fields);
+        this.status = element('div', { className: 'find-status', 'aria-live': 'polite', hidden: true }, fields);
+        box.addEventListener('submit', (event) => {
+            event.preventDefault();
+            this.nearest();
+        });
+        this.nextButton.addEventListener('click', () => this.advance());
+        this.input.addEventListener('input', () => { this.nextButton.disabled = true; });
     },
 
-    onRemove() {
+    /** Puts the keyboard in the biome field, unfolding the panel if it is folded. */
+    focusField() {
+        this.setOpen(true);
+        this.input.focus();
+        this.input.select();
+    },
+
+    onRemove(map) {
+        Panel.prototype.onRemove.call(this, map);
         this.clearMarker();
     },
 
@@ -66,11 +93,18 @@ export const FindBox = L.Control.extend({
         }
         const centre = this.options.centre();
         this.search = { biome, x: Math.floor(centre.x), z: Math.floor(centre.z), seed: this.options.seed(), shown: 0 };
-        this.next();
+        this.advance();
+    },
+
+    /** Goes on with the search, as the Next button does, when it can. */
+    next() {
+        if (!this.nextButton.disabled) {
+            this.advance();
+        }
     },
 
     /** Shows the search's next result: the server is asked for one result more than are shown. */
-    next() {
+    advance() {
         const search = this.search;
         if (search === null) {
             return;

@@ -2,13 +2,16 @@
 
 import { element, Panel } from './panel.js';
 
-/** [keys, what they do] */
+/** [keys, what they do, whether only the live map has it] */
 export const Shortcuts = [
     ['?', 'Show or hide these shortcuts'],
     ['Arrow keys', 'Pan the map (the map must have the focus)'],
     ['+  −', 'Zoom in and out'],
     ['Tab', 'Go from control to control; Enter or Space uses one'],
     ['G', 'Go to a block'],
+    ['F', 'Find the nearest block of a biome', true],
+    ['N', 'Next block of the biome found', true],
+    ['E', 'Find seeds with a biome near a place', true],
     ['M', 'Menu of the block at the centre: marker, copy, measure'],
     ['K', 'List the markers'],
     ['R', 'Ruler on or off'],
@@ -36,8 +39,8 @@ export const HelpPanel = Panel.extend({
             'aria-label': 'Close the shortcuts', title: 'Close (Esc)' }, title);
         close.addEventListener('click', () => map.removeControl(this));
         const table = element('table', {}, box);
-        for (const [keys, meaning] of Shortcuts) {
-            const row = element('tr', {}, table);
+        for (const [keys, meaning, liveOnly] of Shortcuts) {
+            const row = element('tr', { className: liveOnly ? 'live-only' : '' }, table);
             element('th', { scope: 'row', textContent: keys }, row);
             element('td', { textContent: meaning }, row);
         }

@@ -1,7 +1,8 @@
 // Puts the page together: the map, its tiles, the panels (world status, tools, readout, legend,
 // scale, markers, ruler, shortcuts), the grid and the edge of the world, and in live mode reload,
-// seed, palette and save. config.js says which mode the page is in. The page's state is the map's
-// and the address's: every change is written to the address, and the address can be read back.
+// seed, palette, save, the find box and the seed finder. config.js says which mode the page is in.
+// The page's state is the map's and the address's: every change is written to the address, and the
+// address can be read back.
 
 import { DefaultPalette, eventsAddress, fetchBiomeAt, fetchWorld, findBiome, seedEvents, tileAddress } from './api.js';
 import { BiomeCatalogue, pixelValue } from './catalogue.js';
@@ -90,7 +91,7 @@ function tileUrl(generation, seed, palette) {
     return (coords) => tileAddress({ generation, zoom: coords.z, x: coords.x, y: coords.y, seed, palette });
 }
 
-// Panels, in the order in which they stack in their corners.
+// Panels, in the order in which they stack in their corners (the top right's from the top down).
 const status = new WorldStatus({ narrowPosition: 'bottomleft' });
 const toolbar = new Toolbar({
     buttons: [
@@ -107,6 +108,20 @@ const tools = new ToolsPanel({
     onSeed: (seed) => setSeed(seed),
     onSave: () => saveView(map, { seed: page.seed, palette: page.palette }),
 });
+// The searches ask the server: a static map's page has neither.
+const findBox = live ? new FindBox({
+    biomes: config.biomes,
+    find: findBiome,
+    centre: () => viewCentre(map),
+    seed: () => page.seed,
+    show: (x, z) => showCentre(map, x, z, map.getZoom()),
+}) : null;
+const seedFinder = live ? new SeedFinder({
+    biomes: config.biomes,
+    seeds: seedEvents,
+    centre: () => viewCentre(map),
+    onSeed: (seed) => setSeed(seed),
+}) : null;
 const cursor = new CursorReadout({
     layers,
     catalogue: catalogue(),
@@ -151,6 +166,10 @@ const menu = new ContextMenu({
 status.addTo(map);
 toolbar.addTo(map);
 tools.addTo(map);
+if (live) {
+    findBox.addTo(map);
+    seedFinder.addTo(map);
+}
 legend.addTo(map);
 cursor.addTo(map);
 notice.addTo(map);
@@ -336,6 +355,9 @@ document.addEventListener('keydown', (event) => {
     const actions = {
         '?': toggleHelp,
         g: () => tools.focusGoTo(),
+        f: () => findBox && findBox.focusField(),
+        n: () => findBox && findBox.next(),
+        e: () => seedFinder && seedFinder.focusField(),
         m: () => menu.openAt(map.getCenter()),
         k: toggleMarkers,
         r: toggleRuler,
@@ -371,10 +393,6 @@ if (live) {
         status.setConnectionProblem('The server did not answer: ' + error.message);
         follow();
     });
-    const centre = () => viewCentre(map);
-    page.findBox = new FindBox({ biomes: config.biomes, find: findBiome, centre, seed: () => page.seed,
-        show: (x, z) => showCentre(map, x, z, map.getZoom()) }).addTo(map);
-    new SeedFinder({ biomes: config.biomes, seeds: seedEvents, centre, onSeed: setSeed }).addTo(map);
 } else {
     applyWorld({
         generation: 0,
@@ -406,5 +424,5 @@ window.biomemapPage = {
         centre: viewCentre(map),
         failedTiles: layers.shown ? layers.shown.failedTiles : 0,
     }),
-    found: () => (page.findBox ? page.findBox.shown() : null),
+    found: () => (findBox ? findBox.shown() : null),
 };

@@ -86,3 +86,21 @@ export function element(tagName, properties = {}, parent = null) {
     }
     return created;
 }
+
+/**
+ * Gives a_Box a fold button (a_Properties: its id, textContent, title, className...) that shows and
+ * hides the element a_Body, and returns setOpen(open). The box carries "folded" while it is folded:
+ * the style sheet hides the body of a folded panel, on every screen or, for a button of class
+ * "narrow-only", on narrow ones only.
+ */
+export function addFold(box, body, properties) {
+    const fold = element('button', { type: 'button', ...properties, 'aria-controls': body.id }, box);
+    fold.classList.add('fold-button');
+    box.prepend(fold);
+    const setOpen = (open) => {
+        box.classList.toggle('folded', !open);
+        fold.setAttribute('aria-expanded', String(open));
+    };
+    fold.addEventListener('click', () => setOpen(box.classList.contains('folded')));
+    return setOpen;
+}

@@ -2,75 +2,83 @@
 // centre, listed as the server finds them (api/seeds, a stream of server-sent events). A click on
 // a seed shows the map with that seed.
 
-const L = window.L;
+import { biomeNames } from './findbox.js';
+import { addFold, element, Panel } from './panel.js';
 
 /**
- * A panel with a biome, a radius, the place to measure from and Search/Stop. options.seeds(params)
- * opens the event stream (an EventSource); options.centre() gives the view's centre block;
- * options.onSeed(seed) shows a seed.
+ * A panel with a biome, a radius, the place to measure from and Search/Stop, folded into its button
+ * until it is wanted, so that it covers little of the map. options.seeds(params) opens the event
+ * stream (an EventSource); options.centre() gives the view's centre block; options.onSeed(seed)
+ * shows a seed.
  */
-export const SeedFinder = L.Control.extend({
-    options: { position: 'topleft', biomes: [], seeds: null, centre: null, onSeed: null },
+export const SeedFinder = Panel.extend({
+    options: {
+        position: 'topright',
+        id: 'seed-finder',
+        className: 'seed-finder',
+        tagName: 'form',
+        label: 'Find seeds',
+        biomes: [],
+        seeds: null,
+        centre: null,
+        onSeed: null,
+    },
 
     initialize(options) {
-        L.setOptions(this, options);
+        Panel.prototype.initialize.call(this, options);
         this.stream = null;
     },
 
-    onAdd() {
-        const panel = L.DomUtil.create('form', 'search-control seed-finder');
-        panel.autocomplete = 'off';
-        // Folded to one button until it is wanted, so that it covers little of the map.
-        panel.innerHTML =
-            '<button class="seeds-toggle" type="button" aria-expanded="false">Find seeds\u2026</button>' +
-            '<div class="seeds-body" hidden>' +
-            '<label>Biome <input class="seeds-biome" type="text" size="14" list="seed-biomes" placeholder="e.g. Jungle"></label>' +
-            '<datalist id="seed-biomes"></datalist>' +
-            '<label>within <input class="seeds-radius" type="number" min="0" max="100000" value="256" size="6"> blocks</label>' +
-            '<label>of <select class="seeds-around"><option value="origin">the origin</option>' +
-            '<option value="centre">the view\u2019s centre</option></select></label>' +
-            '<button class="seeds-run" type="submit">Search</button>' +
-            '<div class="seeds-status" aria-live="polite"></div>' +
-            '<ol class="seeds-list"></ol>' +
-            '</div>';
-        const names = panel.querySelector('datalist');
-        for (const biome of this.options.biomes) {
-            const option = document.createElement('option');
-            option.value = biome.name;
-            names.appendChild(option);
-        }
-        this.biome = panel.querySelector('.seeds-biome');
-        this.radius = panel.querySelector('.seeds-radius');
-        this.around = panel.querySelector('.seeds-around');
-        this.button = panel.querySelector('.seeds-run');
-        this.status = panel.querySelector('.seeds-status');
-        this.list = panel.querySelector('.seeds-list');
-        const toggle = panel.querySelector('.seeds-toggle');
-        const body = panel.querySelector('.seeds-body');
-        L.DomEvent.on(toggle, 'click', () => {
-            body.hidden = !body.hidden;
-            toggle.setAttribute('aria-expanded', String(!body.hidden));
-        });
-        L.DomEvent.disableClickPropagation(panel);
-        L.DomEvent.disableScrollPropagation(panel);
-        L.DomEvent.on(panel, 'submit', (event) => {
-            L.DomEvent.preventDefault(event);
+    build(box) {
+        box.autocomplete = 'off';
+        const body = element('div', { id: 'seeds-body', className: 'seeds-body fold-body' }, box);
+        this.setOpen = addFold(box, body, { className: 'seeds-toggle', textContent: 'Find seeds',
+            title: 'Seeds whose world has a biome near the origin or the view (E)' });
+        this.setOpen(false);
+        this.biome = element('input', { id: 'seeds-biome', className: 'seeds-biome', type: 'text', size: 12,
+            placeholder: 'e.g. Jungle' });
+        this.biome.setAttribute('list', 'seed-biomes');
+        element('label', { className: 'seeds-biome-label', textContent: 'Biome ' }, body).append(this.biome);
+        biomeNames('seed-biomes', this.options.biomes, body);
+        this.radius = element('input', { className: 'seeds-radius', type: 'number', min: 0, max: 100000,
+            value: 256, size: 6 });
+        const within = element('label', { textContent: 'within ' }, body);
+        within.append(this.radius, ' blocks');
+        this.around = element('select', { className: 'seeds-around' });
+        element('option', { value: 'origin', textContent: 'the origin' }, this.around);
+        element('option', { value: 'centre', textContent: 'the view\u2019s centre' }, this.around);
+        element('label', { textContent: 'of ' }, body).append(this.around);
+        this.button = element('button', { className: 'seeds-run', type: 'submit', textContent: 'Search' }, body);
+        this.status = element('div', { className: 'seeds-status', 'aria-live': 'polite' }, body);
+        this.list = element('ol', { className: 'seeds-list', 'aria-label': 'Seeds found' }, body);
+        box.addEventListener('submit', (event) => {
+            event.preventDefault();
             if (this.stream) {
                 this.stop('Stopped.');
             } else {
                 this.start();
             }
         });
-        L.DomEvent.on(this.list, 'click', (event) => {
+        const show = (event) => {
             const item = event.target.closest('li[data-seed]');
-            if (item) {
+            if (item && (event.type === 'click' || event.key === 'Enter' || event.key === ' ')) {
+                event.preventDefault();
                 this.options.onSeed(Number(item.dataset.seed));
             }
-        });
-        return panel;
+        };
+        this.list.addEventListener('click', show);
+        this.list.addEventListener('keydown', show);
     },
 
-    onRemove() {
+    /** Unfolds the panel and puts the keyboard in its biome field. */
+    focusField() {
+        this.setOpen(true);
+        this.biome.focus();
+        this.biome.select();
+    },
+
+    onRemove(map) {
+        Panel.prototype.onRemove.call(this, map);
         this.stop(null);
     },
 
@@ -105,14 +113,15 @@ export const SeedFinder = L.Control.extend({
         };
     },
 
+    /** Lists a match in two short lines, the seed and the distance above the biome's place. */
     addMatch(match) {
-        const item = document.createElement('li');
-        item.dataset.seed = String(match.seed);
         const evidence = match.conditions[0];
-        item.textContent = match.seed + ': ' + evidence.name + ' at ' + evidence.x + ', ' + evidence.z +
-            ' (' + evidence.distance + ' blocks)';
-        item.title = 'Show seed ' + match.seed;
-        this.list.appendChild(item);
+        const item = element('li', { tabIndex: 0, title: 'Show seed ' + match.seed, 'data-seed': String(match.seed) });
+        element('span', { className: 'seed-number', textContent: String(match.seed) }, item);
+        element('span', { className: 'seed-distance', textContent: evidence.distance + ' blocks' }, item);
+        element('span', { className: 'seed-place', textContent: evidence.name + ' at ' + evidence.x + ', ' + evidence.z },
+            item);
+        this.list.append(item);
     },
 
     stop(message) {

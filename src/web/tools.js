@@ -1,7 +1,7 @@
 // The tools panel: go to a block, and in live mode another seed and Save.
 
 import { bindGoToField } from './goto.js';
-import { element, Panel } from './panel.js';
+import { addFold, element, Panel } from './panel.js';
 import { bindSeedField } from './seed.js';
 
 export const ToolsPanel = Panel.extend({
@@ -22,14 +22,8 @@ export const ToolsPanel = Panel.extend({
     build(box) {
         box.autocomplete = 'off';
         // On a narrow screen the panel folds into its button.
-        const fold = element('button', { type: 'button', id: 'tools-fold', className: 'narrow-only fold-button',
-            textContent: 'Tools', 'aria-controls': 'tools-fields' }, box);
-        const fields = element('div', { id: 'tools-fields', className: 'tools-fields' }, box);
-        const setOpen = (open) => {
-            box.classList.toggle('folded', !open);
-            fold.setAttribute('aria-expanded', String(open));
-        };
-        fold.addEventListener('click', () => setOpen(box.classList.contains('folded')));
+        const fields = element('div', { id: 'tools-fields', className: 'tools-fields fold-body' }, box);
+        const setOpen = addFold(box, fields, { id: 'tools-fold', className: 'narrow-only', textContent: 'Tools' });
         setOpen(false);
         this.setOpen = setOpen;
         box.addEventListener('submit', (event) => event.preventDefault());

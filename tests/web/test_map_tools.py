@@ -375,6 +375,7 @@ class MapToolsTest(unittest.TestCase):
         self.press("?")
         browser.wait_for(lambda: browser.box("#help") is not None, "the shortcuts")
         self.assertIn("Show or hide these shortcuts", self.text("#help"))
+        self.assertIn("Find the nearest block of a biome", self.text("#help"))
         browser.screenshot("shortcuts")
         ActionChains(browser.driver).send_keys(Keys.ESCAPE).perform()
         browser.wait_for(lambda: browser.box("#help") is None, "the shortcuts to close")
@@ -385,6 +386,9 @@ class MapToolsTest(unittest.TestCase):
         browser.wait_for(lambda: "legend=folded" in browser.fragment(), "the legend folded from the keyboard")
         self.press("g")
         self.assertEqual(browser.script("return document.activeElement.id"), "goto")
+        for key, field in [("f", "find-biome"), ("e", "seeds-biome")]:
+            self.press(key)
+            self.assertEqual(browser.script("return document.activeElement.id"), field, "after %s" % key)
 
         unnamed = browser.script("""
             const name = (e) => (e.getAttribute('aria-label') || (e.labels && e.labels.length && e.labels[0].textContent)
@@ -400,7 +404,8 @@ class MapToolsTest(unittest.TestCase):
             ActionChains(browser.driver).send_keys(Keys.TAB).perform()
             reached.add(browser.script("const e = document.activeElement; return e.id || e.className"))
         for wanted in ["goto", "seed", "save", "palette", "legend-fold", "toggle-grid", "toggle-scale", "toggle-ruler",
-                       "toggle-markers", "toggle-help", "leaflet-control-zoom-in", "leaflet-control-zoom-out"]:
+                       "toggle-markers", "toggle-help", "leaflet-control-zoom-in", "leaflet-control-zoom-out",
+                       "find-biome", "find-nearest", "seeds-toggle"]:
             self.assertTrue(any(wanted in item for item in reached), "Tab never reaches %s: %s" % (wanted, reached))
 
         # Space on a toolbar button switches it; Enter on the menu key's field places a marker.

@@ -1,15 +1,18 @@
 """The map on a phone and in both colour schemes: a 390 x 844 touch screen where the panels fold
 into buttons, nothing covers the zoom buttons, a tap reads the tapped block and marks it, a long
-press opens the menu and two fingers zoom; and the screenshots of the desktop and phone sizes in
+press opens the menu and two fingers zoom, the find box unfolds from its button and finds; and the
+screenshots of the desktop and phone sizes in
 light and dark mode."""
 
+import json
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
 
-from browsertest import (SCREENSHOT_DIR, Browser, MapServer, World, catalogue, colour_text, example_world,
+from browsertest import (BIOMEMAP, SCREENSHOT_DIR, Browser, MapServer, World, catalogue, colour_text, example_world,
                          origin_for_centre)
 
 PHONE = (390, 844)
@@ -90,6 +93,31 @@ class PhoneTest(unittest.TestCase):
         self.assertLessEqual(legend[3] - legend[1], 0.5 * PHONE[1])
         # A long list scrolls within the legend.
         self.assertTrue(browser.script("const l = document.getElementById('legend'); return l.scrollHeight > l.clientHeight"))
+
+    def test_find_box_unfolds_beside_the_controls_and_finds(self):
+        browser = self.browser
+        self.assertIsNone(browser.box("#find-biome"), "the find box starts folded on a phone")
+        expected = json.loads(subprocess.run([BIOMEMAP, "find", self.world.ini, "Swampland", "--format", "json"],
+                                             check=True, capture_output=True, text=True).stdout)["results"][0]
+        browser.driver.find_element("id", "find-fold").click()
+        browser.driver.find_element("css selector", ".seeds-toggle").click()
+        self.assertIsNotNone(browser.box("#find-biome"))
+        self.assertIsNotNone(browser.box("#seeds-biome"))
+        self.assertControlsUncovered("search unfolded")
+        field = browser.driver.find_element("id", "find-biome")
+        field.send_keys("Swampland")
+        browser.driver.find_element("css selector", ".find-nearest").click()
+        browser.wait_for(lambda: browser.script("return window.biomemapPage.found()") is not None, "a find result")
+        browser.wait_settled()
+        self.assertEqual(browser.script("return window.biomemapPage.found().result"), expected)
+        centre = browser.state()["centre"]
+        self.assertEqual((centre["x"], centre["z"]), (expected["x"], expected["z"]))
+        # The found block, at the centre of the screen, is not under a panel.
+        on_map = browser.script("const e = document.elementFromPoint(arguments[0], arguments[1]);"
+                                "return !!e && !e.closest('.panel, .leaflet-control');", PHONE[0] / 2, PHONE[1] / 2)
+        self.assertTrue(on_map, "the found block is covered")
+        self.assertControlsUncovered("search result")
+        browser.screenshot("phone-find")
 
     def test_tap_shows_the_readout_of_the_tapped_block_with_a_mark(self):
         browser = self.browser

@@ -45,17 +45,19 @@ class SearchTest(unittest.TestCase):
     def test_find_shows_and_marks_the_known_match_of_a_seed(self):
         browser = self.browser
         # The match as the command line finds it, in the same settings with the same seed.
-        expected = json.loads(tool("find", self.ini, "MushroomIsland", "--seed", str(SEED), "--count", "2",
+        expected = json.loads(tool("find", self.ini, "MushroomIsland", "--seed", str(SEED), "--count", "3",
                                    "--format", "json"))["results"]
-        self.assertEqual(len(expected), 2)
+        self.assertEqual(len(expected), 3)
         first = expected[0]
         seeded = write_world(os.path.join(self.folder, "seeded.ini"), seed=SEED)
         self.assertEqual(World(seeded).biome(first["x"], first["z"]), 14, "dump agrees that it is a mushroom island")
 
         browser.open(self.server.url + "#x=0&z=0&zoom=0&seed=%d" % SEED)
         self.assertEqual(browser.state()["seed"], SEED)
-        self.type_into(".find-biome", "MushroomIsland")
-        self.click(".find-nearest")
+        # F puts the keyboard in the field, and Enter there searches.
+        browser.driver.switch_to.active_element.send_keys("f")
+        self.assertEqual(browser.script("return document.activeElement.id"), "find-biome")
+        browser.driver.switch_to.active_element.send_keys("MushroomIsland\n")
         browser.wait_for(lambda: browser.script("return window.biomemapPage.found()") is not None, "a find result")
         browser.wait_settled()
         found = browser.script("return window.biomemapPage.found()")
@@ -82,6 +84,12 @@ class SearchTest(unittest.TestCase):
         self.assertEqual(browser.script("return window.biomemapPage.found().result"), expected[1])
         browser.screenshot("find-next")
 
+        # N goes on to the one after, as the Next button does, once the map has the keyboard.
+        browser.script("document.getElementById('map').focus()")
+        browser.driver.switch_to.active_element.send_keys("n")
+        browser.wait_for(lambda: browser.script("return window.biomemapPage.found().result") == expected[2],
+                         "the third result")
+
     def test_seed_finder_lists_the_seeds_and_shows_the_one_clicked(self):
         browser = self.browser
         expected = [json.loads(line)["seed"] for line in
@@ -89,6 +97,7 @@ class SearchTest(unittest.TestCase):
                          "--limit", "4", "--format", "jsonl").splitlines()]
         self.assertEqual(len(expected), 4)
         browser.open(self.server.url)
+        self.assertIsNone(browser.box(".seeds-biome"), "the seed finder starts folded")
         self.click(".seeds-toggle")
         self.type_into(".seeds-biome", "MushroomIsland")
         self.type_into(".seeds-radius", "300")
