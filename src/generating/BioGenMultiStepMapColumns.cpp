@@ -327,6 +327,16 @@ private:
     cPositionCache<sCell, 10> m_Cache;
 };
 
+void cBioGenMultiStepMap::sOceanCellsDeleter::operator()(cColumnOceanCells* a_Cells) const
+{
+    delete a_Cells;
+}
+
+void cBioGenMultiStepMap::ForgetGridOceanCells()
+{
+    m_GridOceanCells.reset();
+}
+
 void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
                                           BiomeType* a_Biomes)
 {
@@ -387,7 +397,11 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
     int gatheredX[Side * Side];
     int gatheredZ[Side * Side];
     BiomeType gatheredBiomes[Side * Side];
-    cColumnOceanCells oceanCells(*this);
+    if (!m_GridOceanCells)
+    {
+        m_GridOceanCells.reset(new cColumnOceanCells(*this));
+    }
+    cColumnOceanCells& oceanCells = *m_GridOceanCells;
     cGridRivers rivers(m_RiverNoise, m_RiverArgs);
     static_assert(cGridRivers::MaxTileSide == Side, "the rivers' blocks cover a tile");
     const auto climateNodes = [this](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
