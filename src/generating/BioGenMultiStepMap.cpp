@@ -144,6 +144,7 @@ void cBioGenMultiStepMap::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a
 
 void cBioGenMultiStepMap::ReadSettings(cIniFile& a_IniFile)
 {
+    ForgetGridOceanCells();
     m_OceanCellSize = ReadBoundedInt(a_IniFile, "MultiStepMapOceanCellSize", m_OceanCellSize,
                                      MinOceanCellSize, MaxOceanCellSize);
 

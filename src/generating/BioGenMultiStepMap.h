@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 /** The default generator: ocean and land cells, mushroom islands, rivers, frozen water and climate biomes. */
 class cBioGenMultiStepMap : public cBiomeGen
@@ -23,7 +24,7 @@ public:
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
     /** The five steps for single columns, with the distortion and climate nodes of a tile of the
-    grid evaluated together and the ocean cells kept while the columns' chunks share them. */
+    grid evaluated together and the ocean cells kept from call to call. */
     void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
@@ -85,6 +86,9 @@ private:
     /** The ocean cells of the chunks of single columns, built from a cache of single cells. */
     class cColumnOceanCells;
 
+    /** Forgets the ocean cells that GenerateGrid keeps between calls; they depend on the settings. */
+    void ForgetGridOceanCells();
+
     /** The point and the kind, before mushroom marking, of ocean cell (a_CellX, a_CellZ). */
     void ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ, BiomeType& a_Kind) const;
 
@@ -128,4 +132,11 @@ private:
     // The buffers of GenerateGrid, kept for the next call.
     cGridDistortion<cOceanDistortion> m_GridDistortion;
     cGridClimate m_GridClimate;
+    // The ocean cells of GenerateGrid, kept for the next call: a search's neighbouring grids share
+    // most of them. Made on first use.
+    struct sOceanCellsDeleter
+    {
+        void operator()(cColumnOceanCells* a_Cells) const;
+    };
+    std::unique_ptr<cColumnOceanCells, sOceanCellsDeleter> m_GridOceanCells;
 };

@@ -327,6 +327,16 @@ private:
     cPositionCache<sCell, 10> m_Cache;
 };
 
+void cBioGenMultiStepMap::sOceanCellsDeleter::operator()(cColumnOceanCells* a_Cells) const
+{
+    delete a_Cells;
+}
+
+void cBioGenMultiStepMap::ForgetGridOceanCells()
+{
+    m_GridOceanCells.reset();
+}
+
 void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
                                           BiomeType* a_Biomes)
 {
@@ -379,11 +389,19 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                                        BiomeType* a_Out)
 {
     constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
-    // Shorter runs search each column on its own: selecting the candidates costs about as much.
+    // Smaller blocks search each column on its own: selecting the candidates costs about as much.
     constexpr int MinRunForSharedSearch = 4;
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
-    cColumnOceanCells oceanCells(*this);
+    // One block's distorted positions gathered together, and their nearest cells' biomes.
+    int gatheredX[Side * Side];
+    int gatheredZ[Side * Side];
+    BiomeType gatheredBiomes[Side * Side];
+    if (!m_GridOceanCells)
+    {
+        m_GridOceanCells.reset(new cColumnOceanCells(*this));
+    }
+    cColumnOceanCells& oceanCells = *m_GridOceanCells;
     cGridRivers rivers(m_RiverNoise, m_RiverArgs);
     static_assert(cGridRivers::MaxTileSide == Side, "the rivers' blocks cover a tile");
     const auto climateNodes = [this](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
@@ -401,41 +419,71 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                                            distortedZ);
             m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
             rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
-            for (int j = 0; j < a_Tile.m_Height; j++)
+            // Blocks of columns whose chunks share their ocean window (runs of rows by the window's Z,
+            // runs of columns by its X) share the search for the cells that can be nearest.
+            const auto windowOf = [this](int a_Block) { return ChunkOrigin(a_Block) / m_OceanCellSize; };
+            int firstRow = 0;
+            while (firstRow < a_Tile.m_Height)
             {
-                const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
-                BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
-                // Runs of columns whose chunks share their ocean window share the
-                // search for the cells that can be nearest.
+                const int firstZ = GridCoord(a_Z0, a_Tile.m_FirstJ + firstRow, a_Step);
+                const int windowZ = windowOf(firstZ);
+                int endRow = firstRow + 1;
+                while ((endRow < a_Tile.m_Height) &&
+                       (windowOf(GridCoord(a_Z0, a_Tile.m_FirstJ + endRow, a_Step)) == windowZ))
+                {
+                    endRow++;
+                }
                 int first = 0;
                 while (first < a_Tile.m_Width)
                 {
                     const int firstX = GridCoord(a_X0, a_Tile.m_FirstI + first, a_Step);
-                    const int windowX = ChunkOrigin(firstX) / m_OceanCellSize;
+                    const int windowX = windowOf(firstX);
                     int end = first + 1;
                     while ((end < a_Tile.m_Width) &&
-                           (ChunkOrigin(GridCoord(a_X0, a_Tile.m_FirstI + end, a_Step)) / m_OceanCellSize ==
-                            windowX))
+                           (windowOf(GridCoord(a_X0, a_Tile.m_FirstI + end, a_Step)) == windowX))
                     {
                         end++;
                     }
-                    const sOceanCells& cells = oceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(blockZ));
-                    const int k0 = first + a_Tile.m_Width * j;
-                    if (end - first >= MinRunForSharedSearch)
+                    const sOceanCells& cells = oceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(firstZ));
+                    const int runWidth = end - first;
+                    if (runWidth * (endRow - firstRow) >= MinRunForSharedSearch)
                     {
-                        NearestCellBiomesAt(cells, distortedX + k0, distortedZ + k0, end - first,
-                                            row + first);
+                        int count = 0;
+                        for (int j = firstRow; j < endRow; j++)
+                        {
+                            const int k0 = first + a_Tile.m_Width * j;
+                            std::copy(distortedX + k0, distortedX + k0 + runWidth, gatheredX + count);
+                            std::copy(distortedZ + k0, distortedZ + k0 + runWidth, gatheredZ + count);
+                            count += runWidth;
+                        }
+                        NearestCellBiomesAt(cells, gatheredX, gatheredZ, count, gatheredBiomes);
+                        for (int j = firstRow; j < endRow; j++)
+                        {
+                            BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
+                            std::copy(gatheredBiomes + runWidth * (j - firstRow),
+                                      gatheredBiomes + runWidth * (j - firstRow + 1), row + first);
+                        }
                     }
                     else
                     {
-                        for (int i = first; i < end; i++)
+                        for (int j = firstRow; j < endRow; j++)
                         {
-                            row[i] = NearestCellBiome(cells, distortedX[k0 + i - first],
-                                                      distortedZ[k0 + i - first]);
+                            BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
+                            for (int i = first; i < end; i++)
+                            {
+                                const int k = i + a_Tile.m_Width * j;
+                                row[i] = NearestCellBiome(cells, distortedX[k], distortedZ[k]);
+                            }
                         }
                     }
                     first = end;
                 }
+                firstRow = endRow;
+            }
+            for (int j = 0; j < a_Tile.m_Height; j++)
+            {
+                const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
+                BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
                 for (int i = 0; i < a_Tile.m_Width; i++)
                 {
                     BiomeType biome = row[i];

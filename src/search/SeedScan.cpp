@@ -3,6 +3,7 @@
 #include "generating/BiomeGen.h"
 #include "search/DiscRegions.h"
 #include "search/GeneratorSampler.h"
+#include "search/SearchMath.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -34,6 +35,52 @@ std::uint64_t squaredDistance(std::int64_t a_X1, std::int64_t a_Z1, std::int64_t
     const std::int64_t dx = a_X1 - a_X2;
     const std::int64_t dz = a_Z1 - a_Z2;
     return static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dz * dz);
+}
+
+/** Shrinks a_Grid to the smallest rectangle of its columns that holds every one of them inside the
+disc of a_Condition; false when none lies inside. */
+bool trimGridToDisc(ColumnGrid& a_Grid, const SeedCondition& a_Condition)
+{
+    const std::uint64_t radiusSquared =
+        static_cast<std::uint64_t>(a_Condition.m_Radius) * static_cast<std::uint64_t>(a_Condition.m_Radius);
+    const std::int64_t step = a_Grid.m_Step;
+    int firstI = a_Grid.m_Width;
+    int lastI = -1;
+    int firstJ = a_Grid.m_Height;
+    int lastJ = -1;
+    for (int j = 0; j < a_Grid.m_Height; ++j)
+    {
+        // The row's columns inside the disc: those within the half chord of the centre.
+        const std::int64_t z = static_cast<std::int64_t>(a_Grid.m_Z0) + j * step;
+        const std::uint64_t dz = static_cast<std::uint64_t>((z >= a_Condition.m_Z) ? (z - a_Condition.m_Z)
+                                                                                   : (a_Condition.m_Z - z));
+        if (dz * dz > radiusSquared)
+        {
+            continue;
+        }
+        const std::int64_t halfChord = static_cast<std::int64_t>(integerSqrt(radiusSquared - dz * dz));
+        const std::int64_t rowFirst =
+            std::max<std::int64_t>(0, ceilDiv(a_Condition.m_X - halfChord - a_Grid.m_X0, step));
+        const std::int64_t rowLast = std::min<std::int64_t>(
+            a_Grid.m_Width - 1, floorDiv(a_Condition.m_X + halfChord - a_Grid.m_X0, step));
+        if (rowFirst > rowLast)
+        {
+            continue;
+        }
+        firstI = std::min(firstI, static_cast<int>(rowFirst));
+        lastI = std::max(lastI, static_cast<int>(rowLast));
+        firstJ = std::min(firstJ, j);
+        lastJ = j;
+    }
+    if (lastI < 0)
+    {
+        return false;
+    }
+    a_Grid.m_X0 = static_cast<int>(static_cast<std::int64_t>(a_Grid.m_X0) + firstI * step);
+    a_Grid.m_Z0 = static_cast<int>(static_cast<std::int64_t>(a_Grid.m_Z0) + firstJ * step);
+    a_Grid.m_Width = lastI - firstI + 1;
+    a_Grid.m_Height = lastJ - firstJ + 1;
+    return true;
 }
 
 /** The regions of a condition's disc, nearest first, or the one block of "at": the same for every seed. */
@@ -68,6 +115,12 @@ struct ConditionPlan
         {
             m_Regions.insert(m_Regions.end(), batch.begin(), batch.end());
         }
+        // Only the columns inside the disc count: each region shrinks to the rectangle that holds
+        // its columns inside the disc, and one without any is left out.
+        m_Regions.erase(std::remove_if(m_Regions.begin(), m_Regions.end(),
+                                       [&](DiscRegion& a_Region)
+                                       { return !trimGridToDisc(a_Region.m_Grid, a_Condition); }),
+                        m_Regions.end());
         std::sort(m_Regions.begin(), m_Regions.end(),
                   [](const DiscRegion& a_A, const DiscRegion& a_B)
                   { return a_A.m_MinDistanceSquared < a_B.m_MinDistanceSquared; });
