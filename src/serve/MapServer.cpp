@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <thread>
 #include <string_view>
+#include <thread>
 
 namespace
 {

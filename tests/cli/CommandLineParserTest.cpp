@@ -528,7 +528,8 @@ TEST(CommandLineParserTest, ToolReportsUsageAndHelp)
         {{"help", "draw"},
          2,
          "",
-         "biomemap: help expects one of the commands render, dump, biomes, serve, tiles, find or seeds\nTry 'biomemap "
+         "biomemap: help expects one of the commands render, dump, biomes, serve, tiles, find or seeds\nTry "
+         "'biomemap "
          "--help'.\n"},
         {{"serve", "--help"}, 0, "Usage: biomemap serve WORLD_INI [OPTIONS]\n", ""},
         {{"help", "tiles"},

@@ -278,11 +278,24 @@ class Browser:
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
                                     {"type": kind, "touchPoints": [{"x": x, "y": y} for x, y in points]})
 
+    # A touch held this long is a long press to the page (its menu opens at 0.6 s).
+    LONGEST_TAP_S = 0.45
+
     def tap(self, x, y, hold_s=0.0):
-        self.touch("touchStart", [(x, y)])
-        if hold_s:
-            time.sleep(hold_s)
-        self.touch("touchEnd", [])
+        """A tap at (x, y), or a press held for a_Hold_s. On a loaded machine the two touch events of
+        a plain tap can arrive so far apart that the page sees a long press; such a tap is undone
+        (the menu it opened is closed) and made again."""
+        for _ in range(5):
+            started = time.monotonic()
+            self.touch("touchStart", [(x, y)])
+            if hold_s:
+                time.sleep(hold_s)
+            self.touch("touchEnd", [])
+            if hold_s or time.monotonic() - started < self.LONGEST_TAP_S:
+                return
+            time.sleep(0.7)
+            self.script("window.biomemapPage.map.closePopup()")
+        raise AssertionError("the browser was too slow for a tap at (%d, %d)" % (x, y))
 
     def console_errors(self):
         """The browser console's errors since the last call."""
