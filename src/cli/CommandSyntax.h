@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,6 +57,17 @@ private:
  * An option whose text is read as a T. A text that does not parse gives the message
  * "NAME expects EXPECTED, got 'TEXT'".
  */
+/** A parser that reads one of a_Names' keys as its value, such as an output format's name. */
+template <typename T>
+std::function<std::optional<T>(const std::string&)> oneOf(std::map<std::string, T> a_Names)
+{
+    return [names = std::move(a_Names)](const std::string& a_Text) -> std::optional<T>
+    {
+        const auto found = names.find(a_Text);
+        return (found != names.end()) ? std::optional<T>(found->second) : std::nullopt;
+    };
+}
+
 template <typename T>
 class Option : public TextOption
 {

@@ -8,7 +8,6 @@
 #include "world/WarningPrinter.h"
 #include "world/World.h"
 
-#include <map>
 #include <optional>
 
 namespace
@@ -37,16 +36,19 @@ public:
           m_WorldIni(m_Syntax.worldIni()),
           m_Chunks(m_Syntax.option<BlockRect>("--chunks", "X0,Z0:X1,Z1", "the chunk range (required)",
                                               blockRect(), "X0,Z0:X1,Z1 in whole chunks, such as -2,-2:1,1")),
-          m_Format(m_Syntax.option<DumpFormat>("--format", "FORMAT",
-                                               "text (default), csv or json:\n"
-                                               "  text  per chunk a line \"chunk CX CZ\", then 16 lines\n"
-                                               "        (z = 0..15) of 16 ids (x = 0..15) separated\n"
-                                               "        by blanks\n"
-                                               "  csv   header chunk_x,chunk_z,block_x,block_z,biome,\n"
-                                               "        then one line per block column\n"
-                                               "  json  {\"chunks\": [{\"chunk_x\": CX, \"chunk_z\": CZ,\n"
-                                               "        \"biomes\": [256 ids]}, ...]}",
-                                               formatNamed, "text, csv or json")),
+          m_Format(m_Syntax.option<DumpFormat>(
+              "--format", "FORMAT",
+              "text (default), csv or json:\n"
+              "  text  per chunk a line \"chunk CX CZ\", then 16 lines\n"
+              "        (z = 0..15) of 16 ids (x = 0..15) separated\n"
+              "        by blanks\n"
+              "  csv   header chunk_x,chunk_z,block_x,block_z,biome,\n"
+              "        then one line per block column\n"
+              "  json  {\"chunks\": [{\"chunk_x\": CX, \"chunk_z\": CZ,\n"
+              "        \"biomes\": [256 ids]}, ...]}",
+              oneOf<DumpFormat>(
+                  {{"text", DumpFormat::Text}, {"csv", DumpFormat::Csv}, {"json", DumpFormat::Json}}),
+              "text, csv or json")),
           m_Output(m_Syntax.text("-o,--output", "FILE",
                                  "write to FILE (replaced only once complete) instead\n"
                                  "of standard output"))
@@ -90,14 +92,6 @@ public:
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    static std::optional<DumpFormat> formatNamed(const std::string& a_Name)
-    {
-        static const std::map<std::string, DumpFormat> formats = {
-            {"text", DumpFormat::Text}, {"csv", DumpFormat::Csv}, {"json", DumpFormat::Json}};
-        const auto found = formats.find(a_Name);
-        return (found != formats.end()) ? std::optional<DumpFormat>(found->second) : std::nullopt;
-    }
-
     TextOption m_WorldIni;
     Option<BlockRect> m_Chunks;
     Option<DumpFormat> m_Format;

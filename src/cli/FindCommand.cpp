@@ -9,7 +9,6 @@
 #include "world/World.h"
 
 #include <climits>
-#include <map>
 #include <optional>
 
 namespace
@@ -69,15 +68,15 @@ public:
           m_Seed(m_Syntax.option<int>("--seed", "S", "the world's settings with seed S instead of the file's",
                                       intIn(INT_MIN, INT_MAX), "a whole number in the int range")),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
-          m_Format(
-              m_Syntax.option<FindFormat>("--format", "FORMAT",
-                                          "text (default) or json:\n"
-                                          "  text  one line per result, e.g. \"Jungle (21) at X 1234,\n"
-                                          "        Z -567: 1358 blocks away (chunk 77, -36)\"\n"
-                                          "  json  {\"results\": [{\"x\", \"z\", \"distance\",\n"
-                                          "        \"distance_squared\", \"biome\", \"name\", \"chunk_x\",\n"
-                                          "        \"chunk_z\"}, ...], \"complete\": true}",
-                                          formatNamed, "text or json"))
+          m_Format(m_Syntax.option<FindFormat>(
+              "--format", "FORMAT",
+              "text (default) or json:\n"
+              "  text  one line per result, e.g. \"Jungle (21) at X 1234,\n"
+              "        Z -567: 1358 blocks away (chunk 77, -36)\"\n"
+              "  json  {\"results\": [{\"x\", \"z\", \"distance\",\n"
+              "        \"distance_squared\", \"biome\", \"name\", \"chunk_x\",\n"
+              "        \"chunk_z\"}, ...], \"complete\": true}",
+              oneOf<FindFormat>({{"text", FindFormat::Text}, {"json", FindFormat::Json}}), "text or json"))
     {
         m_Syntax.footer("Exit status: 0 when something was found, 1 when nothing was found within\n"
                         "--max-radius (or the file cannot be read), 2 for a command line that is not\n"
@@ -134,14 +133,6 @@ public:
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    static std::optional<FindFormat> formatNamed(const std::string& a_Name)
-    {
-        static const std::map<std::string, FindFormat> formats = {{"text", FindFormat::Text},
-                                                                  {"json", FindFormat::Json}};
-        const auto found = formats.find(a_Name);
-        return (found != formats.end()) ? std::optional<FindFormat>(found->second) : std::nullopt;
-    }
-
     TextOption m_WorldIni;
     TextOption m_Biomes;
     Option<std::pair<int, int>> m_From;

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <map>
 #include <optional>
 
 namespace
@@ -123,13 +122,15 @@ public:
           m_Shard(m_Syntax.shard("check only share I of N (0 <= I < N): the seeds A + I,\n"
                                  "A + I + N, ...; the N shares are disjoint, together\n"
                                  "the whole range, and their outputs merge with sort -n")),
-          m_Format(m_Syntax.option<SeedsFormat>("--format", "FORMAT",
-                                                "text (default) or jsonl:\n"
-                                                "  text   a line per seed, e.g. \"seed 123456: Jungle\n"
-                                                "         (21) at X 40, Z -188 (192 blocks)\"\n"
-                                                "  jsonl  one JSON object per seed: {\"seed\": S,\n"
-                                                "         \"conditions\": [...]}",
-                                                formatNamed, "text or jsonl"))
+          m_Format(m_Syntax.option<SeedsFormat>(
+              "--format", "FORMAT",
+              "text (default) or jsonl:\n"
+              "  text   a line per seed, e.g. \"seed 123456: Jungle\n"
+              "         (21) at X 40, Z -188 (192 blocks)\"\n"
+              "  jsonl  one JSON object per seed: {\"seed\": S,\n"
+              "         \"conditions\": [...]}",
+              oneOf<SeedsFormat>({{"text", SeedsFormat::Text}, {"jsonl", SeedsFormat::JsonLines}}),
+              "text or jsonl"))
     {
         m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status: 0\n"
                         "once the range is checked, 1 when the file cannot be read, 2 for a command line\n"
@@ -185,14 +186,6 @@ public:
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    static std::optional<SeedsFormat> formatNamed(const std::string& a_Name)
-    {
-        static const std::map<std::string, SeedsFormat> formats = {{"text", SeedsFormat::Text},
-                                                                   {"jsonl", SeedsFormat::JsonLines}};
-        const auto found = formats.find(a_Name);
-        return (found != formats.end()) ? std::optional<SeedsFormat>(found->second) : std::nullopt;
-    }
-
     TextOption m_WorldIni;
     Option<std::pair<int, int>> m_Seeds;
     RepeatedTextOption m_Where;
