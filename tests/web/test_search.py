@@ -12,7 +12,9 @@ import unittest
 from browsertest import BIOMEMAP, SCREENSHOT_DIR, Browser, MapServer, World, write_world
 
 WIDTH, HEIGHT = 900, 600
-SEED = 4242
+# Its three nearest mushroom islands lie within 600 blocks of the origin, so every search stays well
+# inside the server's time budget, also in a sanitizer build on a busy machine.
+SEED = 18
 
 
 def tool(*args):
