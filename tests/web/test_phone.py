@@ -130,6 +130,8 @@ class PhoneTest(unittest.TestCase):
                 browser.tap(px, py)
                 wanted = ("X %d  Z %d" % (x, z), "%s (%d) %s" % (name, biome, colour_text(colour)))
                 browser.wait_for(lambda: (self.text("cursor-block"), self.text("cursor-name")) == wanted, str(wanted))
+                # The mark is placed by the tap's click, which a busy browser may deliver after the readout.
+                browser.wait_for(lambda: browser.box(".tap-mark") is not None, "the tap's mark")
                 mark = browser.box(".tap-mark")
                 self.assertAlmostEqual((mark[0] + mark[2]) / 2, px + 0.5, delta=1)
                 self.assertAlmostEqual((mark[1] + mark[3]) / 2, py + 0.5, delta=1)
