@@ -43,14 +43,14 @@ ByteRange ByteRange::select(std::string_view a_Header, std::size_t a_Size)
     {
         return {};
     }
-    const std::string_view spec = trimmed(a_Header.substr(Unit.size()));
-    const std::size_t dash = spec.find('-');
+    const std::string_view range = trimmed(a_Header.substr(Unit.size()));
+    const std::size_t dash = range.find('-');
     if (dash == std::string_view::npos)
     {
         return {};
     }
-    const std::string_view firstText = trimmed(spec.substr(0, dash));
-    const std::string_view lastText = trimmed(spec.substr(dash + 1));
+    const std::string_view firstText = trimmed(range.substr(0, dash));
+    const std::string_view lastText = trimmed(range.substr(dash + 1));
     if (firstText.empty())
     {
         // "-N": the last N bytes.

@@ -94,8 +94,12 @@ class ManifestTest(unittest.TestCase):
         cls.manifests = manifests()
         cls.jobs = {name: doc for (kind, name), doc in cls.manifests.items() if kind == "Job"}
 
+    def desired(self, job):
+        """The Job's desired state: the manifest's own section of that name in the Kubernetes API."""
+        return self.jobs[job]["spec"]
+
     def container(self, job):
-        containers = self.jobs[job]["spec"]["template"]["spec"]["containers"]
+        containers = self.desired(job)["template"]["spec"]["containers"]
         self.assertEqual(len(containers), 1)
         return containers[0]
 
@@ -110,13 +114,13 @@ class ManifestTest(unittest.TestCase):
     def test_indexed_jobs_give_each_pod_its_shard_of_all(self):
         for job in ("biomemap-tiles", "biomemap-seeds"):
             with self.subTest(job=job):
-                spec = self.jobs[job]["spec"]
-                self.assertEqual(spec["completionMode"], "Indexed")
-                completions = spec["completions"]
+                desired = self.desired(job)
+                self.assertEqual(desired["completionMode"], "Indexed")
+                completions = desired["completions"]
                 self.assertIsInstance(completions, int)
                 self.assertGreaterEqual(completions, 1)
-                self.assertTrue(1 <= spec["parallelism"] <= completions)
-                self.assertIn(spec["template"]["spec"]["restartPolicy"], ("Never", "OnFailure"))
+                self.assertTrue(1 <= desired["parallelism"] <= completions)
+                self.assertIn(desired["template"]["spec"]["restartPolicy"], ("Never", "OnFailure"))
                 container = self.container(job)
                 environment = {item["name"]: item["value"] for item in container["env"]}
                 # The count that the shard argument names is the Job's own.
