@@ -204,57 +204,25 @@ void cBioGenMultiStepMap::MarkMushroomIslands(sOceanCells& a_Cells)
 
 BiomeType cBioGenMultiStepMap::NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z)
 {
-    // Exact distances: at the largest cell sizes the squares sum beyond the int range.
-    // On equal distances the cell met first (i, then j) wins; no point nearer than the start
-    // leaves Plains. A cell whose point lies farther than the best found so far wherever it is
-    // in its cell can neither win nor tie, so the cells are measured nearest first, the rest
-    // only where their least possible distance allows.
-    constexpr int Span = sOceanCells::Span;
-    constexpr int Reach = Span / 2;
-    std::uint64_t boundsX[Span];
-    std::uint64_t boundsZ[Span];
-    int nearestI = 1;
-    int nearestJ = 1;
-    for (int k = 1; k < Span - 1; k++)
-    {
-        boundsX[k] = AxisCellBound(a_X, WrapAdd(a_Cells.m_CellX, k - Reach), a_Cells.m_CellSize);
-        boundsZ[k] = AxisCellBound(a_Z, WrapAdd(a_Cells.m_CellZ, k - Reach), a_Cells.m_CellSize);
-        nearestI = (boundsX[k] < boundsX[nearestI]) ? k : nearestI;
-        nearestJ = (boundsZ[k] < boundsZ[nearestJ]) ? k : nearestJ;
-    }
-    std::uint64_t best = a_Cells.m_SearchStart;
-    int winner = -1;
-    const auto measure = [&](int a_I, int a_J)
-    {
-        const int cell = OceanCellIndex(a_I, a_J);
-        const std::uint64_t distance =
-            ExactSquaredDistance(a_Cells.m_PointX[cell], a_Cells.m_PointZ[cell], a_X, a_Z);
-        if ((distance < best) || ((distance == best) && (winner > cell)))
+    // No point nearer than the start leaves Plains.
+    const sNearestOceanCell nearest = FindNearestOceanCell<sOceanCells::Span>(
+        a_X, a_Z, a_Cells.m_CellX, a_Cells.m_CellZ, a_Cells.m_CellSize, a_Cells.m_SearchStart,
+        [&a_Cells](int a_I, int a_J, int& a_PointX, int& a_PointZ)
         {
-            best = distance;
-            winner = cell;
-        }
-    };
-    measure(nearestI, nearestJ);
-    for (int i = 1; i < Span - 1; i++)
-    {
-        if (boundsX[i] > best)
-        {
-            continue;
-        }
-        for (int j = 1; j < Span - 1; j++)
-        {
-            if ((boundsX[i] + boundsZ[j] <= best) && ((i != nearestI) || (j != nearestJ)))
-            {
-                measure(i, j);
-            }
-        }
-    }
-    if (winner < 0)
+            a_PointX = a_Cells.m_PointX[OceanCellIndex(a_I, a_J)];
+            a_PointZ = a_Cells.m_PointZ[OceanCellIndex(a_I, a_J)];
+        });
+    if (nearest.m_Cell < 0)
     {
         return biPlains;
     }
-    return KindAtDistance(a_Cells.m_Kind[winner], best, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
+    return OceanCellBiome(a_Cells, a_Cells.m_Kind[nearest.m_Cell], nearest.m_Distance);
+}
+
+BiomeType cBioGenMultiStepMap::OceanCellBiome(const sOceanCells& a_Cells, BiomeType a_Kind,
+                                              std::uint64_t a_Distance)
+{
+    return KindAtDistance(a_Kind, a_Distance, a_Cells.m_IslandLimit, a_Cells.m_ShoreLimit);
 }
 
 namespace
@@ -354,12 +322,9 @@ void cBioGenMultiStepMap::NearestCellBiomesAt(const sOceanCells& a_Cells, const 
         a_Biomes);
 }
 
-void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
+void cBioGenMultiStepMap::SetOceanWindow(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
 {
     const int cellSize = m_OceanCellSize;
-    const int seedX = m_CellPointSeedX;
-    const int seedZ = m_CellPointSeedZ;
-    const int seedKind = m_CellKindSeed;
     // The settings are clamped so that these products fit; they wrap as all cell arithmetic does.
     const int islandArea = WrapMul(WrapMul(m_MushroomIslandSize, cellSize), cellSize);
     a_Cells.m_IslandLimit = static_cast<std::uint64_t>(islandArea / IslandRadiusDivisor);
@@ -368,6 +333,15 @@ void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCell
     a_Cells.m_CellX = a_CellX;
     a_Cells.m_CellZ = a_CellZ;
     a_Cells.m_CellSize = cellSize;
+}
+
+void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
+{
+    const int cellSize = m_OceanCellSize;
+    const int seedX = m_CellPointSeedX;
+    const int seedZ = m_CellPointSeedZ;
+    const int seedKind = m_CellKindSeed;
+    SetOceanWindow(a_CellX, a_CellZ, a_Cells);
 
     // The coefficients spread neighbouring cells over unrelated hash inputs.
     constexpr int Reach = sOceanCells::Span / 2;
@@ -554,4 +528,25 @@ void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_Poin
     a_PointX = WrapAdd(WrapMul(a_CellX, cellSize), (hashX >> 3) % cellSize);
     a_PointZ = WrapAdd(WrapMul(a_CellZ, cellSize), (hashZ >> 3) % cellSize);
     a_Kind = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
+}
+
+void cBioGenMultiStepMap::ComputeOceanCellRow(int a_CellX, int a_FirstCellZ, int a_Count, int* a_PointX,
+                                              int* a_PointZ, BiomeType* a_Kind) const
+{
+    // ComputeOceanCell for cells (a_CellX, a_FirstCellZ + k), with the terms of X hoisted.
+    const int cellSize = m_OceanCellSize;
+    const int termX = WrapAdd(m_CellPointSeedX, WrapMul(a_CellX, 913));
+    const int termZ = WrapAdd(m_CellPointSeedZ, WrapMul(a_CellX, 1825));
+    const int termKind = WrapAdd(m_CellKindSeed, WrapMul(a_CellX, 58));
+    const int pointX = WrapMul(a_CellX, cellSize);
+    for (int k = 0; k < a_Count; k++)
+    {
+        const int cellZ = WrapAdd(a_FirstCellZ, k);
+        const int hashX = cValueNoise::HashInt(WrapAdd(termX, WrapMul(cellZ, 5073)));
+        const int hashZ = cValueNoise::HashInt(WrapAdd(termZ, WrapMul(cellZ, 2337)));
+        const int hashKind = cValueNoise::HashInt(WrapAdd(termKind, WrapMul(cellZ, 3192)));
+        a_PointX[k] = WrapAdd(pointX, (hashX >> 3) % cellSize);
+        a_PointZ[k] = WrapAdd(WrapMul(cellZ, cellSize), (hashZ >> 3) % cellSize);
+        a_Kind[k] = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
+    }
 }

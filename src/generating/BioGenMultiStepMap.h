@@ -83,6 +83,12 @@ private:
     /** The kind of the inner cell whose point is nearest to (a_X, a_Z); mushroom cells by distance. */
     static BiomeType NearestCellBiome(const sOceanCells& a_Cells, int a_X, int a_Z);
 
+    /** The biome of a column whose nearest cell, of kind a_Kind (after marking), is a_Distance away. */
+    static BiomeType OceanCellBiome(const sOceanCells& a_Cells, BiomeType a_Kind, std::uint64_t a_Distance);
+
+    /** Everything of the window around cell (a_CellX, a_CellZ) but its cells: centre, size and limits. */
+    void SetOceanWindow(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const;
+
     /** The ocean cells of the chunks of single columns, built from a cache of single cells. */
     class cColumnOceanCells;
 
@@ -91,6 +97,13 @@ private:
 
     /** The point and the kind, before mushroom marking, of ocean cell (a_CellX, a_CellZ). */
     void ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ, BiomeType& a_Kind) const;
+
+    /** ComputeOceanCell for the a_Count cells (a_CellX, a_FirstCellZ + k), into element k of each array. */
+    void ComputeOceanCellRow(int a_CellX, int a_FirstCellZ, int a_Count, int* a_PointX, int* a_PointZ,
+                             BiomeType* a_Kind) const;
+
+    /** The ocean cells of every window that the columns of a grid tile need, computed once each. */
+    class cOceanCellLattice;
 
     /** Whether the river noise at block (a_X, a_Z) lies inside the river band (step 2 for one column). */
     bool IsRiverAt(int a_X, int a_Z) const;
@@ -137,6 +150,10 @@ private:
     struct sOceanCellsDeleter
     {
         void operator()(cColumnOceanCells* a_Cells) const;
+        void operator()(cOceanCellLattice* a_Lattice) const;
     };
     std::unique_ptr<cColumnOceanCells, sOceanCellsDeleter> m_GridOceanCells;
+    // The cells of the current grid tile, where they are few enough; its buffers are kept. Made on
+    // first use.
+    std::unique_ptr<cOceanCellLattice, sOceanCellsDeleter> m_GridCellLattice;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -107,7 +108,7 @@ public:
     {
         // Columns more than two lattice cells of the finest octave apart share no lattice lines.
         const double fineSpacing = std::abs(static_cast<double>(m_Args(a_Step).m_Fine - m_Args(0).m_Fine));
-        m_PerColumn = !(fineSpacing <= 2.0);
+        m_PerColumn = !(fineSpacing <= 1e9);
         m_X0 = a_X0;
         m_Z0 = a_Z0;
         m_Step = a_Step;
@@ -177,6 +178,39 @@ private:
     std::array<bool, BlocksPerSide * BlocksPerSide> m_Have{};
     std::array<std::array<double, BlockSide * BlockSide>, BlocksPerSide * BlocksPerSide> m_Values;
 };
+
+/**
+ * The mushroom islands of a window of tSpan x tSpan ocean cells, from its rows of ocean bits (bit j
+ * of row i: cell (i, j) is ocean), marked as the chunk's scan marks them: in row order, an inner cell
+ * whose 3 x 3 cells were all ocean becomes an island unless a neighbour scanned before it,
+ * (i - 1, j - 1 .. j + 1) or (i, j - 1), has just become one; the other neighbours are still ocean
+ * when it is examined. Bit j of row i of the result: cell (i, j) becomes an island.
+ */
+template <int tSpan>
+std::array<std::uint32_t, tSpan> IslandBits(const std::array<std::uint32_t, tSpan>& a_Ocean)
+{
+    constexpr std::uint32_t InnerColumns = ((1u << (tSpan - 1)) - 1) & ~1u;
+    std::array<std::uint32_t, tSpan> marked{};
+    for (int i = 1; i < tSpan - 1; i++)
+    {
+        const std::uint32_t wide = a_Ocean[i - 1] & a_Ocean[i] & a_Ocean[i + 1];
+        const std::uint32_t candidates = wide & (wide << 1) & (wide >> 1) & InnerColumns;
+        for (int j = 1; j < tSpan - 1; j++)
+        {
+            if ((candidates & (1u << j)) == 0)
+            {
+                continue;
+            }
+            const bool markedBefore =
+                ((marked[i - 1] & (7u << (j - 1))) != 0) || ((marked[i] & (1u << (j - 1))) != 0);
+            if (!markedBefore)
+            {
+                marked[i] |= 1u << j;
+            }
+        }
+    }
+    return marked;
+}
 
 } // namespace
 
@@ -277,30 +311,16 @@ private:
         m_RawKind = m_Cells.m_Kind;
     }
 
-    /**
-     * Marks the islands as the chunk's scan does: in row order, an inner cell whose 3 x 3 cells
-     * were all ocean becomes an island unless a neighbour scanned before it, (i - 1, j - 1 .. j + 1)
-     * or (i, j - 1), has just become one; the other neighbours are still ocean when it is examined.
-     */
+    /** Marks the islands of the window from its rows of ocean bits. */
     void MarkIslandBits(const std::array<std::uint32_t, Span>& a_Ocean)
     {
-        constexpr std::uint32_t InnerColumns = ((1u << (Span - 1)) - 1) & ~1u;
-        std::array<std::uint32_t, Span> marked{};
+        const std::array<std::uint32_t, Span> marked = IslandBits<Span>(a_Ocean);
         for (int i = 1; i < Span - 1; i++)
         {
-            const std::uint32_t wide = a_Ocean[i - 1] & a_Ocean[i] & a_Ocean[i + 1];
-            const std::uint32_t candidates = wide & (wide << 1) & (wide >> 1) & InnerColumns;
             for (int j = 1; j < Span - 1; j++)
             {
-                if ((candidates & (1u << j)) == 0)
+                if ((marked[i] & (1u << j)) != 0)
                 {
-                    continue;
-                }
-                const bool markedBefore =
-                    ((marked[i - 1] & (7u << (j - 1))) != 0) || ((marked[i] & (1u << (j - 1))) != 0);
-                if (!markedBefore)
-                {
-                    marked[i] |= 1u << j;
                     m_Cells.m_Kind[Span * i + j] = biMushroomIsland;
                 }
             }
@@ -332,9 +352,186 @@ void cBioGenMultiStepMap::sOceanCellsDeleter::operator()(cColumnOceanCells* a_Ce
     delete a_Cells;
 }
 
+/**
+ * The ocean cells of a rectangle of windows, one lattice of cells for all of them: the windows of
+ * neighbouring columns overlap, so each cell is computed once, and a window is read in place. The
+ * mushroom islands depend on the window (its scan marks them from its own corner), so they are
+ * marked only where a column's nearest cell is an ocean cell that could be one.
+ */
+class cBioGenMultiStepMap::cOceanCellLattice
+{
+public:
+    explicit cOceanCellLattice(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator) {}
+
+    /** Most cells a lattice holds. */
+    static constexpr std::int64_t MaxCells = std::int64_t{1} << 16;
+
+    /** The cells of a lattice for the windows centred on cells a_FirstX .. a_LastX along X and
+    a_FirstZ .. a_LastZ along Z (first <= last). */
+    static std::int64_t CellsFor(int a_FirstX, int a_LastX, int a_FirstZ, int a_LastZ)
+    {
+        return (std::int64_t{a_LastX} - a_FirstX + Span) * (std::int64_t{a_LastZ} - a_FirstZ + Span);
+    }
+
+    /** Computes the cells of those windows, at most MaxCells of them. */
+    void Build(int a_FirstX, int a_LastX, int a_FirstZ, int a_LastZ)
+    {
+        // Cells lie within half the int range of zero, and CellsFor bounds the sides: no overflow.
+        m_FirstX = a_FirstX - Reach;
+        m_FirstZ = a_FirstZ - Reach;
+        m_SideX = a_LastX - a_FirstX + Span;
+        m_SideZ = a_LastZ - a_FirstZ + Span;
+        const std::size_t cells = static_cast<std::size_t>(m_SideX) * static_cast<std::size_t>(m_SideZ);
+        m_PointX.resize(cells);
+        m_PointZ.resize(cells);
+        m_Kind.resize(cells);
+        m_WideOcean.assign(cells, 0);
+        for (int a = 0; a < m_SideX; a++)
+        {
+            const std::size_t row = Index(a, 0);
+            m_Generator.ComputeOceanCellRow(m_FirstX + a, m_FirstZ, m_SideZ, &m_PointX[row], &m_PointZ[row],
+                                            &m_Kind[row]);
+        }
+        // The cells whose 3 x 3 cells are all ocean, the only ones a window can mark.
+        std::vector<std::uint8_t>& wideAlongX = m_Scratch;
+        wideAlongX.assign(cells, 0);
+        for (int a = 1; a + 1 < m_SideX; a++)
+        {
+            for (int b = 0; b < m_SideZ; b++)
+            {
+                wideAlongX[Index(a, b)] = (m_Kind[Index(a - 1, b)] == biOcean) &&
+                                          (m_Kind[Index(a, b)] == biOcean) &&
+                                          (m_Kind[Index(a + 1, b)] == biOcean);
+            }
+        }
+        for (int a = 1; a + 1 < m_SideX; a++)
+        {
+            for (int b = 1; b + 1 < m_SideZ; b++)
+            {
+                m_WideOcean[Index(a, b)] =
+                    wideAlongX[Index(a, b - 1)] & wideAlongX[Index(a, b)] & wideAlongX[Index(a, b + 1)];
+            }
+        }
+        m_Generator.SetOceanWindow(0, 0, m_Window);
+    }
+
+    /** The window centred on cell (a_CellX, a_CellZ), copied out with its mushroom islands marked. */
+    void FillWindow(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
+    {
+        a_Cells.m_IslandLimit = m_Window.m_IslandLimit;
+        a_Cells.m_ShoreLimit = m_Window.m_ShoreLimit;
+        a_Cells.m_SearchStart = m_Window.m_SearchStart;
+        a_Cells.m_CellSize = m_Window.m_CellSize;
+        a_Cells.m_CellX = a_CellX;
+        a_Cells.m_CellZ = a_CellZ;
+        const std::size_t corner = Corner(a_CellX, a_CellZ);
+        for (int i = 0; i < Span; i++)
+        {
+            const std::size_t row = corner + static_cast<std::size_t>(m_SideZ) * i;
+            std::copy_n(&m_PointX[row], Span, &a_Cells.m_PointX[Span * i]);
+            std::copy_n(&m_PointZ[row], Span, &a_Cells.m_PointZ[Span * i]);
+            std::copy_n(&m_Kind[row], Span, &a_Cells.m_Kind[Span * i]);
+        }
+        const std::array<std::uint32_t, Span> marked = IslandBits<Span>(OceanRows(corner));
+        for (int i = 1; i < Span - 1; i++)
+        {
+            for (int j = 1; j < Span - 1; j++)
+            {
+                if ((marked[i] & (1u << j)) != 0)
+                {
+                    a_Cells.m_Kind[Span * i + j] = biMushroomIsland;
+                }
+            }
+        }
+    }
+
+    /** NearestCellBiome at (a_X, a_Z) in the window centred on cell (a_CellX, a_CellZ). */
+    BiomeType NearestCellBiome(int a_CellX, int a_CellZ, int a_X, int a_Z) const
+    {
+        const std::size_t corner = Corner(a_CellX, a_CellZ);
+        const int* pointsX = &m_PointX[corner];
+        const int* pointsZ = &m_PointZ[corner];
+        const std::size_t side = static_cast<std::size_t>(m_SideZ);
+        const sNearestOceanCell nearest = FindNearestOceanCell<Span>(
+            a_X, a_Z, a_CellX, a_CellZ, m_Window.m_CellSize, m_Window.m_SearchStart,
+            [pointsX, pointsZ, side](int a_I, int a_J, int& a_PointX, int& a_PointZ)
+            {
+                const std::size_t cell = side * static_cast<std::size_t>(a_I) + static_cast<std::size_t>(a_J);
+                a_PointX = pointsX[cell];
+                a_PointZ = pointsZ[cell];
+            });
+        if (nearest.m_Cell < 0)
+        {
+            return biPlains;
+        }
+        const int i = nearest.m_Cell / Span;
+        const int j = nearest.m_Cell % Span;
+        const std::size_t cell = corner + side * static_cast<std::size_t>(i) + static_cast<std::size_t>(j);
+        BiomeType kind = m_Kind[cell];
+        if ((m_WideOcean[cell] != 0) && ((IslandBits<Span>(OceanRows(corner))[i] & (1u << j)) != 0))
+        {
+            kind = biMushroomIsland;
+        }
+        return OceanCellBiome(m_Window, kind, nearest.m_Distance);
+    }
+
+private:
+    static constexpr int Span = sOceanCells::Span;
+    static constexpr int Reach = Span / 2;
+
+    /** The index of lattice cell (a, b), a along X. */
+    std::size_t Index(int a_A, int a_B) const
+    {
+        return static_cast<std::size_t>(m_SideZ) * static_cast<std::size_t>(a_A) +
+               static_cast<std::size_t>(a_B);
+    }
+
+    /** The index of the first cell of the window centred on cell (a_CellX, a_CellZ). */
+    std::size_t Corner(int a_CellX, int a_CellZ) const
+    {
+        return Index(a_CellX - Reach - m_FirstX, a_CellZ - Reach - m_FirstZ);
+    }
+
+    /** The rows of ocean bits of the window whose first cell is a_Corner. */
+    std::array<std::uint32_t, Span> OceanRows(std::size_t a_Corner) const
+    {
+        std::array<std::uint32_t, Span> rows{};
+        for (int i = 0; i < Span; i++)
+        {
+            const BiomeType* kinds = &m_Kind[a_Corner + static_cast<std::size_t>(m_SideZ) * i];
+            for (int j = 0; j < Span; j++)
+            {
+                rows[i] |= (kinds[j] == biOcean) ? (1u << j) : 0u;
+            }
+        }
+        return rows;
+    }
+
+    const cBioGenMultiStepMap& m_Generator;
+    int m_FirstX = 0;
+    int m_FirstZ = 0;
+    int m_SideX = 0;
+    int m_SideZ = 0;
+    // Cell (m_FirstX + a, m_FirstZ + b) at Index(a, b): its point and its kind before marking, and
+    // whether it and its eight neighbours are ocean.
+    std::vector<int> m_PointX;
+    std::vector<int> m_PointZ;
+    std::vector<BiomeType> m_Kind;
+    std::vector<std::uint8_t> m_WideOcean;
+    std::vector<std::uint8_t> m_Scratch;
+    // The limits and the cell size that every window shares.
+    sOceanCells m_Window{};
+};
+
+void cBioGenMultiStepMap::sOceanCellsDeleter::operator()(cOceanCellLattice* a_Lattice) const
+{
+    delete a_Lattice;
+}
+
 void cBioGenMultiStepMap::ForgetGridOceanCells()
 {
     m_GridOceanCells.reset();
+    m_GridCellLattice.reset();
 }
 
 void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count,
@@ -391,17 +588,28 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
     constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
     // Smaller blocks search each column on its own: selecting the candidates costs about as much.
     constexpr int MinRunForSharedSearch = 4;
+    // A tile whose windows span more cells than this per column gathers them from the cache instead.
+    constexpr std::int64_t MaxLatticeCellsPerColumn = 16;
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
+    // The ocean window (its centre cell) of each column and row of a tile.
+    int windowX[Side];
+    int windowZ[Side];
     // One block's distorted positions gathered together, and their nearest cells' biomes.
     int gatheredX[Side * Side];
     int gatheredZ[Side * Side];
     BiomeType gatheredBiomes[Side * Side];
+    sOceanCells window;
     if (!m_GridOceanCells)
     {
         m_GridOceanCells.reset(new cColumnOceanCells(*this));
     }
+    if (!m_GridCellLattice)
+    {
+        m_GridCellLattice.reset(new cOceanCellLattice(*this));
+    }
     cColumnOceanCells& oceanCells = *m_GridOceanCells;
+    cOceanCellLattice& lattice = *m_GridCellLattice;
     cGridRivers rivers(m_RiverNoise, m_RiverArgs);
     static_assert(cGridRivers::MaxTileSide == Side, "the rivers' blocks cover a tile");
     const auto climateNodes = [this](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
@@ -411,6 +619,17 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
         m_TemperatureNoise.Grid(axes, a_Temperature);
         m_HumidityNoise.Grid(axes, a_Humidity);
     };
+    // The windows of an axis, and whether they never decrease (no wrap), so that a lattice holds them.
+    const auto windowsOf = [this, a_Step](int a_Origin, int a_First, int a_Count, int* a_Windows)
+    {
+        bool ascending = true;
+        for (int k = 0; k < a_Count; k++)
+        {
+            a_Windows[k] = ChunkOrigin(GridCoord(a_Origin, a_First + k, a_Step)) / m_OceanCellSize;
+            ascending = ascending && ((k == 0) || (a_Windows[k - 1] <= a_Windows[k]));
+        }
+        return ascending;
+    };
     ForEachGridTile(
         a_Width, a_Height, Side,
         [&](const sGridTile& a_Tile)
@@ -419,17 +638,31 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                                            distortedZ);
             m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
             rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
+            const bool ascendingX = windowsOf(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, windowX);
+            const bool ascendingZ = windowsOf(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, windowZ);
+            const int lastWindowX = windowX[a_Tile.m_Width - 1];
+            const int lastWindowZ = windowZ[a_Tile.m_Height - 1];
+            bool useLattice = ascendingX && ascendingZ;
+            if (useLattice)
+            {
+                const std::int64_t cells =
+                    cOceanCellLattice::CellsFor(windowX[0], lastWindowX, windowZ[0], lastWindowZ);
+                const std::int64_t columns = std::int64_t{a_Tile.m_Width} * a_Tile.m_Height;
+                useLattice =
+                    (cells <= cOceanCellLattice::MaxCells) && (cells <= MaxLatticeCellsPerColumn * columns);
+            }
+            if (useLattice)
+            {
+                lattice.Build(windowX[0], lastWindowX, windowZ[0], lastWindowZ);
+            }
             // Blocks of columns whose chunks share their ocean window (runs of rows by the window's Z,
             // runs of columns by its X) share the search for the cells that can be nearest.
-            const auto windowOf = [this](int a_Block) { return ChunkOrigin(a_Block) / m_OceanCellSize; };
             int firstRow = 0;
             while (firstRow < a_Tile.m_Height)
             {
                 const int firstZ = GridCoord(a_Z0, a_Tile.m_FirstJ + firstRow, a_Step);
-                const int windowZ = windowOf(firstZ);
                 int endRow = firstRow + 1;
-                while ((endRow < a_Tile.m_Height) &&
-                       (windowOf(GridCoord(a_Z0, a_Tile.m_FirstJ + endRow, a_Step)) == windowZ))
+                while ((endRow < a_Tile.m_Height) && (windowZ[endRow] == windowZ[firstRow]))
                 {
                     endRow++;
                 }
@@ -437,16 +670,24 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                 while (first < a_Tile.m_Width)
                 {
                     const int firstX = GridCoord(a_X0, a_Tile.m_FirstI + first, a_Step);
-                    const int windowX = windowOf(firstX);
                     int end = first + 1;
-                    while ((end < a_Tile.m_Width) &&
-                           (windowOf(GridCoord(a_X0, a_Tile.m_FirstI + end, a_Step)) == windowX))
+                    while ((end < a_Tile.m_Width) && (windowX[end] == windowX[first]))
                     {
                         end++;
                     }
-                    const sOceanCells& cells = oceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(firstZ));
                     const int runWidth = end - first;
-                    if (runWidth * (endRow - firstRow) >= MinRunForSharedSearch)
+                    const bool shared = (runWidth * (endRow - firstRow) >= MinRunForSharedSearch);
+                    const sOceanCells* cells = nullptr;
+                    if (!useLattice)
+                    {
+                        cells = &oceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(firstZ));
+                    }
+                    else if (shared)
+                    {
+                        lattice.FillWindow(windowX[first], windowZ[firstRow], window);
+                        cells = &window;
+                    }
+                    if (shared)
                     {
                         int count = 0;
                         for (int j = firstRow; j < endRow; j++)
@@ -456,7 +697,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                             std::copy(distortedZ + k0, distortedZ + k0 + runWidth, gatheredZ + count);
                             count += runWidth;
                         }
-                        NearestCellBiomesAt(cells, gatheredX, gatheredZ, count, gatheredBiomes);
+                        NearestCellBiomesAt(*cells, gatheredX, gatheredZ, count, gatheredBiomes);
                         for (int j = firstRow; j < endRow; j++)
                         {
                             BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
@@ -472,7 +713,10 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                             for (int i = first; i < end; i++)
                             {
                                 const int k = i + a_Tile.m_Width * j;
-                                row[i] = NearestCellBiome(cells, distortedX[k], distortedZ[k]);
+                                row[i] = useLattice
+                                             ? lattice.NearestCellBiome(windowX[first], windowZ[firstRow],
+                                                                        distortedX[k], distortedZ[k])
+                                             : NearestCellBiome(*cells, distortedX[k], distortedZ[k]);
                             }
                         }
                     }
