@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -89,11 +88,11 @@ cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
 }
 
 /**
- * The river noise of the columns of a grid tile. Where the grid's columns lie close on the noise
- * lattice, it is evaluated with the noise's grid form a block of 16 x 16 columns at a time, for the
- * blocks where some column needs it (its arguments depend on one coordinate each, so a block's
- * columns form a grid of noise arguments); farther apart, they share nothing, and each column
- * that needs it evaluates it on its own.
+ * The river noise of the columns of a grid tile, evaluated with the noise's grid form a block of
+ * 16 x 16 columns at a time, for the blocks where some column needs it (its arguments depend on one
+ * coordinate each, so a block's columns form a grid of noise arguments). Even where the columns lie
+ * too far apart to share lattice lines, the grid form's loops over a block cost less than the
+ * single samples of its land columns.
  */
 class cGridRivers
 {
@@ -106,9 +105,6 @@ public:
     /** Forgets the blocks of the previous tile. */
     void Start(int a_X0, int a_Z0, int a_Step, const sGridTile& a_Tile)
     {
-        // Columns more than two lattice cells of the finest octave apart share no lattice lines.
-        const double fineSpacing = std::abs(static_cast<double>(m_Args(a_Step).m_Fine - m_Args(0).m_Fine));
-        m_PerColumn = !(fineSpacing <= 1e9);
         m_X0 = a_X0;
         m_Z0 = a_Z0;
         m_Step = a_Step;
@@ -116,13 +112,9 @@ public:
         m_Have.fill(false);
     }
 
-    /** The river noise sum of tile column (a_I, a_J), at block (a_X, a_Z). */
-    double At(int a_I, int a_J, int a_X, int a_Z)
+    /** The river noise sum of tile column (a_I, a_J). */
+    double At(int a_I, int a_J)
     {
-        if (m_PerColumn)
-        {
-            return m_Noise.At(m_Args(a_X), m_Args(a_Z));
-        }
         const int blockI = a_I / BlockSide;
         const int blockJ = a_J / BlockSide;
         const int block = blockI + BlocksPerSide * blockJ;
@@ -173,7 +165,6 @@ private:
     int m_X0 = 0;
     int m_Z0 = 0;
     int m_Step = 1;
-    bool m_PerColumn = false;
     sGridTile m_Tile{};
     std::array<bool, BlocksPerSide * BlocksPerSide> m_Have{};
     std::array<std::array<double, BlockSide * BlockSide>, BlocksPerSide * BlocksPerSide> m_Values;
@@ -587,7 +578,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
 {
     constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
     // Smaller blocks search each column on its own: selecting the candidates costs about as much.
-    constexpr int MinRunForSharedSearch = 4;
+    constexpr int MinRunForSharedSearch = 16;
     // A tile whose windows span more cells than this per column gathers them from the cache instead.
     constexpr std::int64_t MaxLatticeCellsPerColumn = 16;
     int distortedX[Side * Side];
@@ -726,13 +717,11 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
             }
             for (int j = 0; j < a_Tile.m_Height; j++)
             {
-                const int blockZ = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
                 BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
                 for (int i = 0; i < a_Tile.m_Width; i++)
                 {
                     BiomeType biome = row[i];
-                    if ((biome == NoBiome) &&
-                        IsRiver(rivers.At(i, j, GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step), blockZ)))
+                    if ((biome == NoBiome) && IsRiver(rivers.At(i, j)))
                     {
                         biome = biRiver;
                     }
