@@ -413,6 +413,24 @@ TEST(SampledColumnsTest, MultiStepMapMarksIslandsInEachChunksOwnWindow)
     }
 }
 
+TEST(SampledColumnsTest, MultiStepMapMarksIslandsInTheWindowsOfSingleColumns)
+{
+    // At steps of a cell or two every column has a window of its own, a cell or two on from its
+    // neighbours', and the columns of a grid tile read their windows from the tile's cells: the
+    // islands of each window are still marked from that window's own corner.
+    std::mt19937 random(16);
+    for (const int cellSize : {16, 24, 100})
+    {
+        const sWorld world{"MultiStepMap",
+                           MultiStepSettings(std::to_string(cellSize), "3000", "64", "0.1", "64"),
+                           RandomSeed(random)};
+        for (const int step : {cellSize, 2 * cellSize + 5})
+        {
+            ExpectGridSameAsChunks(world, {RandomBlockCoord(random), RandomBlockCoord(random), step, 67, 66});
+        }
+    }
+}
+
 /** Records the chunks it generates; column (x, z) of chunk (cx, cz) gets a value made of all four. */
 class cRecordingGen : public cBiomeGen
 {
