@@ -383,24 +383,30 @@ public:
             m_Generator.ComputeOceanCellRow(m_FirstX + a, m_FirstZ, m_SideZ, &m_PointX[row], &m_PointZ[row],
                                             &m_Kind[row]);
         }
-        // The cells whose 3 x 3 cells are all ocean, the only ones a window can mark.
-        std::vector<std::uint8_t>& wideAlongX = m_Scratch;
-        wideAlongX.assign(cells, 0);
-        for (int a = 1; a + 1 < m_SideX; a++)
+        // The cells whose 3 x 3 cells are all ocean, the only ones a window can mark: ocean along X
+        // with both neighbours, then along Z, in loops over bytes without branches.
+        m_Ocean.resize(cells);
+        m_Scratch.resize(cells);
+        std::uint8_t* const ocean = m_Ocean.data();
+        for (std::size_t k = 0; k < cells; k++)
         {
-            for (int b = 0; b < m_SideZ; b++)
-            {
-                wideAlongX[Index(a, b)] = (m_Kind[Index(a - 1, b)] == biOcean) &&
-                                          (m_Kind[Index(a, b)] == biOcean) &&
-                                          (m_Kind[Index(a + 1, b)] == biOcean);
-            }
+            ocean[k] = (m_Kind[k] == biOcean) ? 1 : 0;
         }
+        std::uint8_t* const wideAlongX = m_Scratch.data();
+        std::uint8_t* const wide = m_WideOcean.data();
+        const std::size_t side = static_cast<std::size_t>(m_SideZ);
         for (int a = 1; a + 1 < m_SideX; a++)
         {
-            for (int b = 1; b + 1 < m_SideZ; b++)
+            const std::uint8_t* const before = ocean + Index(a - 1, 0);
+            std::uint8_t* const along = wideAlongX + Index(a, 0);
+            for (std::size_t b = 0; b < side; b++)
             {
-                m_WideOcean[Index(a, b)] =
-                    wideAlongX[Index(a, b - 1)] & wideAlongX[Index(a, b)] & wideAlongX[Index(a, b + 1)];
+                along[b] = before[b] & before[b + side] & before[b + 2 * side];
+            }
+            std::uint8_t* const out = wide + Index(a, 0);
+            for (std::size_t b = 1; b + 1 < side; b++)
+            {
+                out[b] = along[b - 1] & along[b] & along[b + 1];
             }
         }
         m_Generator.SetOceanWindow(0, 0, m_Window);
@@ -489,10 +495,10 @@ private:
         std::array<std::uint32_t, Span> rows{};
         for (int i = 0; i < Span; i++)
         {
-            const BiomeType* kinds = &m_Kind[a_Corner + static_cast<std::size_t>(m_SideZ) * i];
+            const std::uint8_t* ocean = &m_Ocean[a_Corner + static_cast<std::size_t>(m_SideZ) * i];
             for (int j = 0; j < Span; j++)
             {
-                rows[i] |= (kinds[j] == biOcean) ? (1u << j) : 0u;
+                rows[i] |= static_cast<std::uint32_t>(ocean[j]) << j;
             }
         }
         return rows;
@@ -503,12 +509,14 @@ private:
     int m_FirstZ = 0;
     int m_SideX = 0;
     int m_SideZ = 0;
-    // Cell (m_FirstX + a, m_FirstZ + b) at Index(a, b): its point and its kind before marking, and
-    // whether it and its eight neighbours are ocean.
+    // Cell (m_FirstX + a, m_FirstZ + b) at Index(a, b): its point and its kind before marking,
+    // whether it is ocean, and whether it and its eight neighbours are.
     std::vector<int> m_PointX;
     std::vector<int> m_PointZ;
     std::vector<BiomeType> m_Kind;
+    std::vector<std::uint8_t> m_Ocean;
     std::vector<std::uint8_t> m_WideOcean;
+    // Cells that are ocean with both neighbours along X.
     std::vector<std::uint8_t> m_Scratch;
     // The limits and the cell size that every window shares.
     sOceanCells m_Window{};
