@@ -427,6 +427,8 @@ TEST(SampledColumnsTest, MultiStepMapMarksIslandsInTheWindowsOfSingleColumns)
         for (const int step : {cellSize, 2 * cellSize + 5})
         {
             ExpectGridSameAsChunks(world, {RandomBlockCoord(random), RandomBlockCoord(random), step, 67, 66});
+            // From INT_MIN along X and up to INT_MAX along Z, the cells at both ends of the range.
+            ExpectGridSameAsChunks(world, {INT_MIN, WrapSub(INT_MAX, WrapMul(65, step)), step, 67, 66});
         }
     }
 }
