@@ -23,8 +23,9 @@ public:
     /** The five steps for single columns, each with the ocean cells and grids of its own chunk. */
     void GenerateColumns(const sBlockColumn* a_Columns, std::size_t a_Count, BiomeType* a_Biomes) override;
 
-    /** The five steps for single columns, with the distortion and climate nodes of a tile of the
-    grid evaluated together and the ocean cells kept from call to call. */
+    /** The five steps for single columns, with the distortion and climate nodes and the river noise
+    of a tile of the grid evaluated together, and its ocean cells computed once each (or, for tiles
+    whose cells would be too many or whose coordinates wrap, kept in a cache from call to call). */
     void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
