@@ -530,10 +530,10 @@ void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_Poin
     a_Kind = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
 }
 
-void cBioGenMultiStepMap::ComputeOceanCellRow(int a_CellX, int a_FirstCellZ, int a_Count, int* a_PointX,
+void cBioGenMultiStepMap::ComputeOceanCellRow(int a_CellX, const int* a_CellZs, int a_Count, int* a_PointX,
                                               int* a_PointZ, BiomeType* a_Kind) const
 {
-    // ComputeOceanCell for cells (a_CellX, a_FirstCellZ + k), with the terms of X hoisted.
+    // ComputeOceanCell for cells (a_CellX, a_CellZs[k]), with the terms of X hoisted.
     const int cellSize = m_OceanCellSize;
     const int termX = WrapAdd(m_CellPointSeedX, WrapMul(a_CellX, 913));
     const int termZ = WrapAdd(m_CellPointSeedZ, WrapMul(a_CellX, 1825));
@@ -541,7 +541,7 @@ void cBioGenMultiStepMap::ComputeOceanCellRow(int a_CellX, int a_FirstCellZ, int
     const int pointX = WrapMul(a_CellX, cellSize);
     for (int k = 0; k < a_Count; k++)
     {
-        const int cellZ = WrapAdd(a_FirstCellZ, k);
+        const int cellZ = a_CellZs[k];
         const int hashX = cValueNoise::HashInt(WrapAdd(termX, WrapMul(cellZ, 5073)));
         const int hashZ = cValueNoise::HashInt(WrapAdd(termZ, WrapMul(cellZ, 2337)));
         const int hashKind = cValueNoise::HashInt(WrapAdd(termKind, WrapMul(cellZ, 3192)));

@@ -99,11 +99,11 @@ private:
     /** The point and the kind, before mushroom marking, of ocean cell (a_CellX, a_CellZ). */
     void ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ, BiomeType& a_Kind) const;
 
-    /** ComputeOceanCell for the a_Count cells (a_CellX, a_FirstCellZ + k), into element k of each array. */
-    void ComputeOceanCellRow(int a_CellX, int a_FirstCellZ, int a_Count, int* a_PointX, int* a_PointZ,
+    /** ComputeOceanCell for the a_Count cells (a_CellX, a_CellZs[k]), into element k of each array. */
+    void ComputeOceanCellRow(int a_CellX, const int* a_CellZs, int a_Count, int* a_PointX, int* a_PointZ,
                              BiomeType* a_Kind) const;
 
-    /** The ocean cells of every window that the columns of a grid tile need, computed once each. */
+    /** The ocean cells of every window that the columns of a band of a grid tile need, computed once each. */
     class cOceanCellLattice;
 
     /** Whether the river noise at block (a_X, a_Z) lies inside the river band (step 2 for one column). */
@@ -154,7 +154,6 @@ private:
         void operator()(cOceanCellLattice* a_Lattice) const;
     };
     std::unique_ptr<cColumnOceanCells, sOceanCellsDeleter> m_GridOceanCells;
-    // The cells of the current grid tile, where they are few enough; its buffers are kept. Made on
-    // first use.
+    // The cells of the current band of a grid tile; its buffers are kept. Made on first use.
     std::unique_ptr<cOceanCellLattice, sOceanCellsDeleter> m_GridCellLattice;
 };

@@ -344,49 +344,61 @@ void cBioGenMultiStepMap::sOceanCellsDeleter::operator()(cColumnOceanCells* a_Ce
 }
 
 /**
- * The ocean cells of a rectangle of windows, one lattice of cells for all of them: the windows of
- * neighbouring columns overlap, so each cell is computed once, and a window is read in place. The
- * mushroom islands depend on the window (its scan marks them from its own corner), so they are
- * marked only where a column's nearest cell is an ocean cell that could be one.
+ * The ocean cells of the windows of a band of a grid tile, one lattice of cells for all of them: the
+ * windows of neighbouring columns overlap, so each cell is computed once, and a window is read in
+ * place. A window's cells along X are the same for every row and those along Z the same for every
+ * column, so the lattice is the cells along X that some column's window holds times those along Z
+ * of the band's rows: at most the cells of every window, where the windows lie apart. The mushroom
+ * islands depend on the window (its scan marks them from its own corner), so they are marked only
+ * where a column's nearest cell is an ocean cell that could be one.
  */
 class cBioGenMultiStepMap::cOceanCellLattice
 {
 public:
     explicit cOceanCellLattice(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator) {}
 
-    /** Most cells a lattice holds. */
-    static constexpr std::int64_t MaxCells = std::int64_t{1} << 16;
+    /** Most cells of a lattice: a tile's columns' windows along X times the windows of one row fit. */
+    static constexpr int MaxCells = 1 << 16;
 
-    /** The cells of a lattice for the windows centred on cells a_FirstX .. a_LastX along X and
-    a_FirstZ .. a_LastZ along Z (first <= last). */
-    static std::int64_t CellsFor(int a_FirstX, int a_LastX, int a_FirstZ, int a_LastZ)
+    /** The cells along an axis of the windows centred on a_Windows[0 .. a_Count), which never decrease. */
+    static int CellsOf(const int* a_Windows, int a_Count)
     {
-        return (std::int64_t{a_LastX} - a_FirstX + Span) * (std::int64_t{a_LastZ} - a_FirstZ + Span);
+        int cells = Span;
+        for (int k = 1; k < a_Count; k++)
+        {
+            cells += std::min(Span, a_Windows[k] - a_Windows[k - 1]);
+        }
+        return cells;
     }
 
-    /** Computes the cells of those windows, at most MaxCells of them. */
-    void Build(int a_FirstX, int a_LastX, int a_FirstZ, int a_LastZ)
+    /** Takes the windows of the tile's columns, a_Windows[0 .. a_Count) centred on cells that never
+    decrease. */
+    void SetColumns(const int* a_Windows, int a_Count) { m_X.Set(a_Windows, a_Count); }
+
+    /** Computes the cells of the windows of the columns on the rows of a band, whose windows along Z
+    are a_Windows[0 .. a_Count) (never decreasing); row 0 of the lattice is the band's first. */
+    void Build(const int* a_Windows, int a_Count)
     {
-        // Cells lie within half the int range of zero, and CellsFor bounds the sides: no overflow.
-        m_FirstX = a_FirstX - Reach;
-        m_FirstZ = a_FirstZ - Reach;
-        m_SideX = a_LastX - a_FirstX + Span;
-        m_SideZ = a_LastZ - a_FirstZ + Span;
-        const std::size_t cells = static_cast<std::size_t>(m_SideX) * static_cast<std::size_t>(m_SideZ);
+        m_Z.Set(a_Windows, a_Count);
+        const int sideX = static_cast<int>(m_X.m_Cells.size());
+        const std::size_t side = m_Z.m_Cells.size();
+        const std::size_t cells = static_cast<std::size_t>(sideX) * side;
         m_PointX.resize(cells);
         m_PointZ.resize(cells);
         m_Kind.resize(cells);
-        m_WideOcean.assign(cells, 0);
-        for (int a = 0; a < m_SideX; a++)
+        for (int a = 0; a < sideX; a++)
         {
             const std::size_t row = Index(a, 0);
-            m_Generator.ComputeOceanCellRow(m_FirstX + a, m_FirstZ, m_SideZ, &m_PointX[row], &m_PointZ[row],
-                                            &m_Kind[row]);
+            m_Generator.ComputeOceanCellRow(m_X.m_Cells[a], m_Z.m_Cells.data(), static_cast<int>(side),
+                                            &m_PointX[row], &m_PointZ[row], &m_Kind[row]);
         }
         // The cells whose 3 x 3 cells are all ocean, the only ones a window can mark: ocean along X
-        // with both neighbours, then along Z, in loops over bytes without branches.
+        // with both neighbours, then along Z, in loops over bytes without branches. Where the cells
+        // of the lattice skip cells, a cell beside the gap is no window's inner cell, and what is
+        // found for it is never read.
         m_Ocean.resize(cells);
-        m_Scratch.resize(cells);
+        m_Scratch.assign(cells, 0);
+        m_WideOcean.assign(cells, 0);
         std::uint8_t* const ocean = m_Ocean.data();
         for (std::size_t k = 0; k < cells; k++)
         {
@@ -394,8 +406,7 @@ public:
         }
         std::uint8_t* const wideAlongX = m_Scratch.data();
         std::uint8_t* const wide = m_WideOcean.data();
-        const std::size_t side = static_cast<std::size_t>(m_SideZ);
-        for (int a = 1; a + 1 < m_SideX; a++)
+        for (int a = 1; a + 1 < sideX; a++)
         {
             const std::uint8_t* const before = ocean + Index(a - 1, 0);
             std::uint8_t* const along = wideAlongX + Index(a, 0);
@@ -412,19 +423,19 @@ public:
         m_Generator.SetOceanWindow(0, 0, m_Window);
     }
 
-    /** The window centred on cell (a_CellX, a_CellZ), copied out with its mushroom islands marked. */
-    void FillWindow(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
+    /** The window of tile column a_I on band row a_J, copied out with its mushroom islands marked. */
+    void FillWindow(int a_I, int a_J, sOceanCells& a_Cells) const
     {
         a_Cells.m_IslandLimit = m_Window.m_IslandLimit;
         a_Cells.m_ShoreLimit = m_Window.m_ShoreLimit;
         a_Cells.m_SearchStart = m_Window.m_SearchStart;
         a_Cells.m_CellSize = m_Window.m_CellSize;
-        a_Cells.m_CellX = a_CellX;
-        a_Cells.m_CellZ = a_CellZ;
-        const std::size_t corner = Corner(a_CellX, a_CellZ);
+        a_Cells.m_CellX = m_X.m_Centre[a_I];
+        a_Cells.m_CellZ = m_Z.m_Centre[a_J];
+        const std::size_t corner = Corner(a_I, a_J);
         for (int i = 0; i < Span; i++)
         {
-            const std::size_t row = corner + static_cast<std::size_t>(m_SideZ) * i;
+            const std::size_t row = corner + SideZ() * i;
             std::copy_n(&m_PointX[row], Span, &a_Cells.m_PointX[Span * i]);
             std::copy_n(&m_PointZ[row], Span, &a_Cells.m_PointZ[Span * i]);
             std::copy_n(&m_Kind[row], Span, &a_Cells.m_Kind[Span * i]);
@@ -442,18 +453,19 @@ public:
         }
     }
 
-    /** NearestCellBiome at (a_X, a_Z) in the window centred on cell (a_CellX, a_CellZ). */
-    BiomeType NearestCellBiome(int a_CellX, int a_CellZ, int a_X, int a_Z) const
+    /** NearestCellBiome at (a_X, a_Z) in the window of tile column a_I on band row a_J. */
+    BiomeType NearestCellBiome(int a_I, int a_J, int a_X, int a_Z) const
     {
-        const std::size_t corner = Corner(a_CellX, a_CellZ);
+        const std::size_t corner = Corner(a_I, a_J);
         const int* pointsX = &m_PointX[corner];
         const int* pointsZ = &m_PointZ[corner];
-        const std::size_t side = static_cast<std::size_t>(m_SideZ);
+        const std::size_t side = SideZ();
         const sNearestOceanCell nearest = FindNearestOceanCell<Span>(
-            a_X, a_Z, a_CellX, a_CellZ, m_Window.m_CellSize, m_Window.m_SearchStart,
-            [pointsX, pointsZ, side](int a_I, int a_J, int& a_PointX, int& a_PointZ)
+            a_X, a_Z, m_X.m_Centre[a_I], m_Z.m_Centre[a_J], m_Window.m_CellSize, m_Window.m_SearchStart,
+            [pointsX, pointsZ, side](int a_CellI, int a_CellJ, int& a_PointX, int& a_PointZ)
             {
-                const std::size_t cell = side * static_cast<std::size_t>(a_I) + static_cast<std::size_t>(a_J);
+                const std::size_t cell =
+                    side * static_cast<std::size_t>(a_CellI) + static_cast<std::size_t>(a_CellJ);
                 a_PointX = pointsX[cell];
                 a_PointZ = pointsZ[cell];
             });
@@ -475,19 +487,46 @@ public:
 private:
     static constexpr int Span = sOceanCells::Span;
     static constexpr int Reach = Span / 2;
+    static constexpr int MaxWindows = cGridDistortion<cOceanDistortion>::MaxTileSide;
+
+    /** The cells along one axis that the windows of a tile's columns (or rows) hold, in order, and
+    where each window's first cell is among them. */
+    struct sAxis
+    {
+        std::vector<int> m_Cells;
+        std::array<int, MaxWindows> m_First;
+        std::array<int, MaxWindows> m_Centre;
+
+        void Set(const int* a_Windows, int a_Count)
+        {
+            // Cells lie within half the int range of zero: the window's cells do not overflow.
+            m_Cells.clear();
+            for (int k = 0; k < a_Count; k++)
+            {
+                const int last = a_Windows[k] + Reach;
+                const int first = m_Cells.empty() ? a_Windows[k] - Reach
+                                                  : std::max(a_Windows[k] - Reach, m_Cells.back() + 1);
+                for (int cell = first; cell <= last; cell++)
+                {
+                    m_Cells.push_back(cell);
+                }
+                // The windows never decrease, so this one's cells are the latest Span.
+                m_First[k] = static_cast<int>(m_Cells.size()) - Span;
+                m_Centre[k] = a_Windows[k];
+            }
+        }
+    };
+
+    std::size_t SideZ() const { return m_Z.m_Cells.size(); }
 
     /** The index of lattice cell (a, b), a along X. */
     std::size_t Index(int a_A, int a_B) const
     {
-        return static_cast<std::size_t>(m_SideZ) * static_cast<std::size_t>(a_A) +
-               static_cast<std::size_t>(a_B);
+        return SideZ() * static_cast<std::size_t>(a_A) + static_cast<std::size_t>(a_B);
     }
 
-    /** The index of the first cell of the window centred on cell (a_CellX, a_CellZ). */
-    std::size_t Corner(int a_CellX, int a_CellZ) const
-    {
-        return Index(a_CellX - Reach - m_FirstX, a_CellZ - Reach - m_FirstZ);
-    }
+    /** The index of the first cell of the window of tile column a_I on band row a_J. */
+    std::size_t Corner(int a_I, int a_J) const { return Index(m_X.m_First[a_I], m_Z.m_First[a_J]); }
 
     /** The rows of ocean bits of the window whose first cell is a_Corner. */
     std::array<std::uint32_t, Span> OceanRows(std::size_t a_Corner) const
@@ -495,7 +534,7 @@ private:
         std::array<std::uint32_t, Span> rows{};
         for (int i = 0; i < Span; i++)
         {
-            const std::uint8_t* ocean = &m_Ocean[a_Corner + static_cast<std::size_t>(m_SideZ) * i];
+            const std::uint8_t* ocean = &m_Ocean[a_Corner + SideZ() * i];
             for (int j = 0; j < Span; j++)
             {
                 rows[i] |= static_cast<std::uint32_t>(ocean[j]) << j;
@@ -505,11 +544,9 @@ private:
     }
 
     const cBioGenMultiStepMap& m_Generator;
-    int m_FirstX = 0;
-    int m_FirstZ = 0;
-    int m_SideX = 0;
-    int m_SideZ = 0;
-    // Cell (m_FirstX + a, m_FirstZ + b) at Index(a, b): its point and its kind before marking,
+    sAxis m_X;
+    sAxis m_Z;
+    // Cell (m_X.m_Cells[a], m_Z.m_Cells[b]) at Index(a, b): its point and its kind before marking,
     // whether it is ocean, and whether it and its eight neighbours are.
     std::vector<int> m_PointX;
     std::vector<int> m_PointZ;
@@ -587,8 +624,8 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
     constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
     // Smaller blocks search each column on its own: selecting the candidates costs about as much.
     constexpr int MinRunForSharedSearch = 16;
-    // A tile whose windows span more cells than this per column gathers them from the cache instead.
-    constexpr std::int64_t MaxLatticeCellsPerColumn = 16;
+    // Tiles of fewer columns gather their windows from the cache of single cells.
+    constexpr int MinLatticeColumns = 16;
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
     // The ocean window (its centre cell) of each column and row of a tile.
@@ -639,23 +676,18 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
             rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
             const bool ascendingX = windowsOf(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, windowX);
             const bool ascendingZ = windowsOf(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, windowZ);
-            const int lastWindowX = windowX[a_Tile.m_Width - 1];
-            const int lastWindowZ = windowZ[a_Tile.m_Height - 1];
-            bool useLattice = ascendingX && ascendingZ;
+            // Small tiles keep to the cache, whose cells a neighbouring call may use again.
+            const bool useLattice =
+                ascendingX && ascendingZ && (a_Tile.m_Width * a_Tile.m_Height >= MinLatticeColumns);
+            int sideX = 0;
             if (useLattice)
             {
-                const std::int64_t cells =
-                    cOceanCellLattice::CellsFor(windowX[0], lastWindowX, windowZ[0], lastWindowZ);
-                const std::int64_t columns = std::int64_t{a_Tile.m_Width} * a_Tile.m_Height;
-                useLattice =
-                    (cells <= cOceanCellLattice::MaxCells) && (cells <= MaxLatticeCellsPerColumn * columns);
+                lattice.SetColumns(windowX, a_Tile.m_Width);
+                sideX = cOceanCellLattice::CellsOf(windowX, a_Tile.m_Width);
             }
-            if (useLattice)
-            {
-                lattice.Build(windowX[0], lastWindowX, windowZ[0], lastWindowZ);
-            }
-            // Blocks of columns whose chunks share their ocean window (runs of rows by the window's Z,
-            // runs of columns by its X) share the search for the cells that can be nearest.
+            // The rows from bandFirst on share the lattice, which holds at least a row's windows.
+            int bandFirst = 0;
+            int bandEnd = 0;
             int firstRow = 0;
             while (firstRow < a_Tile.m_Height)
             {
@@ -664,6 +696,20 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                 while ((endRow < a_Tile.m_Height) && (windowZ[endRow] == windowZ[firstRow]))
                 {
                     endRow++;
+                }
+                if (useLattice && (endRow > bandEnd))
+                {
+                    // A new band: as many rows on as the lattice holds.
+                    bandFirst = firstRow;
+                    bandEnd = endRow;
+                    while (
+                        (bandEnd < a_Tile.m_Height) &&
+                        (sideX * cOceanCellLattice::CellsOf(windowZ + bandFirst, bandEnd + 1 - bandFirst) <=
+                         cOceanCellLattice::MaxCells))
+                    {
+                        bandEnd++;
+                    }
+                    lattice.Build(windowZ + bandFirst, bandEnd - bandFirst);
                 }
                 int first = 0;
                 while (first < a_Tile.m_Width)
@@ -683,7 +729,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                     }
                     else if (shared)
                     {
-                        lattice.FillWindow(windowX[first], windowZ[firstRow], window);
+                        lattice.FillWindow(first, firstRow - bandFirst, window);
                         cells = &window;
                     }
                     if (shared)
@@ -712,10 +758,9 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                             for (int i = first; i < end; i++)
                             {
                                 const int k = i + a_Tile.m_Width * j;
-                                row[i] = useLattice
-                                             ? lattice.NearestCellBiome(windowX[first], windowZ[firstRow],
-                                                                        distortedX[k], distortedZ[k])
-                                             : NearestCellBiome(*cells, distortedX[k], distortedZ[k]);
+                                row[i] = useLattice ? lattice.NearestCellBiome(first, firstRow - bandFirst,
+                                                                               distortedX[k], distortedZ[k])
+                                                    : NearestCellBiome(*cells, distortedX[k], distortedZ[k]);
                             }
                         }
                     }

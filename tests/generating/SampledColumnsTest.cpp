@@ -417,14 +417,15 @@ TEST(SampledColumnsTest, MultiStepMapMarksIslandsInTheWindowsOfSingleColumns)
 {
     // At steps of a cell or two every column has a window of its own, a cell or two on from its
     // neighbours', and the columns of a grid tile read their windows from the tile's cells: the
-    // islands of each window are still marked from that window's own corner.
+    // islands of each window are still marked from that window's own corner. At the largest step
+    // the windows lie apart, and the tile's rows take their cells in bands.
     std::mt19937 random(16);
     for (const int cellSize : {16, 24, 100})
     {
         const sWorld world{"MultiStepMap",
                            MultiStepSettings(std::to_string(cellSize), "3000", "64", "0.1", "64"),
                            RandomSeed(random)};
-        for (const int step : {cellSize, 2 * cellSize + 5})
+        for (const int step : {cellSize, 2 * cellSize + 5, 4099})
         {
             ExpectGridSameAsChunks(world, {RandomBlockCoord(random), RandomBlockCoord(random), step, 67, 66});
             // From INT_MIN along X and up to INT_MAX along Z, the cells at both ends of the range.
