@@ -357,7 +357,8 @@ class cBioGenMultiStepMap::cOceanCellLattice
 public:
     explicit cOceanCellLattice(const cBioGenMultiStepMap& a_Generator) : m_Generator(a_Generator) {}
 
-    /** Most cells of a lattice: a tile's columns' windows along X times the windows of one row fit. */
+    /** Most cells of a lattice; the cells of a tile's columns' windows along X times those of one
+    window along Z always fit. */
     static constexpr int MaxCells = 1 << 16;
 
     /** The cells along an axis of the windows centred on a_Windows[0 .. a_Count), which never decrease. */
@@ -369,6 +370,18 @@ public:
             cells += std::min(Span, a_Windows[k] - a_Windows[k - 1]);
         }
         return cells;
+    }
+
+    /** How many rows, with windows a_Windows[0 .. a_Count), one band takes where the windows along X
+    hold a_SideX cells: as many as fit, but at least the first a_Least, which share their window. */
+    static int BandRows(int a_SideX, const int* a_Windows, int a_Least, int a_Count)
+    {
+        int rows = a_Least;
+        while ((rows < a_Count) && (a_SideX * CellsOf(a_Windows, rows + 1) <= MaxCells))
+        {
+            rows++;
+        }
+        return rows;
     }
 
     /** Takes the windows of the tile's columns, a_Windows[0 .. a_Count) centred on cells that never
@@ -685,7 +698,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                 lattice.SetColumns(windowX, a_Tile.m_Width);
                 sideX = cOceanCellLattice::CellsOf(windowX, a_Tile.m_Width);
             }
-            // The rows from bandFirst on share the lattice, which holds at least a row's windows.
+            // The tile's rows bandFirst .. bandEnd - 1 share the lattice's cells.
             int bandFirst = 0;
             int bandEnd = 0;
             int firstRow = 0;
@@ -699,16 +712,10 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                 }
                 if (useLattice && (endRow > bandEnd))
                 {
-                    // A new band: as many rows on as the lattice holds.
                     bandFirst = firstRow;
-                    bandEnd = endRow;
-                    while (
-                        (bandEnd < a_Tile.m_Height) &&
-                        (sideX * cOceanCellLattice::CellsOf(windowZ + bandFirst, bandEnd + 1 - bandFirst) <=
-                         cOceanCellLattice::MaxCells))
-                    {
-                        bandEnd++;
-                    }
+                    bandEnd =
+                        firstRow + cOceanCellLattice::BandRows(sideX, windowZ + firstRow, endRow - firstRow,
+                                                               a_Tile.m_Height - firstRow);
                     lattice.Build(windowZ + bandFirst, bandEnd - bandFirst);
                 }
                 int first = 0;
