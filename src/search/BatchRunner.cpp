@@ -7,11 +7,7 @@ namespace search
 
 BatchRunner::BatchRunner(std::size_t a_Workers) : m_Workers(a_Workers < 1 ? 1 : a_Workers)
 {
-    if (m_Workers == 1)
-    {
-        return;
-    }
-    for (std::size_t worker = 0; worker < m_Workers; ++worker)
+    for (std::size_t worker = 1; worker < m_Workers; ++worker)
     {
         try
         {
@@ -19,7 +15,7 @@ BatchRunner::BatchRunner(std::size_t a_Workers) : m_Workers(a_Workers < 1 ? 1 : 
         }
         catch (const std::system_error&)
         {
-            break; // the threads already running share all units; with none, the caller runs them
+            break; // the threads already running and the caller share all units
         }
     }
 }
@@ -39,21 +35,13 @@ BatchRunner::~BatchRunner()
 
 void BatchRunner::run(std::size_t a_Units, const Work& a_Work)
 {
-    if (m_Threads.empty())
-    {
-        for (std::size_t unit = 0; unit < a_Units; ++unit)
-        {
-            a_Work(unit, 0);
-        }
-        return;
-    }
     std::unique_lock<std::mutex> guard(m_Lock);
     m_Work = &a_Work;
     m_Units = a_Units;
     m_NextUnit = 0;
-    ++m_Batch;
     m_Changed.notify_all();
-    m_Changed.wait(guard, [&] { return (m_NextUnit >= m_Units) && (m_Running == 0); });
+    workOn(guard, 0);
+    m_Changed.wait(guard, [&] { return m_Running == 0; });
     m_Work = nullptr;
 }
 
@@ -67,17 +55,25 @@ void BatchRunner::serve(std::size_t a_Worker)
         {
             return;
         }
+        workOn(guard, a_Worker);
+    }
+}
+
+void BatchRunner::workOn(std::unique_lock<std::mutex>& a_Guard, std::size_t a_Worker)
+{
+    while (m_NextUnit < m_Units)
+    {
         const std::size_t unit = m_NextUnit++;
         ++m_Running;
         const Work& work = *m_Work;
-        guard.unlock();
+        a_Guard.unlock();
         work(unit, a_Worker);
-        guard.lock();
+        a_Guard.lock();
         --m_Running;
-        if ((m_NextUnit >= m_Units) && (m_Running == 0))
-        {
-            m_Changed.notify_all();
-        }
+    }
+    if (m_Running == 0)
+    {
+        m_Changed.notify_all();
     }
 }
 
