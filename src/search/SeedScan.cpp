@@ -19,11 +19,12 @@ namespace search
 namespace
 {
 
-/** Seeds per unit of work: enough to make taking a unit cheap, few enough to share the work well. */
-constexpr std::uint64_t UnitSeeds = 64;
+/** Seeds per unit of work: a unit takes about a millisecond, far longer than taking it, and few enough
+that the threads finish together. */
+constexpr std::uint64_t UnitSeeds = 8;
 
 /** Finished units that may wait for an earlier, slower one, per thread; bounds the memory held. */
-constexpr std::uint64_t UnitsAheadPerThread = 8;
+constexpr std::uint64_t UnitsAheadPerThread = 32;
 
 constexpr std::chrono::milliseconds ProgressInterval{200};
 
@@ -499,7 +500,7 @@ public:
         std::unique_lock<std::mutex> guard(m_Lock);
         while (!m_Stop)
         {
-            m_Changed.wait_for(guard, ProgressInterval);
+            m_Emittable.wait_for(guard, ProgressInterval);
             while (!m_Stop && (m_Finished.count(m_NextToEmit) != 0))
             {
                 std::vector<SeedMatch> matches = std::move(m_Finished[m_NextToEmit]);
@@ -526,7 +527,7 @@ public:
                 {
                     outcome.m_SeedsChecked = std::min(m_Seeds, m_NextToEmit * UnitSeeds);
                 }
-                m_Changed.notify_all();
+                m_WindowMoved.notify_all();
             }
             if (m_NextToEmit == m_Units)
             {
@@ -547,7 +548,7 @@ public:
                 guard.lock();
             }
         }
-        m_Changed.notify_all();
+        m_WindowMoved.notify_all();
         guard.unlock();
         for (std::thread& thread : threads)
         {
@@ -577,7 +578,7 @@ private:
             std::uint64_t unit = 0;
             {
                 std::unique_lock<std::mutex> guard(m_Lock);
-                m_Changed.wait(
+                m_WindowMoved.wait(
                     guard, [&]
                     { return m_Stop || (m_NextUnit >= m_Units) || (m_NextUnit < m_NextToEmit + window); });
                 if (m_Stop || (m_NextUnit >= m_Units))
@@ -603,7 +604,10 @@ private:
             std::lock_guard<std::mutex> guard(m_Lock);
             m_SeedsDone += end - unit * UnitSeeds;
             m_Finished.emplace(unit, std::move(matches));
-            m_Changed.notify_all();
+            if (unit == m_NextToEmit)
+            {
+                m_Emittable.notify_one(); // later units wait for this one to be handed out
+            }
         }
     }
 
@@ -616,7 +620,8 @@ private:
     const SeedScanControl& m_Control;
 
     std::mutex m_Lock;
-    std::condition_variable m_Changed;
+    std::condition_variable m_Emittable;                        ///< the next unit to hand out has finished
+    std::condition_variable m_WindowMoved;                      ///< units were handed out, or the scan stops
     std::map<std::uint64_t, std::vector<SeedMatch>> m_Finished; ///< finished units not handed out yet
     std::uint64_t m_NextUnit = 0;
     std::uint64_t m_NextToEmit = 0;
