@@ -43,7 +43,6 @@ distance from (a_CentreX, a_CentreZ) is at most a_RadiusSquared; false when none
 bool trimGridToDisc(ColumnGrid& a_Grid, std::int64_t a_CentreX, std::int64_t a_CentreZ,
                     std::uint64_t a_RadiusSquared)
 {
-    const std::uint64_t radiusSquared = a_RadiusSquared;
     const std::int64_t step = a_Grid.m_Step;
     int firstI = a_Grid.m_Width;
     int lastI = -1;
@@ -55,11 +54,11 @@ bool trimGridToDisc(ColumnGrid& a_Grid, std::int64_t a_CentreX, std::int64_t a_C
         const std::int64_t z = static_cast<std::int64_t>(a_Grid.m_Z0) + j * step;
         const std::uint64_t dz =
             static_cast<std::uint64_t>((z >= a_CentreZ) ? (z - a_CentreZ) : (a_CentreZ - z));
-        if (dz * dz > radiusSquared)
+        if (dz * dz > a_RadiusSquared)
         {
             continue;
         }
-        const std::int64_t halfChord = static_cast<std::int64_t>(integerSqrt(radiusSquared - dz * dz));
+        const std::int64_t halfChord = static_cast<std::int64_t>(integerSqrt(a_RadiusSquared - dz * dz));
         const std::int64_t rowFirst =
             std::max<std::int64_t>(0, ceilDiv(a_CentreX - halfChord - a_Grid.m_X0, step));
         const std::int64_t rowLast =
@@ -487,6 +486,7 @@ private:
     SeedGenerator m_Generator;
     std::unique_ptr<GeneratorSampler> m_Sampler;
     std::vector<RegionCache> m_Caches; ///< per condition
+    /** The biomes of the part of a region that the evidence alone needs; the caches do not keep them. */
     std::vector<BiomeType> m_Scratch = std::vector<BiomeType>(ColumnSampler::MaxGridColumns);
     std::vector<Stats> m_Stats;
     std::vector<std::size_t> m_Order;
