@@ -62,7 +62,7 @@ struct SearchBudget
 struct FindProgress
 {
     std::size_t m_Found;
-    std::uint64_t m_SearchedRadius; ///< every candidate closer than this has been checked
+    std::uint64_t m_SearchedRadius; ///< every candidate closer than this is checked or being checked
     std::uint64_t m_ColumnsSampled;
 };
 
