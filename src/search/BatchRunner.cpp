@@ -7,7 +7,11 @@ namespace search
 
 BatchRunner::BatchRunner(std::size_t a_Workers) : m_Workers(a_Workers < 1 ? 1 : a_Workers)
 {
-    for (std::size_t worker = 1; worker < m_Workers; ++worker)
+    if (m_Workers == 1)
+    {
+        return;
+    }
+    for (std::size_t worker = 0; worker < m_Workers; ++worker)
     {
         try
         {
@@ -15,7 +19,7 @@ BatchRunner::BatchRunner(std::size_t a_Workers) : m_Workers(a_Workers < 1 ? 1 : 
         }
         catch (const std::system_error&)
         {
-            break; // the threads already running and the caller share all units
+            break; // the threads already running share all units; with none, the caller runs them
         }
     }
 }
@@ -33,15 +37,34 @@ BatchRunner::~BatchRunner()
     }
 }
 
-void BatchRunner::run(std::size_t a_Units, const Work& a_Work)
+void BatchRunner::run(std::size_t a_Units, const Work& a_Work, const std::function<void()>& a_Waiting,
+                      std::chrono::milliseconds a_Interval)
 {
+    if (m_Threads.empty())
+    {
+        for (std::size_t unit = 0; unit < a_Units; ++unit)
+        {
+            a_Work(unit, 0);
+        }
+        return;
+    }
     std::unique_lock<std::mutex> guard(m_Lock);
     m_Work = &a_Work;
     m_Units = a_Units;
     m_NextUnit = 0;
+    ++m_Batch;
     m_Changed.notify_all();
-    workOn(guard, 0);
-    m_Changed.wait(guard, [&] { return m_Running == 0; });
+    // The calling thread only waits, so that no worker shares a processor with it.
+    while (
+        !m_Changed.wait_for(guard, a_Interval, [&] { return (m_NextUnit >= m_Units) && (m_Running == 0); }))
+    {
+        if (a_Waiting)
+        {
+            guard.unlock();
+            a_Waiting();
+            guard.lock();
+        }
+    }
     m_Work = nullptr;
 }
 
@@ -55,25 +78,17 @@ void BatchRunner::serve(std::size_t a_Worker)
         {
             return;
         }
-        workOn(guard, a_Worker);
-    }
-}
-
-void BatchRunner::workOn(std::unique_lock<std::mutex>& a_Guard, std::size_t a_Worker)
-{
-    while (m_NextUnit < m_Units)
-    {
         const std::size_t unit = m_NextUnit++;
         ++m_Running;
         const Work& work = *m_Work;
-        a_Guard.unlock();
+        guard.unlock();
         work(unit, a_Worker);
-        a_Guard.lock();
+        guard.lock();
         --m_Running;
-    }
-    if (m_Running == 0)
-    {
-        m_Changed.notify_all();
+        if ((m_NextUnit >= m_Units) && (m_Running == 0))
+        {
+            m_Changed.notify_all();
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // A fixed set of worker threads that carry out one batch of work units after another, so that a
-// search made of several batches starts its threads once. The calling thread works as one of them.
+// search made of many small batches starts its threads once.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -18,7 +19,7 @@ class BatchRunner
 public:
     using Work = std::function<void(std::size_t a_Unit, std::size_t a_Worker)>;
 
-    /** a_Workers workers (at least one): the calling thread and a_Workers - 1 threads. */
+    /** a_Workers workers (at least one). With one, batches run on the calling thread. */
     explicit BatchRunner(std::size_t a_Workers);
     ~BatchRunner();
 
@@ -27,19 +28,20 @@ public:
 
     std::size_t workers() const { return m_Workers; }
 
+    /** Whether batches run on the calling thread (one worker, or no thread could start). */
+    bool runsOnCaller() const { return m_Threads.empty(); }
+
     /** Runs a_Work(unit, worker) for units 0 .. a_Units - 1, taken in order by the free workers; returns
-     * when all are done. Worker indices are below workers(), each used by one thread at a time; worker
-     * 0 is the calling thread. */
-    void run(std::size_t a_Units, const Work& a_Work);
+     * when all are done. Worker indices are below workers(), each used by one thread at a time. While
+     * the threads work, the calling thread calls a_Waiting, when given, every a_Interval. */
+    void run(std::size_t a_Units, const Work& a_Work, const std::function<void()>& a_Waiting = {},
+             std::chrono::milliseconds a_Interval = std::chrono::milliseconds(100));
 
 private:
     void serve(std::size_t a_Worker);
 
-    /** Carries out units of the current batch while there are any; called and returns with m_Lock held. */
-    void workOn(std::unique_lock<std::mutex>& a_Guard, std::size_t a_Worker);
-
     const std::size_t m_Workers;
-    std::vector<std::thread> m_Threads; ///< workers 1 and up
+    std::vector<std::thread> m_Threads;
 
     std::mutex m_Lock;
     std::condition_variable m_Changed;
@@ -47,6 +49,7 @@ private:
     std::size_t m_Units = 0;
     std::size_t m_NextUnit = 0;
     std::size_t m_Running = 0; ///< units taken and not finished
+    std::size_t m_Batch = 0;   ///< counts the batches, so that workers see a new one
     bool m_Stopping = false;
 };
 

@@ -63,8 +63,14 @@ public:
     {
         a_Walk.restart(m_After ? m_After->m_DistanceSquared : 0);
         RegionFeed feed(a_Walk, BatchRegions);
+        const auto reportProgress = [&]
+        {
+            a_Progress({m_Found.size(), integerSqrt(feed.untakenBound()),
+                        m_ColumnsSampled + m_PassColumns.load(std::memory_order_relaxed)});
+        };
         // Every worker takes regions, nearest first, until none left can hold a better candidate than
-        // the best so far; the calling thread (worker 0) reports progress between its regions.
+        // the best so far. Progress comes from the calling thread: between regions when it is the
+        // only worker, else while it waits.
         auto lastProgress = std::chrono::steady_clock::now();
         a_Workers.run(
             a_Workers.workers(),
@@ -74,7 +80,7 @@ public:
                 while (!m_Stopped && feed.take(m_BestDistance.load(std::memory_order_relaxed), region))
                 {
                     searchRegion(region, a_Worker);
-                    if ((a_Worker != 0) || !a_Progress)
+                    if (!a_Workers.runsOnCaller() || !a_Progress)
                     {
                         continue;
                     }
@@ -82,11 +88,18 @@ public:
                     if (now - lastProgress >= ProgressInterval)
                     {
                         lastProgress = now;
-                        a_Progress({m_Found.size(), integerSqrt(feed.untakenBound()),
-                                    m_ColumnsSampled + m_PassColumns.load(std::memory_order_relaxed)});
+                        reportProgress();
                     }
                 }
-            });
+            },
+            [&]
+            {
+                if (a_Progress)
+                {
+                    reportProgress();
+                }
+            },
+            ProgressInterval);
         m_ColumnsSampled += m_PassColumns.load();
         if (m_Stopped)
         {
