@@ -1,6 +1,7 @@
 // The searches' speed. Find: blocks searched per second at step 1 beside render's blocks per second
-// at the same thread count, and the columns a match costs against the disc up to it. Seeds: seeds
-// checked per second for "Jungle within 256" at step 8 on the multi-step example, on 1 to N threads.
+// at the same thread count (also measured in turns within one benchmark, so that both see the same
+// load), and the columns a match costs against the disc up to it. Seeds: seeds checked per second
+// for "Jungle within 256" at step 8 on the multi-step example, on 1 to N threads.
 
 #include "render/MapRenderer.h"
 #include "search/GeneratorSampler.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -113,6 +115,55 @@ void BM_RenderBlocks(benchmark::State& a_State)
     a_State.SetLabel("blocks");
 }
 
+/** find at every column (the far mushroom island) and a 2048 x 2048 render at one block per pixel in
+turns on the same generators; argument: threads. find_to_render is find's blocks per second over
+render's. */
+void BM_FindAgainstRender(benchmark::State& a_State)
+{
+    const std::optional<World> world = loadExample(a_State);
+    if (!world)
+    {
+        return;
+    }
+    GeneratorList generators;
+    std::vector<std::unique_ptr<search::GeneratorSampler>> samplers;
+    std::vector<search::ColumnSampler*> pointers;
+    while (generators.size() < static_cast<std::size_t>(a_State.range(0)))
+    {
+        generators.push_back(world->makeGenerator());
+        samplers.push_back(std::make_unique<search::GeneratorSampler>(*generators.back()));
+        pointers.push_back(samplers.back().get());
+    }
+    search::FindRequest request;
+    request.m_Biomes = biomes("MushroomIsland");
+    request.m_FromX = 77777;
+    request.m_FromZ = -38888;
+    const MapView view{2048, 2048, 0, 0, 1};
+    const MapRenderer renderer(view);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration findTime{};
+    Clock::duration renderTime{};
+    std::uint64_t findBlocks = 0;
+    for (auto _ : a_State)
+    {
+        const Clock::time_point start = Clock::now();
+        const search::FindOutcome outcome = search::findNearest(request, pointers);
+        const Clock::time_point found = Clock::now();
+        benchmark::DoNotOptimize(renderer.render(generators));
+        renderTime += Clock::now() - found;
+        findTime += found - start;
+        findBlocks += outcome.m_ColumnsSampled;
+    }
+    const auto perSecond = [](double a_Blocks, Clock::duration a_Time)
+    { return a_Blocks / std::chrono::duration<double>(a_Time).count(); };
+    const double find = perSecond(static_cast<double>(findBlocks), findTime);
+    const double render =
+        perSecond(static_cast<double>(a_State.iterations()) * view.m_Width * view.m_Height, renderTime);
+    a_State.counters["find_blocks_per_second"] = find;
+    a_State.counters["render_blocks_per_second"] = render;
+    a_State.counters["find_to_render"] = find / render;
+}
+
 /** seeds --where 'Jungle within 256' --step 8 over 400 seeds per thread; argument: threads. */
 void BM_SeedsJungleWithin256(benchmark::State& a_State)
 {
@@ -171,6 +222,12 @@ void findArguments(benchmark::internal::Benchmark* a_Benchmark)
 BENCHMARK(BM_FindMushroomIslandFar)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMushroomIslandNear)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderBlocks)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAgainstRender)
     ->Arg(1)
     ->Arg(4)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))

@@ -37,7 +37,8 @@ BatchRunner::~BatchRunner()
     }
 }
 
-void BatchRunner::run(std::size_t a_Units, const Work& a_Work)
+void BatchRunner::run(std::size_t a_Units, const Work& a_Work, const std::function<void()>& a_Waiting,
+                      std::chrono::milliseconds a_Interval)
 {
     if (m_Threads.empty())
     {
@@ -53,7 +54,17 @@ void BatchRunner::run(std::size_t a_Units, const Work& a_Work)
     m_NextUnit = 0;
     ++m_Batch;
     m_Changed.notify_all();
-    m_Changed.wait(guard, [&] { return (m_NextUnit >= m_Units) && (m_Running == 0); });
+    // The calling thread only waits, so that no worker shares a processor with it.
+    while (
+        !m_Changed.wait_for(guard, a_Interval, [&] { return (m_NextUnit >= m_Units) && (m_Running == 0); }))
+    {
+        if (a_Waiting)
+        {
+            guard.unlock();
+            a_Waiting();
+            guard.lock();
+        }
+    }
     m_Work = nullptr;
 }
 

@@ -3,6 +3,7 @@
 // A fixed set of worker threads that carry out one batch of work units after another, so that a
 // search made of many small batches starts its threads once.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -27,9 +28,14 @@ public:
 
     std::size_t workers() const { return m_Workers; }
 
+    /** Whether batches run on the calling thread (one worker, or no thread could start). */
+    bool runsOnCaller() const { return m_Threads.empty(); }
+
     /** Runs a_Work(unit, worker) for units 0 .. a_Units - 1, taken in order by the free workers; returns
-     * when all are done. Worker indices are below workers(), each used by one thread at a time. */
-    void run(std::size_t a_Units, const Work& a_Work);
+     * when all are done. Worker indices are below workers(), each used by one thread at a time. While
+     * the threads work, the calling thread calls a_Waiting, when given, every a_Interval. */
+    void run(std::size_t a_Units, const Work& a_Work, const std::function<void()>& a_Waiting = {},
+             std::chrono::milliseconds a_Interval = std::chrono::milliseconds(100));
 
 private:
     void serve(std::size_t a_Worker);

@@ -3,6 +3,7 @@
 #include "search/BatchRunner.h"
 #include "search/ColumnSampler.h"
 #include "search/DiscRegions.h"
+#include "search/RegionFeed.h"
 #include "search/SearchMath.h"
 
 #include <algorithm>
@@ -16,8 +17,11 @@ namespace search
 namespace
 {
 
-/** Regions handed out at once; a band of the walk usually fits. */
+/** Regions read from the walk at once; a band of the walk usually fits. */
 constexpr std::size_t BatchRegions = 1u << 16;
+
+/** How often the calling thread reports progress. */
+constexpr std::chrono::milliseconds ProgressInterval{100};
 
 /** The order of results: distance, then Z, then X. */
 bool before(const FoundColumn& a_A, const FoundColumn& a_B)
@@ -58,24 +62,48 @@ public:
                                    const std::function<void(const FindProgress&)>& a_Progress)
     {
         a_Walk.restart(m_After ? m_After->m_DistanceSquared : 0);
-        std::vector<DiscRegion> batch;
-        while (a_Walk.next(batch, BatchRegions))
+        RegionFeed feed(a_Walk, BatchRegions);
+        const auto reportProgress = [&]
         {
-            a_Workers.run(batch.size(), [&](std::size_t a_Unit, std::size_t a_Worker)
-                          { searchRegion(batch[a_Unit], a_Worker); });
-            m_ColumnsSampled += m_BatchColumns.exchange(0);
-            if (m_Stopped)
+            a_Progress({m_Found.size(), integerSqrt(feed.untakenBound()),
+                        m_ColumnsSampled + m_PassColumns.load(std::memory_order_relaxed)});
+        };
+        // Every worker takes regions, nearest first, until none left can hold a better candidate than
+        // the best so far. Progress comes from the calling thread: between regions when it is the
+        // only worker, else while it waits.
+        auto lastProgress = std::chrono::steady_clock::now();
+        a_Workers.run(
+            a_Workers.workers(),
+            [&](std::size_t, std::size_t a_Worker)
             {
-                return std::nullopt;
-            }
-            if (m_Best && (m_Best->m_DistanceSquared < a_Walk.unvisitedBound()))
+                DiscRegion region;
+                while (!m_Stopped && feed.take(m_BestDistance.load(std::memory_order_relaxed), region))
+                {
+                    searchRegion(region, a_Worker);
+                    if (!a_Workers.runsOnCaller() || !a_Progress)
+                    {
+                        continue;
+                    }
+                    const auto now = std::chrono::steady_clock::now();
+                    if (now - lastProgress >= ProgressInterval)
+                    {
+                        lastProgress = now;
+                        reportProgress();
+                    }
+                }
+            },
+            [&]
             {
-                break;
-            }
-            if (a_Progress)
-            {
-                a_Progress({m_Found.size(), integerSqrt(a_Walk.unvisitedBound()), m_ColumnsSampled});
-            }
+                if (a_Progress)
+                {
+                    reportProgress();
+                }
+            },
+            ProgressInterval);
+        m_ColumnsSampled += m_PassColumns.load();
+        if (m_Stopped)
+        {
+            return std::nullopt;
         }
         return m_Best;
     }
@@ -99,11 +127,11 @@ private:
             m_Stopped = true;
             return;
         }
-        const std::uint64_t sampled = m_BatchColumns.fetch_add(static_cast<std::uint64_t>(grid.count())) +
+        const std::uint64_t sampled = m_PassColumns.fetch_add(static_cast<std::uint64_t>(grid.count())) +
                                       m_ColumnsSampled + static_cast<std::uint64_t>(grid.count());
         if (sampled > m_Budget.m_MaxColumns)
         {
-            m_BatchColumns.fetch_sub(static_cast<std::uint64_t>(grid.count()));
+            m_PassColumns.fetch_sub(static_cast<std::uint64_t>(grid.count()));
             m_Stopped = true;
             return;
         }
@@ -167,7 +195,7 @@ private:
     std::mutex m_Lock;
     std::optional<FoundColumn> m_Best;
     std::atomic<std::uint64_t> m_BestDistance{std::numeric_limits<std::uint64_t>::max()};
-    std::atomic<std::uint64_t> m_BatchColumns{0};
+    std::atomic<std::uint64_t> m_PassColumns{0};
     std::atomic<bool> m_Stopped{false};
 };
 
@@ -175,9 +203,10 @@ private:
 
 int findRegionSide(int a_Step)
 {
-    // At every column, 64 blocks a side: whole chunks, few beyond the result. Sparser grids keep at
-    // least 4 x 4 columns, since each call of the grid form has a cost of its own.
-    return (a_Step <= 1) ? 64 : std::max(4, std::min(64, 64 / a_Step));
+    // At every column, 32 blocks a side: 2 x 2 whole chunks, small enough that the regions the threads
+    // still work on when the result is found, and the corners beyond it, cost little. Sparser grids
+    // keep at least 4 x 4 columns, since each call of the grid form has a cost of its own.
+    return (a_Step <= 1) ? 32 : std::max(4, std::min(64, 64 / a_Step));
 }
 
 std::string FindRequest::validate() const

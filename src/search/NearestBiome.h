@@ -62,7 +62,7 @@ struct SearchBudget
 struct FindProgress
 {
     std::size_t m_Found;
-    std::uint64_t m_SearchedRadius; ///< every candidate closer than this has been checked
+    std::uint64_t m_SearchedRadius; ///< every candidate closer than this is checked or being checked
     std::uint64_t m_ColumnsSampled;
 };
 
@@ -77,7 +77,7 @@ struct FindOutcome
  * Finds, for a valid request, up to m_Count columns in order of distance from the start (ties to the
  * smaller Z, then the smaller X): each the nearest candidate of the biomes that lies at least
  * m_MinGap from every earlier result. The search runs on one thread per sampler; the results are
- * the same for every number of them. a_Progress, when given, is called between batches of work on
+ * the same for every number of them. a_Progress, when given, is called a few times a second on
  * the calling thread. A request that does not validate() finds nothing and is incomplete.
  */
 FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSampler*>& a_Samplers,

@@ -19,11 +19,12 @@ namespace search
 namespace
 {
 
-/** Seeds per unit of work: enough to make taking a unit cheap, few enough to share the work well. */
-constexpr std::uint64_t UnitSeeds = 64;
+/** Seeds per unit of work: a unit takes about a millisecond, far longer than taking it, and few enough
+that the threads finish together. */
+constexpr std::uint64_t UnitSeeds = 8;
 
 /** Finished units that may wait for an earlier, slower one, per thread; bounds the memory held. */
-constexpr std::uint64_t UnitsAheadPerThread = 8;
+constexpr std::uint64_t UnitsAheadPerThread = 32;
 
 constexpr std::chrono::milliseconds ProgressInterval{200};
 
@@ -37,12 +38,11 @@ std::uint64_t squaredDistance(std::int64_t a_X1, std::int64_t a_Z1, std::int64_t
     return static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dz * dz);
 }
 
-/** Shrinks a_Grid to the smallest rectangle of its columns that holds every one of them inside the
-disc of a_Condition; false when none lies inside. */
-bool trimGridToDisc(ColumnGrid& a_Grid, const SeedCondition& a_Condition)
+/** Shrinks a_Grid to the smallest rectangle of its columns that holds every one of them whose squared
+distance from (a_CentreX, a_CentreZ) is at most a_RadiusSquared; false when none is. */
+bool trimGridToDisc(ColumnGrid& a_Grid, std::int64_t a_CentreX, std::int64_t a_CentreZ,
+                    std::uint64_t a_RadiusSquared)
 {
-    const std::uint64_t radiusSquared =
-        static_cast<std::uint64_t>(a_Condition.m_Radius) * static_cast<std::uint64_t>(a_Condition.m_Radius);
     const std::int64_t step = a_Grid.m_Step;
     int firstI = a_Grid.m_Width;
     int lastI = -1;
@@ -52,17 +52,17 @@ bool trimGridToDisc(ColumnGrid& a_Grid, const SeedCondition& a_Condition)
     {
         // The row's columns inside the disc: those within the half chord of the centre.
         const std::int64_t z = static_cast<std::int64_t>(a_Grid.m_Z0) + j * step;
-        const std::uint64_t dz = static_cast<std::uint64_t>((z >= a_Condition.m_Z) ? (z - a_Condition.m_Z)
-                                                                                   : (a_Condition.m_Z - z));
-        if (dz * dz > radiusSquared)
+        const std::uint64_t dz =
+            static_cast<std::uint64_t>((z >= a_CentreZ) ? (z - a_CentreZ) : (a_CentreZ - z));
+        if (dz * dz > a_RadiusSquared)
         {
             continue;
         }
-        const std::int64_t halfChord = static_cast<std::int64_t>(integerSqrt(radiusSquared - dz * dz));
+        const std::int64_t halfChord = static_cast<std::int64_t>(integerSqrt(a_RadiusSquared - dz * dz));
         const std::int64_t rowFirst =
-            std::max<std::int64_t>(0, ceilDiv(a_Condition.m_X - halfChord - a_Grid.m_X0, step));
-        const std::int64_t rowLast = std::min<std::int64_t>(
-            a_Grid.m_Width - 1, floorDiv(a_Condition.m_X + halfChord - a_Grid.m_X0, step));
+            std::max<std::int64_t>(0, ceilDiv(a_CentreX - halfChord - a_Grid.m_X0, step));
+        const std::int64_t rowLast =
+            std::min<std::int64_t>(a_Grid.m_Width - 1, floorDiv(a_CentreX + halfChord - a_Grid.m_X0, step));
         if (rowFirst > rowLast)
         {
             continue;
@@ -118,8 +118,10 @@ struct ConditionPlan
         // Only the columns inside the disc count: each region shrinks to the rectangle that holds
         // its columns inside the disc, and one without any is left out.
         m_Regions.erase(std::remove_if(m_Regions.begin(), m_Regions.end(),
-                                       [&](DiscRegion& a_Region)
-                                       { return !trimGridToDisc(a_Region.m_Grid, a_Condition); }),
+                                       [&](DiscRegion& a_Region) {
+                                           return !trimGridToDisc(a_Region.m_Grid, a_Condition.m_X,
+                                                                  a_Condition.m_Z, m_RadiusSquared);
+                                       }),
                         m_Regions.end());
         std::sort(m_Regions.begin(), m_Regions.end(),
                   [](const DiscRegion& a_A, const DiscRegion& a_B)
@@ -177,12 +179,18 @@ public:
         }
     }
 
+    /** Whether the biomes of region a_Index are held for check number a_Check. */
+    bool holds(std::size_t a_Index, std::uint64_t a_Check) const
+    {
+        return !m_SampledFor.empty() && (m_SampledFor[a_Index] == a_Check);
+    }
+
     /** The biomes of region a_Index for check number a_Check (from 1), sampled when not held yet. */
     const BiomeType* biomes(const ConditionPlan& a_Plan, std::size_t a_Index, std::uint64_t a_Check,
                             ColumnSampler& a_Sampler, std::uint64_t& a_Columns)
     {
         BiomeType* biomes = m_Biomes.data() + m_Offsets[a_Index];
-        if (!m_SampledFor.empty() && (m_SampledFor[a_Index] == a_Check))
+        if (holds(a_Index, a_Check))
         {
             return biomes;
         }
@@ -288,22 +296,53 @@ private:
         const ConditionPlan& plan = m_Plans[a_Plan];
         const DiscRegion& region = plan.m_Regions[a_Region];
         const BiomeType* biomes = sample(a_Plan, a_Region, a_Columns);
-        const ColumnGrid& grid = region.m_Grid;
-        const SeedCondition& condition = *plan.m_Condition;
-        const bool inside = region.m_MaxDistanceSquared <= plan.m_RadiusSquared;
-        for (int j = 0; j < grid.m_Height; ++j)
+        return visitGrid(plan, region.m_Grid, biomes, region.m_MaxDistanceSquared <= plan.m_RadiusSquared,
+                         a_Visit);
+    }
+
+    /** visitColumns for at least the columns of region a_Region within sqrt(a_DistanceSquared) of the
+     * disc's centre: a region not sampled for this check yet samples only the rectangle around these. */
+    template <typename Visit>
+    void visitWithin(std::size_t a_Plan, std::size_t a_Region, std::uint64_t a_DistanceSquared,
+                     std::uint64_t& a_Columns, Visit a_Visit)
+    {
+        if (m_Caches[a_Plan].holds(a_Region, m_Checked))
+        {
+            visitColumns(a_Plan, a_Region, a_Columns, a_Visit);
+            return;
+        }
+        const ConditionPlan& plan = m_Plans[a_Plan];
+        ColumnGrid grid = plan.m_Regions[a_Region].m_Grid;
+        if (!trimGridToDisc(grid, plan.m_Condition->m_X, plan.m_Condition->m_Z, a_DistanceSquared))
+        {
+            return;
+        }
+        m_Sampler->sampleGrid(grid, m_Scratch.data());
+        a_Columns += static_cast<std::uint64_t>(grid.count());
+        visitGrid(plan, grid, m_Scratch.data(), false, a_Visit);
+    }
+
+    /** Calls a_Visit(biome, x, z) for every column of a_Grid inside the disc (all of them when
+     * a_Inside), until it returns false. */
+    template <typename Visit>
+    static bool visitGrid(const ConditionPlan& a_Plan, const ColumnGrid& a_Grid, const BiomeType* a_Biomes,
+                          bool a_Inside, Visit a_Visit)
+    {
+        const SeedCondition& condition = *a_Plan.m_Condition;
+        for (int j = 0; j < a_Grid.m_Height; ++j)
         {
             const std::int64_t z =
-                static_cast<std::int64_t>(grid.m_Z0) + static_cast<std::int64_t>(j) * grid.m_Step;
-            for (int i = 0; i < grid.m_Width; ++i)
+                static_cast<std::int64_t>(a_Grid.m_Z0) + static_cast<std::int64_t>(j) * a_Grid.m_Step;
+            for (int i = 0; i < a_Grid.m_Width; ++i)
             {
                 const std::int64_t x =
-                    static_cast<std::int64_t>(grid.m_X0) + static_cast<std::int64_t>(i) * grid.m_Step;
-                if (!inside && (squaredDistance(x, z, condition.m_X, condition.m_Z) > plan.m_RadiusSquared))
+                    static_cast<std::int64_t>(a_Grid.m_X0) + static_cast<std::int64_t>(i) * a_Grid.m_Step;
+                if (!a_Inside &&
+                    (squaredDistance(x, z, condition.m_X, condition.m_Z) > a_Plan.m_RadiusSquared))
                 {
                     continue;
                 }
-                if (!a_Visit(biomes[i + j * grid.m_Width], x, z))
+                if (!a_Visit(a_Biomes[i + j * a_Grid.m_Width], x, z))
                 {
                     return false;
                 }
@@ -384,37 +423,44 @@ private:
         case ConditionKind::Within:
         {
             // Nearest first, ties to the smaller Z, then X; a region whose nearest column is farther
-            // than the best so far cannot improve on it.
+            // than the best so far cannot improve on it, and of one that can, only the columns as near
+            // as the best can.
             std::optional<std::uint64_t> best;
+            const auto nearer = [&](BiomeType a_Biome, std::int64_t a_X, std::int64_t a_Z)
+            {
+                if (!condition.m_Biomes.contains(a_Biome))
+                {
+                    return true;
+                }
+                const std::uint64_t distance = squaredDistance(a_X, a_Z, condition.m_X, condition.m_Z);
+                const bool closer =
+                    !best || (distance < *best) ||
+                    ((distance == *best) &&
+                     ((a_Z < evidence.m_Z) || ((a_Z == evidence.m_Z) && (a_X < evidence.m_X))));
+                if (closer)
+                {
+                    best = distance;
+                    evidence.m_Biome = a_Biome;
+                    evidence.m_X = static_cast<int>(a_X);
+                    evidence.m_Z = static_cast<int>(a_Z);
+                    evidence.m_DistanceSquared = distance;
+                }
+                return true;
+            };
             for (std::size_t k = 0; k < regions; ++k)
             {
-                if (best && (plan.m_Regions[k].m_MinDistanceSquared > *best))
+                if (!best)
+                {
+                    visitColumns(a_Plan, k, columns, nearer);
+                }
+                else if (plan.m_Regions[k].m_MinDistanceSquared <= *best)
+                {
+                    visitWithin(a_Plan, k, *best, columns, nearer);
+                }
+                else
                 {
                     break;
                 }
-                visitColumns(a_Plan, k, columns,
-                             [&](BiomeType a_Biome, std::int64_t a_X, std::int64_t a_Z)
-                             {
-                                 if (!condition.m_Biomes.contains(a_Biome))
-                                 {
-                                     return true;
-                                 }
-                                 const std::uint64_t distance =
-                                     squaredDistance(a_X, a_Z, condition.m_X, condition.m_Z);
-                                 const bool closer = !best || (distance < *best) ||
-                                                     ((distance == *best) &&
-                                                      ((a_Z < evidence.m_Z) ||
-                                                       ((a_Z == evidence.m_Z) && (a_X < evidence.m_X))));
-                                 if (closer)
-                                 {
-                                     best = distance;
-                                     evidence.m_Biome = a_Biome;
-                                     evidence.m_X = static_cast<int>(a_X);
-                                     evidence.m_Z = static_cast<int>(a_Z);
-                                     evidence.m_DistanceSquared = distance;
-                                 }
-                                 return true;
-                             });
             }
             evidence.m_Matching = 1;
             break;
@@ -440,6 +486,8 @@ private:
     SeedGenerator m_Generator;
     std::unique_ptr<GeneratorSampler> m_Sampler;
     std::vector<RegionCache> m_Caches; ///< per condition
+    /** The biomes of the part of a region that the evidence alone needs; the caches do not keep them. */
+    std::vector<BiomeType> m_Scratch = std::vector<BiomeType>(ColumnSampler::MaxGridColumns);
     std::vector<Stats> m_Stats;
     std::vector<std::size_t> m_Order;
     std::uint64_t m_Checked = 0;
@@ -499,7 +547,7 @@ public:
         std::unique_lock<std::mutex> guard(m_Lock);
         while (!m_Stop)
         {
-            m_Changed.wait_for(guard, ProgressInterval);
+            m_Emittable.wait_for(guard, ProgressInterval);
             while (!m_Stop && (m_Finished.count(m_NextToEmit) != 0))
             {
                 std::vector<SeedMatch> matches = std::move(m_Finished[m_NextToEmit]);
@@ -526,7 +574,7 @@ public:
                 {
                     outcome.m_SeedsChecked = std::min(m_Seeds, m_NextToEmit * UnitSeeds);
                 }
-                m_Changed.notify_all();
+                m_WindowMoved.notify_all();
             }
             if (m_NextToEmit == m_Units)
             {
@@ -547,7 +595,7 @@ public:
                 guard.lock();
             }
         }
-        m_Changed.notify_all();
+        m_WindowMoved.notify_all();
         guard.unlock();
         for (std::thread& thread : threads)
         {
@@ -577,7 +625,7 @@ private:
             std::uint64_t unit = 0;
             {
                 std::unique_lock<std::mutex> guard(m_Lock);
-                m_Changed.wait(
+                m_WindowMoved.wait(
                     guard, [&]
                     { return m_Stop || (m_NextUnit >= m_Units) || (m_NextUnit < m_NextToEmit + window); });
                 if (m_Stop || (m_NextUnit >= m_Units))
@@ -603,7 +651,10 @@ private:
             std::lock_guard<std::mutex> guard(m_Lock);
             m_SeedsDone += end - unit * UnitSeeds;
             m_Finished.emplace(unit, std::move(matches));
-            m_Changed.notify_all();
+            if (unit == m_NextToEmit)
+            {
+                m_Emittable.notify_one(); // later units wait for this one to be handed out
+            }
         }
     }
 
@@ -616,7 +667,8 @@ private:
     const SeedScanControl& m_Control;
 
     std::mutex m_Lock;
-    std::condition_variable m_Changed;
+    std::condition_variable m_Emittable;                        ///< the next unit to hand out has finished
+    std::condition_variable m_WindowMoved;                      ///< units were handed out, or the scan stops
     std::map<std::uint64_t, std::vector<SeedMatch>> m_Finished; ///< finished units not handed out yet
     std::uint64_t m_NextUnit = 0;
     std::uint64_t m_NextToEmit = 0;

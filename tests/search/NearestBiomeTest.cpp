@@ -162,7 +162,7 @@ TEST(NearestBiomeTest, MatchesBruteForceForEveryKindStepStartCountAndGap)
         ASSERT_EQ(request.validate(), "");
         const std::vector<FoundColumn> expected = bruteForce(*reference, request);
         ASSERT_FALSE(expected.empty());
-        for (const std::size_t threads : {1u, 3u})
+        for (const std::size_t threads : {1u, 3u, 8u})
         {
             const std::vector<FoundColumn> found = find(c.m_Folder, request, threads);
             EXPECT_EQ(found, expected)
@@ -209,7 +209,7 @@ TEST(NearestBiomeTest, TiesGoToTheSmallerZThenTheSmallerX)
         {96, -53, biJungle, 25},  {104, -53, biJungle, 25}, {95, -50, biJungle, 25},
         {105, -50, biJungle, 25}, {96, -47, biJungle, 25},  {104, -47, biJungle, 25},
         {97, -46, biJungle, 25},  {103, -46, biJungle, 25}, {100, -45, biJungle, 25}};
-    for (const std::size_t threads : {1u, 4u})
+    for (const std::size_t threads : {1u, 4u, 16u})
     {
         std::vector<std::unique_ptr<FakeSampler>> samplers;
         std::vector<ColumnSampler*> pointers;

@@ -199,6 +199,8 @@ TEST(SeedScanTest, MatchesBruteForceOnEveryThreadCountAndShardSplit)
 {
     const std::vector<ScanCase> cases = {
         {"multistepmap", {"Jungle within 120"}, 8, -20, 19},
+        // Many units of work, handed out to more threads than there are units at a time.
+        {"multistepmap", {"Jungle within 60"}, 8, -61, 58},
         {"multistepmap",
          {"Ocean covers at least 30% within 100 of 200,-50", "no Desert within 60"},
          4,
@@ -237,7 +239,7 @@ TEST(SeedScanTest, MatchesBruteForceOnEveryThreadCountAndShardSplit)
         ASSERT_LT(expected.size(),
                   static_cast<std::size_t>(c.m_LastSeed - static_cast<long long>(c.m_FirstSeed) + 1))
             << "and seeds that do not match";
-        for (const std::size_t threads : {1u, 3u, 8u})
+        for (const std::size_t threads : {1u, 3u, 8u, 16u})
         {
             EXPECT_EQ(scan(c.m_Folder, request, threads), expected)
                 << threads << " threads: " << seedsOf(scan(c.m_Folder, request, threads)) << "\nexpected "
