@@ -104,9 +104,14 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
 // results are the same bits on both paths: the same IEEE operations in the same order, only more
 // of them at once, and nothing fused (AVX2 alone brings no fused multiply-add, and contraction is
 // off).
+//
+// The AVX-512 version runs the same loops sixteen floats (eight doubles) wide. The compiler
+// prefers half-width vectors for AVX-512 unless told otherwise; full width is what pays here.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define GRID_KERNEL_HAS_AVX2 1
 #define GRID_KERNEL_AVX2 __attribute__((target("avx2")))
+#define GRID_KERNEL_AVX512                                                                                   \
+    __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,prefer-vector-width=512")))
 // The parts of a kernel are inlined into each of its versions, to be vectorised as wide as that one.
 #define GRID_KERNEL_PART __attribute__((always_inline)) inline
 #else
@@ -211,11 +216,95 @@ GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput,
     }
 }
 
+/** Samples that the per-sample kernel evaluates together: as wide as the widest vectors, so that the
+loop over them needs no scalar remainder. */
+constexpr int kSampleBlock = 16;
+
+/** Whether every sample of both axes lies in a lattice cell of its own, with at least
+a_MinLinesPerSample lattice lines per sample on each axis: then the samples share no cubic segments
+and few lattice points, and evaluating each one on its own in long loops costs less than sharing
+lines. How far apart the samples must be for that depends on the vector width. */
+inline bool IsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_MinLinesPerSample)
+{
+    return (a_Xs.m_GroupCount == a_Xs.m_Count) && (a_Ys.m_GroupCount == a_Ys.m_Count) &&
+           (a_Xs.m_LineCount >= a_MinLinesPerSample * a_Xs.m_Count) &&
+           (a_Ys.m_LineCount >= a_MinLinesPerSample * a_Ys.m_Count) &&
+           (a_Xs.m_Count * a_Ys.m_Count >= kSampleBlock);
+}
+
+/** InterpolateLayer at every sample, each from its own 4 x 4 lattice points: the hash inputs and
+fractions are laid out sample by sample, padded to whole blocks, so that one loop with a fixed
+trip count runs over all of them. */
+GRID_KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                                 float* a_Out)
+{
+    constexpr int kMaxPadded = (kMaxSamples + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+    const int countX = a_Xs.m_Count;
+    const int count = countX * a_Ys.m_Count;
+    const int padded = (count + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+    alignas(64) std::uint32_t inputs[kMaxPadded];
+    alignas(64) float fractionsX[kMaxPadded];
+    alignas(64) float fractionsY[kMaxPadded];
+    alignas(64) float values[kMaxPadded];
+    for (int j = 0; j < a_Ys.m_Count; j++)
+    {
+        // The hash input of the sample's cell corner: X + 57 * Y + offset, wrapping.
+        const std::uint32_t row = static_cast<std::uint32_t>(kRowStride) *
+                                      static_cast<std::uint32_t>(a_Ys.m_GroupBase[a_Ys.m_Group[j]]) +
+                                  static_cast<std::uint32_t>(a_Offset);
+        const float fractionY = a_Ys.m_Fraction[j];
+        for (int i = 0; i < countX; i++)
+        {
+            const int k = i + countX * j;
+            inputs[k] = static_cast<std::uint32_t>(a_Xs.m_GroupBase[a_Xs.m_Group[i]]) + row;
+            fractionsX[k] = a_Xs.m_Fraction[i];
+            fractionsY[k] = fractionY;
+        }
+    }
+    for (int k = count; k < padded; k++)
+    {
+        // Padding: any defined arguments; the results are not used.
+        inputs[k] = 0;
+        fractionsX[k] = 0.0f;
+        fractionsY[k] = 0.0f;
+    }
+    // Along X at the four rows around each sample, a row at a time, then along Y.
+    alignas(64) float rows[kTaps][kMaxPadded];
+    for (int tapY = 0; tapY < kTaps; tapY++)
+    {
+        const std::uint32_t rowOffset =
+            static_cast<std::uint32_t>(kRowStride) * static_cast<std::uint32_t>(tapY - 1);
+        float* row = rows[tapY];
+        for (int k = 0; k < padded; k++)
+        {
+            const std::uint32_t input = inputs[k] + rowOffset;
+            const sCubic segment = sCubic::Through(LatticeValueOfInput(static_cast<int>(input - 1u)),
+                                                   LatticeValueOfInput(static_cast<int>(input)),
+                                                   LatticeValueOfInput(static_cast<int>(input + 1u)),
+                                                   LatticeValueOfInput(static_cast<int>(input + 2u)));
+            row[k] = segment.At(fractionsX[k]);
+        }
+    }
+    for (int k = 0; k < padded; k++)
+    {
+        values[k] = sCubic::Through(rows[0][k], rows[1][k], rows[2][k], rows[3][k]).At(fractionsY[k]);
+    }
+    for (int k = 0; k < count; k++)
+    {
+        a_Out[k] = values[k];
+    }
+}
+
 /** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
 layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
 GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                                 float* a_Out)
+                                                 int a_MinLinesPerSample, float* a_Out)
 {
+    if (IsSampleWise(a_Xs, a_Ys, a_MinLinesPerSample))
+    {
+        InterpolateLayerSampleWise(a_Xs, a_Ys, a_Offset, a_Out);
+        return;
+    }
     const int countX = a_Xs.m_Count;
     float rows[kMaxLines][kMaxSide];
     for (int line = 0; line < a_Ys.m_LineCount; line++)
@@ -255,28 +344,66 @@ GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const s
     }
 }
 
+// Sample by sample pays with AVX2 when the samples have two lattice lines each or more, with
+// AVX-512 from one on. Without either, the hashes' multiplications are not vectorised, and sharing
+// lines always pays: a sample never has more than four.
+constexpr int kSampleWiseLinesPortable = 5;
+constexpr int kSampleWiseLinesAvx2 = 2;
+constexpr int kSampleWiseLinesAvx512 = 1;
+
 void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kSampleWiseLinesPortable, a_Out);
 }
 
 #if GRID_KERNEL_HAS_AVX2
 GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
                                                float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kSampleWiseLinesAvx2, a_Out);
+}
+
+GRID_KERNEL_AVX512 void InterpolateLayerGridAvx512(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
+                                                   int a_Offset, float* a_Out)
+{
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kSampleWiseLinesAvx512, a_Out);
 }
 #endif
 
 /** Whether the processor runs a kernel version; a property of the machine, looked up once. */
 bool ProcessorRunsGridKernel(cValueNoise::eGridKernel a_Kernel)
 {
+    switch (a_Kernel)
+    {
+    case cValueNoise::eGridKernel::Portable:
+        return true;
 #if GRID_KERNEL_HAS_AVX2
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    return (a_Kernel == cValueNoise::eGridKernel::Portable) || hasAvx2;
-#else
-    return a_Kernel == cValueNoise::eGridKernel::Portable;
+    case cValueNoise::eGridKernel::Avx2:
+    {
+        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+        return hasAvx2;
+    }
+    case cValueNoise::eGridKernel::Avx512:
+    {
+        static const bool hasAvx512 =
+            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+        return hasAvx512;
+    }
 #endif
+    default:
+        return false;
+    }
+}
+
+/** The widest version the processor runs, looked up once. */
+cValueNoise::eGridKernel WidestGridKernel()
+{
+    static const cValueNoise::eGridKernel widest =
+        ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx512) ? cValueNoise::eGridKernel::Avx512
+        : ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx2) ? cValueNoise::eGridKernel::Avx2
+                                                                  : cValueNoise::eGridKernel::Portable;
+    return widest;
 }
 
 /** InterpolateLayerGridKernel in the given version, which the processor must run. */
@@ -289,18 +416,13 @@ void InterpolateLayerGrid(cValueNoise::eGridKernel a_Kernel, const sAxisSplit& a
         InterpolateLayerGridAvx2(a_Xs, a_Ys, a_Offset, a_Out);
         return;
     }
+    if (a_Kernel == cValueNoise::eGridKernel::Avx512)
+    {
+        InterpolateLayerGridAvx512(a_Xs, a_Ys, a_Offset, a_Out);
+        return;
+    }
 #endif
-    (void)a_Kernel;
     InterpolateLayerGridPlain(a_Xs, a_Ys, a_Offset, a_Out);
-}
-
-/** InterpolateLayerGridKernel in the widest version the processor runs. */
-void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
-{
-    const cValueNoise::eGridKernel widest = ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx2)
-                                                ? cValueNoise::eGridKernel::Avx2
-                                                : cValueNoise::eGridKernel::Portable;
-    InterpolateLayerGrid(widest, a_Xs, a_Ys, a_Offset, a_Out);
 }
 
 /** Whether every fraction of the axis lies in 0 .. 1, as it does for every coordinate inside the int
@@ -405,7 +527,7 @@ void cValueNoise::CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float*
 
 void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, float* a_Out) const
 {
-    InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
+    CubicNoise2DGrid(a_Axes, WidestGridKernel(), a_Out);
 }
 
 bool cValueNoise::RunsGridKernel(eGridKernel a_Kernel)
@@ -421,6 +543,13 @@ void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, eGridKernel a_K
 
 void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const
 {
+    CubicNoise3DGrid(a_Axes, a_Z, WidestGridKernel(), a_Out);
+}
+
+void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, eGridKernel a_Kernel,
+                                   float* a_Out) const
+{
+    assert(RunsGridKernel(a_Kernel));
     const sLatticeSplit z = SplitCoordinate(a_Z);
     const int seedTerm = WrapMul(kSeedStride3D, m_Seed);
     const int firstLayer = WrapSub(z.m_Base, 1);
@@ -431,8 +560,8 @@ void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, floa
         // and r (fractions in 0 .. 1 give small finite layer values), which is b itself unless b
         // is a zero whose sign the added zero could flip: the layer at offset 0 alone, checked for
         // zeros.
-        InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapAdd(WrapMul(kLayerStride, z.m_Base), seedTerm),
-                             a_Out);
+        InterpolateLayerGrid(a_Kernel, a_Axes.X(), a_Axes.Y(),
+                             WrapAdd(WrapMul(kLayerStride, z.m_Base), seedTerm), a_Out);
         bool hasZero = false;
         for (int k = 0; k < count; k++)
         {
@@ -446,7 +575,7 @@ void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, floa
     float layers[kTaps][kMaxSamples];
     for (int tap = 0; tap < kTaps; tap++)
     {
-        InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(),
+        InterpolateLayerGrid(a_Kernel, a_Axes.X(), a_Axes.Y(),
                              WrapAdd(WrapMul(kLayerStride, WrapAdd(firstLayer, tap)), seedTerm), layers[tap]);
     }
     for (int k = 0; k < count; k++)
