@@ -2,6 +2,7 @@
 
 #include "support/WrappingMath.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -449,25 +450,95 @@ void cNoiseGridAxes::Split(const float* a_Coords, int a_Count, sAxis& a_Axis)
 {
     assert((a_Count >= 1) && (a_Count <= MaxSide));
     a_Axis.m_Count = a_Count;
-    a_Axis.m_GroupCount = 0;
-    a_Axis.m_LineCount = 0;
+    int bases[MaxSide];
     for (int i = 0; i < a_Count; i++)
     {
         const sLatticeSplit split = SplitCoordinate(a_Coords[i]);
+        bases[i] = split.m_Base;
         a_Axis.m_Fraction[i] = split.m_Fraction;
+    }
+    if (!SplitMonotonic(bases, a_Axis))
+    {
+        SplitAny(bases, a_Axis);
+    }
+}
+
+bool cNoiseGridAxes::SplitMonotonic(const int* a_Bases, sAxis& a_Axis)
+{
+    // Samples in ascending or descending cells, as the samples of a regular grid lie: a new group
+    // starts wherever the cell changes, and the only lines it can share are the previous group's
+    // (lines are runs of four, and the runs move one way). The differences are exact in 64 bits.
+    const int count = a_Axis.m_Count;
+    std::int64_t direction = 0;
+    for (int i = 1; i < count; i++)
+    {
+        const std::int64_t difference = std::int64_t{a_Bases[i]} - a_Bases[i - 1];
+        if (direction == 0)
+        {
+            direction = (difference > 0) - (difference < 0);
+        }
+        else if (direction * difference < 0)
+        {
+            return false;
+        }
+    }
+    a_Axis.m_GroupCount = 0;
+    a_Axis.m_LineCount = 0;
+    for (int i = 0; i < count; i++)
+    {
+        const int base = a_Bases[i];
+        const int previous = a_Axis.m_GroupCount - 1;
+        if ((previous >= 0) && (a_Axis.m_GroupBase[previous] == base))
+        {
+            a_Axis.m_Group[i] = previous;
+            continue;
+        }
+        const int group = a_Axis.m_GroupCount++;
+        a_Axis.m_Group[i] = group;
+        a_Axis.m_GroupBase[group] = base;
+        int* lines = a_Axis.m_GroupLines[group];
+        // How far this group's run of lines lies past the previous group's; 4 or more shares none.
+        const std::int64_t distance =
+            (previous < 0) ? kTaps : direction * (std::int64_t{base} - a_Axis.m_GroupBase[previous]);
+        const int shift = static_cast<int>(std::min<std::int64_t>(distance, kTaps));
+        for (int tap = 0; tap < kTaps; tap++)
+        {
+            // The previous group's tap at the same line, if there is one.
+            const int previousTap = (direction > 0) ? tap + shift : tap - shift;
+            if ((previousTap >= 0) && (previousTap < kTaps))
+            {
+                lines[tap] = a_Axis.m_GroupLines[previous][previousTap];
+            }
+            else
+            {
+                a_Axis.m_Line[a_Axis.m_LineCount] = WrapAdd(base, tap - 1);
+                lines[tap] = a_Axis.m_LineCount++;
+            }
+        }
+    }
+    return true;
+}
+
+void cNoiseGridAxes::SplitAny(const int* a_Bases, sAxis& a_Axis)
+{
+    a_Axis.m_GroupCount = 0;
+    a_Axis.m_LineCount = 0;
+    for (int i = 0; i < a_Axis.m_Count; i++)
+    {
+        const int base = a_Bases[i];
         // Samples along an axis are usually ordered, so the latest group is the likely match.
         int group = a_Axis.m_GroupCount - 1;
-        while ((group >= 0) && (a_Axis.m_GroupBase[group] != split.m_Base))
+        while ((group >= 0) && (a_Axis.m_GroupBase[group] != base))
         {
             group--;
         }
         if (group < 0)
         {
             group = a_Axis.m_GroupCount++;
-            a_Axis.m_GroupBase[group] = split.m_Base;
+            a_Axis.m_GroupBase[group] = base;
             for (int tap = 0; tap < kTaps; tap++)
             {
-                a_Axis.m_GroupLines[group][tap] = LineIndex(a_Axis, WrapAdd(split.m_Base, tap - 1));
+                a_Axis.m_GroupLines[group][tap] = LineIndex(a_Axis, WrapAdd(base, tap - 1));
             }
         }
         a_Axis.m_Group[i] = group;

@@ -40,6 +40,10 @@ public:
 
 private:
     static void Split(const float* a_Coords, int a_Count, sAxis& a_Axis);
+    /** Groups and lines of samples in ascending or descending cells; false for others. */
+    static bool SplitMonotonic(const int* a_Bases, sAxis& a_Axis);
+    /** Groups and lines of samples in any order. */
+    static void SplitAny(const int* a_Bases, sAxis& a_Axis);
 
     sAxis m_X;
     sAxis m_Y;
