@@ -430,12 +430,12 @@ void InterpolateLayerGrid(cValueNoise::eGridKernel a_Kernel, const sAxisSplit& a
 range; beyond it the fractions can be huge, infinite or NaN. */
 bool HasUnitFractions(const sAxisSplit& a_Axis)
 {
-    bool unit = true;
+    int outside = 0;
     for (int i = 0; i < a_Axis.m_Count; i++)
     {
-        unit = unit && (a_Axis.m_Fraction[i] >= 0.0f) && (a_Axis.m_Fraction[i] <= 1.0f);
+        outside += ((a_Axis.m_Fraction[i] >= 0.0f) && (a_Axis.m_Fraction[i] <= 1.0f)) ? 0 : 1;
     }
-    return unit;
+    return outside == 0;
 }
 
 } // namespace
@@ -633,12 +633,13 @@ void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, eGri
         // zeros.
         InterpolateLayerGrid(a_Kernel, a_Axes.X(), a_Axes.Y(),
                              WrapAdd(WrapMul(kLayerStride, z.m_Base), seedTerm), a_Out);
-        bool hasZero = false;
+        // Counted rather than searched, so that the loop runs over whole vectors.
+        int zeros = 0;
         for (int k = 0; k < count; k++)
         {
-            hasZero = hasZero || (a_Out[k] == 0.0f);
+            zeros += (a_Out[k] == 0.0f) ? 1 : 0;
         }
-        if (!hasZero)
+        if (zeros == 0)
         {
             return;
         }
