@@ -181,7 +181,7 @@ void BM_CubicNoise2DGridVersion(benchmark::State& a_State)
 }
 BENCHMARK(BM_CubicNoise2DGridVersion)
     ->ArgNames({"kernel", "spacing"})
-    ->ArgsProduct({{0, 1, 2}, {6, 67, 133, 267, 1067, 4267}});
+    ->ArgsProduct({{0, 1, 2}, {6, 25, 50, 67, 133, 267, 1067, 4267}});
 
 /** Splitting the axes of one node block. */
 void BM_NoiseGridAxesSplit(benchmark::State& a_State)

@@ -145,7 +145,6 @@ int LineIndex(sAxisSplit& a_Split, int a_Coord)
     return a_Split.m_LineCount++;
 }
 
-/** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
 /** Whether every sample of the axis lies in a lattice cell of its own, so far from the others that they
 share hardly any lattice lines: then each sample is best interpolated from its own four lines. */
 inline bool IsSparse(const sAxisSplit& a_Axis)
@@ -177,6 +176,7 @@ GRID_KERNEL_PART void InterpolateSparseRowGrid(const sAxisSplit& a_Xs, int a_Row
     }
 }
 
+/** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
 GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
     if (IsSparse(a_Xs))
@@ -296,33 +296,147 @@ GRID_KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const s
     }
 }
 
+/** a_Count rounded up to whole sample blocks. */
+constexpr int PaddedCount(int a_Count)
+{
+    return (a_Count + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+}
+
+/** Every lattice line of Y interpolated along X at every X sample, a_Rows[line * countX + i], each
+sample from its own four lattice points: one long loop over all lines and samples, which pays
+when the X samples lie in many different cells (and so share few segments). */
+GRID_KERNEL_PART void InterpolateRowsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                                float* a_Rows)
+{
+    constexpr int kMaxPadded = PaddedCount(kMaxLines * kMaxSide);
+    const int countX = a_Xs.m_Count;
+    const int count = countX * a_Ys.m_LineCount;
+    const int padded = PaddedCount(count);
+    alignas(64) std::uint32_t inputs[kMaxPadded];
+    alignas(64) float fractions[kMaxPadded];
+    for (int line = 0; line < a_Ys.m_LineCount; line++)
+    {
+        const std::uint32_t row =
+            static_cast<std::uint32_t>(kRowStride) * static_cast<std::uint32_t>(a_Ys.m_Line[line]) +
+            static_cast<std::uint32_t>(a_Offset);
+        for (int i = 0; i < countX; i++)
+        {
+            inputs[i + countX * line] = static_cast<std::uint32_t>(a_Xs.m_GroupBase[a_Xs.m_Group[i]]) + row;
+            fractions[i + countX * line] = a_Xs.m_Fraction[i];
+        }
+    }
+    for (int k = count; k < padded; k++)
+    {
+        // Padding: any defined arguments; the results are not used.
+        inputs[k] = 0;
+        fractions[k] = 0.0f;
+    }
+    for (int k = 0; k < padded; k++)
+    {
+        const std::uint32_t input = inputs[k];
+        a_Rows[k] = sCubic::Through(LatticeValueOfInput(static_cast<int>(input - 1u)),
+                                    LatticeValueOfInput(static_cast<int>(input)),
+                                    LatticeValueOfInput(static_cast<int>(input + 1u)),
+                                    LatticeValueOfInput(static_cast<int>(input + 2u)))
+                        .At(fractions[k]);
+    }
+}
+
+/** The rows at Y's lattice lines interpolated along Y at every sample, each sample from its own
+four rows: the rows are laid out sample by sample, so that one long loop runs over all samples,
+which pays when the Y samples lie in many different cells. */
+GRID_KERNEL_PART void InterpolateColumnsSampleWise(const sAxisSplit& a_Ys, int a_CountX, const float* a_Rows,
+                                                   float* a_Out)
+{
+    constexpr int kMaxPadded = PaddedCount(kMaxSamples);
+    const int count = a_CountX * a_Ys.m_Count;
+    const int padded = PaddedCount(count);
+    alignas(64) float taps[kTaps][kMaxPadded];
+    alignas(64) float fractions[kMaxPadded];
+    alignas(64) float values[kMaxPadded];
+    for (int j = 0; j < a_Ys.m_Count; j++)
+    {
+        const int* lines = a_Ys.m_GroupLines[a_Ys.m_Group[j]];
+        for (int tap = 0; tap < kTaps; tap++)
+        {
+            std::copy_n(a_Rows + a_CountX * lines[tap], a_CountX, taps[tap] + a_CountX * j);
+        }
+        std::fill_n(fractions + a_CountX * j, a_CountX, a_Ys.m_Fraction[j]);
+    }
+    for (int k = count; k < padded; k++)
+    {
+        for (float* tap : taps)
+        {
+            tap[k] = 0.0f;
+        }
+        fractions[k] = 0.0f;
+    }
+    for (int k = 0; k < padded; k++)
+    {
+        values[k] = sCubic::Through(taps[0][k], taps[1][k], taps[2][k], taps[3][k]).At(fractions[k]);
+    }
+    std::copy_n(values, count, a_Out);
+}
+
+/** How a kernel version divides the work: sample by sample where the samples lie in cells of their
+own, or in many cells, and sharing lattice lines and segments where the samples share cells. */
+struct sKernelChoice
+{
+    // Both axes sample by sample when each sample has a cell and at least this many lines of its own.
+    int m_MinLinesPerSample;
+    // One axis sample by sample when at least this many of its samples have a cell of their own.
+    int m_MinGroupsPercent;
+};
+
+/** Whether the axis' samples lie in enough different cells to be evaluated sample by sample. */
+inline bool HasManyGroups(const sAxisSplit& a_Axis, const sKernelChoice& a_Choice)
+{
+    return 100 * a_Axis.m_GroupCount >= a_Choice.m_MinGroupsPercent * a_Axis.m_Count;
+}
+
 /** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
 layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
 GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                                 int a_MinLinesPerSample, float* a_Out)
+                                                 const sKernelChoice& a_Choice, float* a_Out)
 {
-    if (IsSampleWise(a_Xs, a_Ys, a_MinLinesPerSample))
+    if (IsSampleWise(a_Xs, a_Ys, a_Choice.m_MinLinesPerSample))
     {
         InterpolateLayerSampleWise(a_Xs, a_Ys, a_Offset, a_Out);
         return;
     }
     const int countX = a_Xs.m_Count;
-    float rows[kMaxLines][kMaxSide];
-    for (int line = 0; line < a_Ys.m_LineCount; line++)
+    // Row `line` at rows[line * countX], padded for the sample-wise loops.
+    alignas(64) float rows[PaddedCount(kMaxLines * kMaxSide)];
+    if (HasManyGroups(a_Xs, a_Choice))
     {
-        InterpolateRowGrid(a_Xs, WrapAdd(WrapMul(kRowStride, a_Ys.m_Line[line]), a_Offset), rows[line]);
+        InterpolateRowsSampleWise(a_Xs, a_Ys, a_Offset, rows);
+    }
+    else
+    {
+        for (int line = 0; line < a_Ys.m_LineCount; line++)
+        {
+            InterpolateRowGrid(a_Xs, WrapAdd(WrapMul(kRowStride, a_Ys.m_Line[line]), a_Offset),
+                               rows + countX * line);
+        }
+    }
+    if (HasManyGroups(a_Ys, a_Choice))
+    {
+        InterpolateColumnsSampleWise(a_Ys, countX, rows, a_Out);
+        return;
     }
     for (int group = 0; group < a_Ys.m_GroupCount; group++)
     {
         // The segments along Y of every X sample, coefficient by coefficient so that the
         // evaluation below runs over contiguous arrays. The float coefficients are held as
         // doubles, which is exact and saves converting them for every sample.
-        const int* lines = a_Ys.m_GroupLines[group];
+        const float* row0 = rows + countX * a_Ys.m_GroupLines[group][0];
+        const float* row1 = rows + countX * a_Ys.m_GroupLines[group][1];
+        const float* row2 = rows + countX * a_Ys.m_GroupLines[group][2];
+        const float* row3 = rows + countX * a_Ys.m_GroupLines[group][3];
         double p[kMaxSide], q[kMaxSide], r[kMaxSide], b[kMaxSide];
         for (int i = 0; i < countX; i++)
         {
-            const sCubic column =
-                sCubic::Through(rows[lines[0]][i], rows[lines[1]][i], rows[lines[2]][i], rows[lines[3]][i]);
+            const sCubic column = sCubic::Through(row0[i], row1[i], row2[i], row3[i]);
             p[i] = column.m_P;
             q[i] = column.m_Q;
             r[i] = column.m_R;
@@ -345,29 +459,29 @@ GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const s
     }
 }
 
-// Sample by sample pays with AVX2 when the samples have two lattice lines each or more, with
-// AVX-512 from one on. Without either, the hashes' multiplications are not vectorised, and sharing
-// lines always pays: a sample never has more than four.
-constexpr int kSampleWiseLinesPortable = 5;
-constexpr int kSampleWiseLinesAvx2 = 2;
-constexpr int kSampleWiseLinesAvx512 = 1;
+// With AVX2 or AVX-512, both axes sample by sample pay when the samples have three lattice lines
+// each or more (they share little), and one axis alone when half of its samples or more lie in
+// cells of their own. Without either, the hashes' multiplications are not vectorised and sharing
+// always pays: no sample has more than four lines, no axis more groups than samples.
+constexpr sKernelChoice kChoicePortable = {5, 101};
+constexpr sKernelChoice kChoiceVector = {3, 50};
 
 void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kSampleWiseLinesPortable, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoicePortable, a_Out);
 }
 
 #if GRID_KERNEL_HAS_AVX2
 GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
                                                float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kSampleWiseLinesAvx2, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceVector, a_Out);
 }
 
 GRID_KERNEL_AVX512 void InterpolateLayerGridAvx512(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
                                                    int a_Offset, float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kSampleWiseLinesAvx512, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceVector, a_Out);
 }
 #endif
 

@@ -197,6 +197,27 @@ TEST(ValueNoiseGrid, SparseGridsMatchThePerSampleNoise)
     }
 }
 
+TEST(ValueNoiseGrid, GridsOfEverySpacingPairMatchThePerSampleNoise)
+{
+    // Each axis from several samples per cell to cells of their own with lines shared or not, so
+    // that every way of dividing the work (sharing along both axes, along one, or neither) meets
+    // every other, also where the hash inputs wrap.
+    const double spacings[] = {0.06, 0.3, 0.5, 0.7, 1.0, 1.5, 2.5, 3.5, 5.0};
+    const double origins[] = {-3.7, 2147483000.5};
+    for (const double origin : origins)
+    {
+        for (const double spacingX : spacings)
+        {
+            for (const double spacingY : spacings)
+            {
+                ExpectGridsMatchSamples(cValueNoise(std::numeric_limits<int>::min() + 5),
+                                        RegularAxis(origin, spacingX, kMaxSide),
+                                        RegularAxis(-origin, -spacingY, kMaxSide - 4), 2000.0f);
+            }
+        }
+    }
+}
+
 TEST(ValueNoiseGrid, GridsOnLatticeLayersMatchThePerSampleNoise)
 {
     // A whole third coordinate takes the short way through one layer; samples on lattice points
