@@ -221,10 +221,16 @@ GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput,
 loop over them needs no scalar remainder. */
 constexpr int kSampleBlock = 16;
 
+/** a_Count rounded up to whole sample blocks. */
+constexpr int PaddedCount(int a_Count)
+{
+    return (a_Count + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+}
+
 /** Whether every sample of both axes lies in a lattice cell of its own, with at least
 a_MinLinesPerSample lattice lines per sample on each axis: then the samples share no cubic segments
 and few lattice points, and evaluating each one on its own in long loops costs less than sharing
-lines. How far apart the samples must be for that depends on the vector width. */
+lines. How far apart the samples must be for that depends on the kernel version. */
 inline bool IsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_MinLinesPerSample)
 {
     return (a_Xs.m_GroupCount == a_Xs.m_Count) && (a_Ys.m_GroupCount == a_Ys.m_Count) &&
@@ -239,10 +245,10 @@ trip count runs over all of them. */
 GRID_KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
                                                  float* a_Out)
 {
-    constexpr int kMaxPadded = (kMaxSamples + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+    constexpr int kMaxPadded = PaddedCount(kMaxSamples);
     const int countX = a_Xs.m_Count;
     const int count = countX * a_Ys.m_Count;
-    const int padded = (count + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+    const int padded = PaddedCount(count);
     alignas(64) std::uint32_t inputs[kMaxPadded];
     alignas(64) float fractionsX[kMaxPadded];
     alignas(64) float fractionsY[kMaxPadded];
@@ -290,16 +296,7 @@ GRID_KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const s
     {
         values[k] = sCubic::Through(rows[0][k], rows[1][k], rows[2][k], rows[3][k]).At(fractionsY[k]);
     }
-    for (int k = 0; k < count; k++)
-    {
-        a_Out[k] = values[k];
-    }
-}
-
-/** a_Count rounded up to whole sample blocks. */
-constexpr int PaddedCount(int a_Count)
-{
-    return (a_Count + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+    std::copy_n(values, count, a_Out);
 }
 
 /** Every lattice line of Y interpolated along X at every X sample, a_Rows[line * countX + i], each
