@@ -457,11 +457,13 @@ GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const s
 }
 
 // With AVX2 or AVX-512, both axes sample by sample pay when the samples have three lattice lines
-// each or more (they share little), and one axis alone when half of its samples or more lie in
-// cells of their own. Without either, the hashes' multiplications are not vectorised and sharing
-// always pays: no sample has more than four lines, no axis more groups than samples.
+// each or more (they share little), and one axis alone when most of its samples lie in cells of
+// their own: 60 % with AVX2, half with AVX-512. Without either, the hashes' multiplications are
+// not vectorised and sharing always pays: no sample has more than four lines, no axis more groups
+// than samples.
 constexpr sKernelChoice kChoicePortable = {5, 101};
-constexpr sKernelChoice kChoiceVector = {3, 50};
+constexpr sKernelChoice kChoiceAvx2 = {3, 60};
+constexpr sKernelChoice kChoiceAvx512 = {3, 50};
 
 void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
 {
@@ -472,13 +474,13 @@ void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, i
 GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
                                                float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceVector, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceAvx2, a_Out);
 }
 
 GRID_KERNEL_AVX512 void InterpolateLayerGridAvx512(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
                                                    int a_Offset, float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceVector, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceAvx512, a_Out);
 }
 #endif
 
