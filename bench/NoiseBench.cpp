@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -130,6 +132,71 @@ void BM_CubicNoise3DGrid16x16(benchmark::State& a_State)
                  { noise.CubicNoise3DGrid(a_Xs, GridSide, a_Zs, GridSide, 1000.0f, a_Out); });
 }
 BENCHMARK(BM_CubicNoise3DGrid16x16);
+
+// A node block of a sparse grid: 17 x 17 samples a given number of lattice cells apart (the
+// second argument, in hundredths), each grid version (the first argument, an eGridKernel) on the
+// same axes; the grids walk along X.
+constexpr int NodeBlockSide = cValueNoise::MaxGridSide;
+
+/** The axes of one node block, samples a_Spacing cells apart. */
+cNoiseGridAxes NodeBlockAxes(int a_Block, double a_Spacing)
+{
+    float xs[NodeBlockSide];
+    float zs[NodeBlockSide];
+    for (int i = 0; i < NodeBlockSide; ++i)
+    {
+        xs[i] = static_cast<float>((a_Block * NodeBlockSide + i) * a_Spacing + 0.3);
+        zs[i] = static_cast<float>((i - 7) * a_Spacing - 0.6);
+    }
+    return cNoiseGridAxes(xs, NodeBlockSide, zs, NodeBlockSide);
+}
+
+void BM_CubicNoise2DGridVersion(benchmark::State& a_State)
+{
+    const auto kernel = static_cast<cValueNoise::eGridKernel>(a_State.range(0));
+    if (!cValueNoise::RunsGridKernel(kernel))
+    {
+        a_State.SkipWithError("this processor does not run the version");
+        return;
+    }
+    const double spacing = static_cast<double>(a_State.range(1)) / 100;
+    const cValueNoise noise(12345);
+    constexpr int Blocks = 64;
+    std::vector<cNoiseGridAxes> axes;
+    for (int block = 0; block < Blocks; ++block)
+    {
+        axes.push_back(NodeBlockAxes(block - Blocks / 2, spacing));
+    }
+    float out[NodeBlockSide * NodeBlockSide];
+    int block = 0;
+    for (auto _ : a_State)
+    {
+        noise.CubicNoise2DGrid(axes[block], kernel, out);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+        block = (block + 1) % Blocks;
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * NodeBlockSide * NodeBlockSide);
+    a_State.SetLabel("samples");
+}
+BENCHMARK(BM_CubicNoise2DGridVersion)
+    ->ArgNames({"kernel", "spacing"})
+    ->ArgsProduct({{0, 1, 2}, {6, 25, 50, 67, 133, 267, 1067, 4267}});
+
+/** Splitting the axes of one node block. */
+void BM_NoiseGridAxesSplit(benchmark::State& a_State)
+{
+    const double spacing = static_cast<double>(a_State.range(0)) / 100;
+    int block = 0;
+    for (auto _ : a_State)
+    {
+        benchmark::DoNotOptimize(NodeBlockAxes(block, spacing));
+        block = (block + 1) % 64;
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * 2 * NodeBlockSide);
+    a_State.SetLabel("coordinates");
+}
+BENCHMARK(BM_NoiseGridAxesSplit)->ArgName("spacing")->Arg(6)->Arg(133)->Arg(1067);
 
 /** One iteration looks up all 256 columns of a chunk, walking to the next chunk each time. */
 void BM_VoronoiCellGridChunk(benchmark::State& a_State)

@@ -2,6 +2,7 @@
 
 #include "support/WrappingMath.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -104,9 +105,14 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
 // results are the same bits on both paths: the same IEEE operations in the same order, only more
 // of them at once, and nothing fused (AVX2 alone brings no fused multiply-add, and contraction is
 // off).
+//
+// The AVX-512 version runs the same loops sixteen floats (eight doubles) wide. The compiler
+// prefers half-width vectors for AVX-512 unless told otherwise; full width is what pays here.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define GRID_KERNEL_HAS_AVX2 1
 #define GRID_KERNEL_AVX2 __attribute__((target("avx2")))
+#define GRID_KERNEL_AVX512                                                                                   \
+    __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,prefer-vector-width=512")))
 // The parts of a kernel are inlined into each of its versions, to be vectorised as wide as that one.
 #define GRID_KERNEL_PART __attribute__((always_inline)) inline
 #else
@@ -139,7 +145,6 @@ int LineIndex(sAxisSplit& a_Split, int a_Coord)
     return a_Split.m_LineCount++;
 }
 
-/** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
 /** Whether every sample of the axis lies in a lattice cell of its own, so far from the others that they
 share hardly any lattice lines: then each sample is best interpolated from its own four lines. */
 inline bool IsSparse(const sAxisSplit& a_Axis)
@@ -171,6 +176,7 @@ GRID_KERNEL_PART void InterpolateSparseRowGrid(const sAxisSplit& a_Xs, int a_Row
     }
 }
 
+/** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
 GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
     if (IsSparse(a_Xs))
@@ -211,28 +217,223 @@ GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput,
     }
 }
 
+/** Samples that the per-sample kernel evaluates together: as wide as the widest vectors, so that the
+loop over them needs no scalar remainder. */
+constexpr int kSampleBlock = 16;
+
+/** a_Count rounded up to whole sample blocks. */
+constexpr int PaddedCount(int a_Count)
+{
+    return (a_Count + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+}
+
+/** Whether every sample of both axes lies in a lattice cell of its own, with at least
+a_MinLinesPerSample lattice lines per sample on each axis: then the samples share no cubic segments
+and few lattice points, and evaluating each one on its own in long loops costs less than sharing
+lines. How far apart the samples must be for that depends on the kernel version. */
+inline bool IsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_MinLinesPerSample)
+{
+    return (a_Xs.m_GroupCount == a_Xs.m_Count) && (a_Ys.m_GroupCount == a_Ys.m_Count) &&
+           (a_Xs.m_LineCount >= a_MinLinesPerSample * a_Xs.m_Count) &&
+           (a_Ys.m_LineCount >= a_MinLinesPerSample * a_Ys.m_Count) &&
+           (a_Xs.m_Count * a_Ys.m_Count >= kSampleBlock);
+}
+
+/** InterpolateLayer at every sample, each from its own 4 x 4 lattice points: the hash inputs and
+fractions are laid out sample by sample, padded to whole blocks, so that one loop with a fixed
+trip count runs over all of them. */
+GRID_KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                                 float* a_Out)
+{
+    constexpr int kMaxPadded = PaddedCount(kMaxSamples);
+    const int countX = a_Xs.m_Count;
+    const int count = countX * a_Ys.m_Count;
+    const int padded = PaddedCount(count);
+    alignas(64) std::uint32_t inputs[kMaxPadded];
+    alignas(64) float fractionsX[kMaxPadded];
+    alignas(64) float fractionsY[kMaxPadded];
+    alignas(64) float values[kMaxPadded];
+    for (int j = 0; j < a_Ys.m_Count; j++)
+    {
+        // The hash input of the sample's cell corner: X + 57 * Y + offset, wrapping.
+        const std::uint32_t row = static_cast<std::uint32_t>(kRowStride) *
+                                      static_cast<std::uint32_t>(a_Ys.m_GroupBase[a_Ys.m_Group[j]]) +
+                                  static_cast<std::uint32_t>(a_Offset);
+        const float fractionY = a_Ys.m_Fraction[j];
+        for (int i = 0; i < countX; i++)
+        {
+            const int k = i + countX * j;
+            inputs[k] = static_cast<std::uint32_t>(a_Xs.m_GroupBase[a_Xs.m_Group[i]]) + row;
+            fractionsX[k] = a_Xs.m_Fraction[i];
+            fractionsY[k] = fractionY;
+        }
+    }
+    for (int k = count; k < padded; k++)
+    {
+        // Padding: any defined arguments; the results are not used.
+        inputs[k] = 0;
+        fractionsX[k] = 0.0f;
+        fractionsY[k] = 0.0f;
+    }
+    // Along X at the four rows around each sample, a row at a time, then along Y.
+    alignas(64) float rows[kTaps][kMaxPadded];
+    for (int tapY = 0; tapY < kTaps; tapY++)
+    {
+        const std::uint32_t rowOffset =
+            static_cast<std::uint32_t>(kRowStride) * static_cast<std::uint32_t>(tapY - 1);
+        float* row = rows[tapY];
+        for (int k = 0; k < padded; k++)
+        {
+            const std::uint32_t input = inputs[k] + rowOffset;
+            const sCubic segment = sCubic::Through(LatticeValueOfInput(static_cast<int>(input - 1u)),
+                                                   LatticeValueOfInput(static_cast<int>(input)),
+                                                   LatticeValueOfInput(static_cast<int>(input + 1u)),
+                                                   LatticeValueOfInput(static_cast<int>(input + 2u)));
+            row[k] = segment.At(fractionsX[k]);
+        }
+    }
+    for (int k = 0; k < padded; k++)
+    {
+        values[k] = sCubic::Through(rows[0][k], rows[1][k], rows[2][k], rows[3][k]).At(fractionsY[k]);
+    }
+    std::copy_n(values, count, a_Out);
+}
+
+/** Every lattice line of Y interpolated along X at every X sample, a_Rows[line * countX + i], each
+sample from its own four lattice points: one long loop over all lines and samples, which pays
+when the X samples lie in many different cells (and so share few segments). */
+GRID_KERNEL_PART void InterpolateRowsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                                float* a_Rows)
+{
+    constexpr int kMaxPadded = PaddedCount(kMaxLines * kMaxSide);
+    const int countX = a_Xs.m_Count;
+    const int count = countX * a_Ys.m_LineCount;
+    const int padded = PaddedCount(count);
+    alignas(64) std::uint32_t inputs[kMaxPadded];
+    alignas(64) float fractions[kMaxPadded];
+    for (int line = 0; line < a_Ys.m_LineCount; line++)
+    {
+        const std::uint32_t row =
+            static_cast<std::uint32_t>(kRowStride) * static_cast<std::uint32_t>(a_Ys.m_Line[line]) +
+            static_cast<std::uint32_t>(a_Offset);
+        for (int i = 0; i < countX; i++)
+        {
+            inputs[i + countX * line] = static_cast<std::uint32_t>(a_Xs.m_GroupBase[a_Xs.m_Group[i]]) + row;
+            fractions[i + countX * line] = a_Xs.m_Fraction[i];
+        }
+    }
+    for (int k = count; k < padded; k++)
+    {
+        // Padding: any defined arguments; the results are not used.
+        inputs[k] = 0;
+        fractions[k] = 0.0f;
+    }
+    for (int k = 0; k < padded; k++)
+    {
+        const std::uint32_t input = inputs[k];
+        a_Rows[k] = sCubic::Through(LatticeValueOfInput(static_cast<int>(input - 1u)),
+                                    LatticeValueOfInput(static_cast<int>(input)),
+                                    LatticeValueOfInput(static_cast<int>(input + 1u)),
+                                    LatticeValueOfInput(static_cast<int>(input + 2u)))
+                        .At(fractions[k]);
+    }
+}
+
+/** The rows at Y's lattice lines interpolated along Y at every sample, each sample from its own
+four rows: the rows are laid out sample by sample, so that one long loop runs over all samples,
+which pays when the Y samples lie in many different cells. */
+GRID_KERNEL_PART void InterpolateColumnsSampleWise(const sAxisSplit& a_Ys, int a_CountX, const float* a_Rows,
+                                                   float* a_Out)
+{
+    constexpr int kMaxPadded = PaddedCount(kMaxSamples);
+    const int count = a_CountX * a_Ys.m_Count;
+    const int padded = PaddedCount(count);
+    alignas(64) float taps[kTaps][kMaxPadded];
+    alignas(64) float fractions[kMaxPadded];
+    alignas(64) float values[kMaxPadded];
+    for (int j = 0; j < a_Ys.m_Count; j++)
+    {
+        const int* lines = a_Ys.m_GroupLines[a_Ys.m_Group[j]];
+        for (int tap = 0; tap < kTaps; tap++)
+        {
+            std::copy_n(a_Rows + a_CountX * lines[tap], a_CountX, taps[tap] + a_CountX * j);
+        }
+        std::fill_n(fractions + a_CountX * j, a_CountX, a_Ys.m_Fraction[j]);
+    }
+    for (int k = count; k < padded; k++)
+    {
+        for (float* tap : taps)
+        {
+            tap[k] = 0.0f;
+        }
+        fractions[k] = 0.0f;
+    }
+    for (int k = 0; k < padded; k++)
+    {
+        values[k] = sCubic::Through(taps[0][k], taps[1][k], taps[2][k], taps[3][k]).At(fractions[k]);
+    }
+    std::copy_n(values, count, a_Out);
+}
+
+/** How a kernel version divides the work: sample by sample where the samples lie in cells of their
+own, or in many cells, and sharing lattice lines and segments where the samples share cells. */
+struct sKernelChoice
+{
+    // Both axes sample by sample when each sample has a cell and at least this many lines of its own.
+    int m_MinLinesPerSample;
+    // One axis sample by sample when at least this many of its samples have a cell of their own.
+    int m_MinGroupsPercent;
+};
+
+/** Whether the axis' samples lie in enough different cells to be evaluated sample by sample. */
+inline bool HasManyGroups(const sAxisSplit& a_Axis, const sKernelChoice& a_Choice)
+{
+    return 100 * a_Axis.m_GroupCount >= a_Choice.m_MinGroupsPercent * a_Axis.m_Count;
+}
+
 /** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
 layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
 GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                                 float* a_Out)
+                                                 const sKernelChoice& a_Choice, float* a_Out)
 {
-    const int countX = a_Xs.m_Count;
-    float rows[kMaxLines][kMaxSide];
-    for (int line = 0; line < a_Ys.m_LineCount; line++)
+    if (IsSampleWise(a_Xs, a_Ys, a_Choice.m_MinLinesPerSample))
     {
-        InterpolateRowGrid(a_Xs, WrapAdd(WrapMul(kRowStride, a_Ys.m_Line[line]), a_Offset), rows[line]);
+        InterpolateLayerSampleWise(a_Xs, a_Ys, a_Offset, a_Out);
+        return;
+    }
+    const int countX = a_Xs.m_Count;
+    // Row `line` at rows[line * countX], padded for the sample-wise loops.
+    alignas(64) float rows[PaddedCount(kMaxLines * kMaxSide)];
+    if (HasManyGroups(a_Xs, a_Choice))
+    {
+        InterpolateRowsSampleWise(a_Xs, a_Ys, a_Offset, rows);
+    }
+    else
+    {
+        for (int line = 0; line < a_Ys.m_LineCount; line++)
+        {
+            InterpolateRowGrid(a_Xs, WrapAdd(WrapMul(kRowStride, a_Ys.m_Line[line]), a_Offset),
+                               rows + countX * line);
+        }
+    }
+    if (HasManyGroups(a_Ys, a_Choice))
+    {
+        InterpolateColumnsSampleWise(a_Ys, countX, rows, a_Out);
+        return;
     }
     for (int group = 0; group < a_Ys.m_GroupCount; group++)
     {
         // The segments along Y of every X sample, coefficient by coefficient so that the
         // evaluation below runs over contiguous arrays. The float coefficients are held as
         // doubles, which is exact and saves converting them for every sample.
-        const int* lines = a_Ys.m_GroupLines[group];
+        const float* row0 = rows + countX * a_Ys.m_GroupLines[group][0];
+        const float* row1 = rows + countX * a_Ys.m_GroupLines[group][1];
+        const float* row2 = rows + countX * a_Ys.m_GroupLines[group][2];
+        const float* row3 = rows + countX * a_Ys.m_GroupLines[group][3];
         double p[kMaxSide], q[kMaxSide], r[kMaxSide], b[kMaxSide];
         for (int i = 0; i < countX; i++)
         {
-            const sCubic column =
-                sCubic::Through(rows[lines[0]][i], rows[lines[1]][i], rows[lines[2]][i], rows[lines[3]][i]);
+            const sCubic column = sCubic::Through(row0[i], row1[i], row2[i], row3[i]);
             p[i] = column.m_P;
             q[i] = column.m_Q;
             r[i] = column.m_R;
@@ -255,28 +456,68 @@ GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const s
     }
 }
 
+// With AVX2 or AVX-512, both axes sample by sample pay when the samples have three lattice lines
+// each or more (they share little), and one axis alone when most of its samples lie in cells of
+// their own: 60 % with AVX2, half with AVX-512. Without either, the hashes' multiplications are
+// not vectorised and sharing always pays: no sample has more than four lines, no axis more groups
+// than samples.
+constexpr sKernelChoice kChoicePortable = {5, 101};
+constexpr sKernelChoice kChoiceAvx2 = {3, 60};
+constexpr sKernelChoice kChoiceAvx512 = {3, 50};
+
 void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoicePortable, a_Out);
 }
 
 #if GRID_KERNEL_HAS_AVX2
 GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
                                                float* a_Out)
 {
-    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, a_Out);
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceAvx2, a_Out);
+}
+
+GRID_KERNEL_AVX512 void InterpolateLayerGridAvx512(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
+                                                   int a_Offset, float* a_Out)
+{
+    InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceAvx512, a_Out);
 }
 #endif
 
 /** Whether the processor runs a kernel version; a property of the machine, looked up once. */
 bool ProcessorRunsGridKernel(cValueNoise::eGridKernel a_Kernel)
 {
+    switch (a_Kernel)
+    {
+    case cValueNoise::eGridKernel::Portable:
+        return true;
 #if GRID_KERNEL_HAS_AVX2
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    return (a_Kernel == cValueNoise::eGridKernel::Portable) || hasAvx2;
-#else
-    return a_Kernel == cValueNoise::eGridKernel::Portable;
+    case cValueNoise::eGridKernel::Avx2:
+    {
+        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+        return hasAvx2;
+    }
+    case cValueNoise::eGridKernel::Avx512:
+    {
+        static const bool hasAvx512 =
+            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+        return hasAvx512;
+    }
 #endif
+    default:
+        return false;
+    }
+}
+
+/** The widest version the processor runs, looked up once. */
+cValueNoise::eGridKernel WidestGridKernel()
+{
+    static const cValueNoise::eGridKernel widest =
+        ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx512) ? cValueNoise::eGridKernel::Avx512
+        : ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx2) ? cValueNoise::eGridKernel::Avx2
+                                                                  : cValueNoise::eGridKernel::Portable;
+    return widest;
 }
 
 /** InterpolateLayerGridKernel in the given version, which the processor must run. */
@@ -289,30 +530,25 @@ void InterpolateLayerGrid(cValueNoise::eGridKernel a_Kernel, const sAxisSplit& a
         InterpolateLayerGridAvx2(a_Xs, a_Ys, a_Offset, a_Out);
         return;
     }
+    if (a_Kernel == cValueNoise::eGridKernel::Avx512)
+    {
+        InterpolateLayerGridAvx512(a_Xs, a_Ys, a_Offset, a_Out);
+        return;
+    }
 #endif
-    (void)a_Kernel;
     InterpolateLayerGridPlain(a_Xs, a_Ys, a_Offset, a_Out);
-}
-
-/** InterpolateLayerGridKernel in the widest version the processor runs. */
-void InterpolateLayerGrid(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset, float* a_Out)
-{
-    const cValueNoise::eGridKernel widest = ProcessorRunsGridKernel(cValueNoise::eGridKernel::Avx2)
-                                                ? cValueNoise::eGridKernel::Avx2
-                                                : cValueNoise::eGridKernel::Portable;
-    InterpolateLayerGrid(widest, a_Xs, a_Ys, a_Offset, a_Out);
 }
 
 /** Whether every fraction of the axis lies in 0 .. 1, as it does for every coordinate inside the int
 range; beyond it the fractions can be huge, infinite or NaN. */
 bool HasUnitFractions(const sAxisSplit& a_Axis)
 {
-    bool unit = true;
+    int outside = 0;
     for (int i = 0; i < a_Axis.m_Count; i++)
     {
-        unit = unit && (a_Axis.m_Fraction[i] >= 0.0f) && (a_Axis.m_Fraction[i] <= 1.0f);
+        outside += ((a_Axis.m_Fraction[i] >= 0.0f) && (a_Axis.m_Fraction[i] <= 1.0f)) ? 0 : 1;
     }
-    return unit;
+    return outside == 0;
 }
 
 } // namespace
@@ -327,25 +563,95 @@ void cNoiseGridAxes::Split(const float* a_Coords, int a_Count, sAxis& a_Axis)
 {
     assert((a_Count >= 1) && (a_Count <= MaxSide));
     a_Axis.m_Count = a_Count;
-    a_Axis.m_GroupCount = 0;
-    a_Axis.m_LineCount = 0;
+    int bases[MaxSide];
     for (int i = 0; i < a_Count; i++)
     {
         const sLatticeSplit split = SplitCoordinate(a_Coords[i]);
+        bases[i] = split.m_Base;
         a_Axis.m_Fraction[i] = split.m_Fraction;
+    }
+    if (!SplitMonotonic(bases, a_Axis))
+    {
+        SplitAny(bases, a_Axis);
+    }
+}
+
+bool cNoiseGridAxes::SplitMonotonic(const int* a_Bases, sAxis& a_Axis)
+{
+    // Samples in ascending or descending cells, as the samples of a regular grid lie: a new group
+    // starts wherever the cell changes, and the only lines it can share are the previous group's
+    // (lines are runs of four, and the runs move one way). The differences are exact in 64 bits.
+    const int count = a_Axis.m_Count;
+    std::int64_t direction = 0;
+    for (int i = 1; i < count; i++)
+    {
+        const std::int64_t difference = std::int64_t{a_Bases[i]} - a_Bases[i - 1];
+        if (direction == 0)
+        {
+            direction = (difference > 0) - (difference < 0);
+        }
+        else if (direction * difference < 0)
+        {
+            return false;
+        }
+    }
+    a_Axis.m_GroupCount = 0;
+    a_Axis.m_LineCount = 0;
+    for (int i = 0; i < count; i++)
+    {
+        const int base = a_Bases[i];
+        const int previous = a_Axis.m_GroupCount - 1;
+        if ((previous >= 0) && (a_Axis.m_GroupBase[previous] == base))
+        {
+            a_Axis.m_Group[i] = previous;
+            continue;
+        }
+        const int group = a_Axis.m_GroupCount++;
+        a_Axis.m_Group[i] = group;
+        a_Axis.m_GroupBase[group] = base;
+        int* lines = a_Axis.m_GroupLines[group];
+        // How far this group's run of lines lies past the previous group's; 4 or more shares none.
+        const std::int64_t distance =
+            (previous < 0) ? kTaps : direction * (std::int64_t{base} - a_Axis.m_GroupBase[previous]);
+        const int shift = static_cast<int>(std::min<std::int64_t>(distance, kTaps));
+        for (int tap = 0; tap < kTaps; tap++)
+        {
+            // The previous group's tap at the same line, if there is one.
+            const int previousTap = (direction > 0) ? tap + shift : tap - shift;
+            if ((previousTap >= 0) && (previousTap < kTaps))
+            {
+                lines[tap] = a_Axis.m_GroupLines[previous][previousTap];
+            }
+            else
+            {
+                a_Axis.m_Line[a_Axis.m_LineCount] = WrapAdd(base, tap - 1);
+                lines[tap] = a_Axis.m_LineCount++;
+            }
+        }
+    }
+    return true;
+}
+
+void cNoiseGridAxes::SplitAny(const int* a_Bases, sAxis& a_Axis)
+{
+    a_Axis.m_GroupCount = 0;
+    a_Axis.m_LineCount = 0;
+    for (int i = 0; i < a_Axis.m_Count; i++)
+    {
+        const int base = a_Bases[i];
         // Samples along an axis are usually ordered, so the latest group is the likely match.
         int group = a_Axis.m_GroupCount - 1;
-        while ((group >= 0) && (a_Axis.m_GroupBase[group] != split.m_Base))
+        while ((group >= 0) && (a_Axis.m_GroupBase[group] != base))
         {
             group--;
         }
         if (group < 0)
         {
             group = a_Axis.m_GroupCount++;
-            a_Axis.m_GroupBase[group] = split.m_Base;
+            a_Axis.m_GroupBase[group] = base;
             for (int tap = 0; tap < kTaps; tap++)
             {
-                a_Axis.m_GroupLines[group][tap] = LineIndex(a_Axis, WrapAdd(split.m_Base, tap - 1));
+                a_Axis.m_GroupLines[group][tap] = LineIndex(a_Axis, WrapAdd(base, tap - 1));
             }
         }
         a_Axis.m_Group[i] = group;
@@ -405,7 +711,7 @@ void cValueNoise::CubicNoise3DGrid(const float* a_Xs, int a_CountX, const float*
 
 void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, float* a_Out) const
 {
-    InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapMul(kSeedStride2D, m_Seed), a_Out);
+    CubicNoise2DGrid(a_Axes, WidestGridKernel(), a_Out);
 }
 
 bool cValueNoise::RunsGridKernel(eGridKernel a_Kernel)
@@ -421,6 +727,13 @@ void cValueNoise::CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, eGridKernel a_K
 
 void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const
 {
+    CubicNoise3DGrid(a_Axes, a_Z, WidestGridKernel(), a_Out);
+}
+
+void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, eGridKernel a_Kernel,
+                                   float* a_Out) const
+{
+    assert(RunsGridKernel(a_Kernel));
     const sLatticeSplit z = SplitCoordinate(a_Z);
     const int seedTerm = WrapMul(kSeedStride3D, m_Seed);
     const int firstLayer = WrapSub(z.m_Base, 1);
@@ -431,14 +744,15 @@ void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, floa
         // and r (fractions in 0 .. 1 give small finite layer values), which is b itself unless b
         // is a zero whose sign the added zero could flip: the layer at offset 0 alone, checked for
         // zeros.
-        InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(), WrapAdd(WrapMul(kLayerStride, z.m_Base), seedTerm),
-                             a_Out);
-        bool hasZero = false;
+        InterpolateLayerGrid(a_Kernel, a_Axes.X(), a_Axes.Y(),
+                             WrapAdd(WrapMul(kLayerStride, z.m_Base), seedTerm), a_Out);
+        // Counted rather than searched, so that the loop runs over whole vectors.
+        int zeros = 0;
         for (int k = 0; k < count; k++)
         {
-            hasZero = hasZero || (a_Out[k] == 0.0f);
+            zeros += (a_Out[k] == 0.0f) ? 1 : 0;
         }
-        if (!hasZero)
+        if (zeros == 0)
         {
             return;
         }
@@ -446,7 +760,7 @@ void cValueNoise::CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, floa
     float layers[kTaps][kMaxSamples];
     for (int tap = 0; tap < kTaps; tap++)
     {
-        InterpolateLayerGrid(a_Axes.X(), a_Axes.Y(),
+        InterpolateLayerGrid(a_Kernel, a_Axes.X(), a_Axes.Y(),
                              WrapAdd(WrapMul(kLayerStride, WrapAdd(firstLayer, tap)), seedTerm), layers[tap]);
     }
     for (int k = 0; k < count; k++)

@@ -40,6 +40,10 @@ public:
 
 private:
     static void Split(const float* a_Coords, int a_Count, sAxis& a_Axis);
+    /** Groups and lines of samples in ascending or descending cells; false for others. */
+    static bool SplitMonotonic(const int* a_Bases, sAxis& a_Axis);
+    /** Groups and lines of samples in any order. */
+    static void SplitAny(const int* a_Bases, sAxis& a_Axis);
 
     sAxis m_X;
     sAxis m_Y;
@@ -105,12 +109,13 @@ public:
     /** CubicNoise3DGrid on axes already split. */
     void CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, float* a_Out) const;
 
-    /** The versions of the grid evaluation: the portable loops, and the same loops built for AVX2.
-    All give the same bits; the grid calls above run the widest that the processor has. */
+    /** The versions of the grid evaluation: the portable loops, and the same loops built for AVX2 and
+    for AVX-512. All give the same bits; the grid calls above run the widest that the processor has. */
     enum class eGridKernel
     {
         Portable,
         Avx2,
+        Avx512,
     };
 
     /** Whether this processor (and build) runs the version. */
@@ -118,6 +123,9 @@ public:
 
     /** CubicNoise2DGrid in the given version, which must run here; for comparing the versions. */
     void CubicNoise2DGrid(const cNoiseGridAxes& a_Axes, eGridKernel a_Kernel, float* a_Out) const;
+
+    /** CubicNoise3DGrid in the given version, which must run here. */
+    void CubicNoise3DGrid(const cNoiseGridAxes& a_Axes, float a_Z, eGridKernel a_Kernel, float* a_Out) const;
 
     /** One cubic segment through the values at offsets -1, 0, +1, +2, its coefficients rounded to float
     one by one; shared by all samples between the same four values. */

@@ -60,12 +60,16 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
     a_Noise.CubicNoise3DGrid(axes, a_Z, shared3D.data());
     // Every version of the evaluation that this processor runs, not only the widest.
     std::vector<std::vector<float>> versions2D;
-    for (const auto kernel : {cValueNoise::eGridKernel::Portable, cValueNoise::eGridKernel::Avx2})
+    std::vector<std::vector<float>> versions3D;
+    for (const auto kernel : {cValueNoise::eGridKernel::Portable, cValueNoise::eGridKernel::Avx2,
+                              cValueNoise::eGridKernel::Avx512})
     {
         if (cValueNoise::RunsGridKernel(kernel))
         {
             versions2D.emplace_back(countX * countY);
             a_Noise.CubicNoise2DGrid(axes, kernel, versions2D.back().data());
+            versions3D.emplace_back(countX * countY);
+            a_Noise.CubicNoise3DGrid(axes, a_Z, kernel, versions3D.back().data());
         }
     }
     int mismatches = 0;
@@ -83,8 +87,11 @@ void ExpectGridsMatchSamples(const cValueNoise& a_Noise, const std::vector<float
             {
                 same2D = same2D && Same(version[k], expected2D, a_AnyNaN);
             }
-            const bool same3D =
-                Same(grid3D[k], expected3D, a_AnyNaN) && Same(shared3D[k], expected3D, a_AnyNaN);
+            bool same3D = Same(grid3D[k], expected3D, a_AnyNaN) && Same(shared3D[k], expected3D, a_AnyNaN);
+            for (const std::vector<float>& version : versions3D)
+            {
+                same3D = same3D && Same(version[k], expected3D, a_AnyNaN);
+            }
             if ((!same2D || !same3D) && (mismatches++ < 3))
             {
                 ADD_FAILURE() << std::hexfloat << "seed " << a_Noise.GetSeed() << " at " << x << ", " << y
@@ -162,6 +169,52 @@ TEST(ValueNoiseGrid, RandomGridsMatchThePerSampleNoise)
             std::shuffle(ys.begin(), ys.end(), random);
         }
         ExpectGridsMatchSamples(noise, xs, ys, static_cast<float>(unit(random) * 1e4));
+    }
+}
+
+TEST(ValueNoiseGrid, SparseGridsMatchThePerSampleNoise)
+{
+    // Samples a cell or more apart, each evaluated from its own lattice points: near and across the
+    // int limits, where the hash inputs wrap, and with seeds whose terms wrap them too.
+    std::mt19937 random(20261230);
+    std::uniform_int_distribution<int> counts(1, kMaxSide);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const int seeds[] = {0, 7, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const double origins[] = {0.0, -2147483648.0, 2147483000.0, -2147480000.0, 1e5, 3e9};
+    for (int round = 0; round < 300; round++)
+    {
+        const cValueNoise noise(seeds[round % std::size(seeds)]);
+        const double origin = origins[(round / std::size(seeds)) % std::size(origins)];
+        // One cell apart (neighbours sharing three lines) to a million cells.
+        const double spacing = std::pow(10.0, 3 * (unit(random) + 1)) * ((round % 2 == 0) ? 1.0 : -1.0);
+        std::vector<float> xs = RegularAxis(origin + unit(random) * 100, spacing, counts(random));
+        std::vector<float> ys = RegularAxis(-origin + unit(random) * 100, spacing * 1.5, counts(random));
+        if (round % 4 == 0)
+        {
+            std::shuffle(xs.begin(), xs.end(), random);
+        }
+        ExpectGridsMatchSamples(noise, xs, ys, (round % 3 == 0) ? 1000.0f : static_cast<float>(unit(random)));
+    }
+}
+
+TEST(ValueNoiseGrid, GridsOfEverySpacingPairMatchThePerSampleNoise)
+{
+    // Each axis from several samples per cell to cells of their own with lines shared or not, so
+    // that every way of dividing the work (sharing along both axes, along one, or neither) meets
+    // every other, also where the hash inputs wrap.
+    const double spacings[] = {0.06, 0.3, 0.5, 0.7, 1.0, 1.5, 2.5, 3.5, 5.0};
+    const double origins[] = {-3.7, 2147483000.5};
+    for (const double origin : origins)
+    {
+        for (const double spacingX : spacings)
+        {
+            for (const double spacingY : spacings)
+            {
+                ExpectGridsMatchSamples(cValueNoise(std::numeric_limits<int>::min() + 5),
+                                        RegularAxis(origin, spacingX, kMaxSide),
+                                        RegularAxis(-origin, -spacingY, kMaxSide - 4), 2000.0f);
+            }
+        }
     }
 }
 
