@@ -92,7 +92,9 @@ void BM_FindMushroomIslandNear(benchmark::State& a_State)
     findBenchmark(a_State, "MushroomIsland", 0, 0);
 }
 
-/** render's throughput for a 2048 x 2048 picture at one block per pixel, on as many threads. */
+/** render's throughput for a square picture at one block per pixel; arguments: threads, side. The
+576-pixel side is about the disc that the near find searches, so that both pay for starting their
+threads over the same amount of work. */
 void BM_RenderBlocks(benchmark::State& a_State)
 {
     const std::optional<World> world = loadExample(a_State);
@@ -105,7 +107,8 @@ void BM_RenderBlocks(benchmark::State& a_State)
     {
         generators.push_back(world->makeGenerator());
     }
-    const MapView view{2048, 2048, 0, 0, 1};
+    const int side = static_cast<int>(a_State.range(1));
+    const MapView view{side, side, 0, 0, 1};
     const MapRenderer renderer(view);
     for (auto _ : a_State)
     {
@@ -222,9 +225,7 @@ void findArguments(benchmark::internal::Benchmark* a_Benchmark)
 BENCHMARK(BM_FindMushroomIslandFar)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMushroomIslandNear)->Apply(findArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderBlocks)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->ArgsProduct({{1, 4, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))}, {2048, 576}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAgainstRender)
