@@ -151,8 +151,9 @@ inline std::uint64_t CellSearchStart(int a_CellSize)
  * The cell values of the columns of a tile of a grid (cBiomeGen::GenerateGrid), exactly as
  * cVoronoiCellGrid::GetValueAt gives them. Along each axis the cells that the tile's columns
  * search are listed once, in the order the columns meet them, so the tile's cells form a table
- * whose points are computed once each where columns less than a cell apart share them. The
- * buffers are kept for the next tile.
+ * whose points are computed once each where columns much less than a cell apart share them;
+ * columns farther apart are searched as scattered positions. The buffers are kept for the next
+ * tile.
  */
 class cGridCellSearch
 {
@@ -166,16 +167,16 @@ public:
                     int* a_Values)
     {
         const int cellSize = a_Grid.GetCellSize();
-        m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step, cellSize);
-        m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, cellSize);
-        // Columns a cell or more apart seldom find the points of their cells computed already:
-        // they compute what they measure on the spot, and only closer ones fill the table.
+        // Columns a quarter cell or more apart share too few points for the table to pay: the grid
+        // searches them several at once, each on its own.
         const std::int64_t step = a_Step;
-        if ((step >= cellSize) || (-step >= cellSize))
+        if ((4 * step >= cellSize) || (-4 * step >= cellSize))
         {
-            SearchTile<true>(a_Grid, a_Tile, a_Values);
+            ScatteredTileValues(a_Grid, a_X0, a_Z0, a_Step, a_Tile, a_Values);
             return;
         }
+        m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step, cellSize);
+        m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, cellSize);
         // Closer columns share their cells: every point of the tile's table, once each.
         const std::size_t width = m_X.m_Cells.size();
         const std::size_t height = m_Z.m_Cells.size();
@@ -188,7 +189,7 @@ public:
                 a_Grid.GetCellPoint(m_X.m_Cells[a], m_Z.m_Cells[b], point.m_X, point.m_Z);
             }
         }
-        SearchTile<false>(a_Grid, a_Tile, a_Values);
+        SearchTile(a_Grid, a_Tile, a_Values);
     }
 
 private:
@@ -197,6 +198,25 @@ private:
         int m_X;
         int m_Z;
     };
+
+    void ScatteredTileValues(const cVoronoiCellGrid& a_Grid, int a_X0, int a_Z0, int a_Step,
+                             const sGridTile& a_Tile, int* a_Values)
+    {
+        const std::size_t count =
+            static_cast<std::size_t>(a_Tile.m_Width) * static_cast<std::size_t>(a_Tile.m_Height);
+        m_ScatteredX.resize(count);
+        m_ScatteredZ.resize(count);
+        for (int j = 0; j < a_Tile.m_Height; j++)
+        {
+            const int z = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
+            for (int i = 0; i < a_Tile.m_Width; i++)
+            {
+                m_ScatteredX[i + a_Tile.m_Width * j] = GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step);
+                m_ScatteredZ[i + a_Tile.m_Width * j] = z;
+            }
+        }
+        a_Grid.GetValuesAtScattered(m_ScatteredX.data(), m_ScatteredZ.data(), count, a_Values);
+    }
 
     struct sBounds
     {
@@ -248,7 +268,6 @@ private:
         }
     };
 
-    template <bool tPruneInner>
     void SearchTile(const cVoronoiCellGrid& a_Grid, const sGridTile& a_Tile, int* a_Values)
     {
         const std::uint64_t start = CellSearchStart(a_Grid.GetCellSize());
@@ -266,28 +285,10 @@ private:
             {
                 const int x = m_X.m_Coords[i];
                 const std::size_t baseX = m_X.m_Base[i];
-                sNearestCell nearest{};
-                if (tPruneInner)
-                {
-                    // Columns a cell or more apart share few cells: their points are computed on
-                    // the spot.
-                    nearest = FindNearestCell<true>(
-                        x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
-                        [&](int a_I, int a_J)
-                        {
-                            sPoint point;
-                            a_Grid.GetCellPoint(m_X.m_Cells[baseX + a_I], m_Z.m_Cells[baseZ + a_J], point.m_X,
-                                                point.m_Z);
-                            return point;
-                        });
-                }
-                else
-                {
-                    nearest =
-                        FindNearestCell<false>(x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
-                                               [&](int a_I, int a_J) -> const sPoint&
-                                               { return m_Points[(baseX + a_I) + width * (baseZ + a_J)]; });
-                }
+                const sNearestCell nearest =
+                    FindNearestCell<false>(x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
+                                           [&](int a_I, int a_J) -> const sPoint&
+                                           { return m_Points[(baseX + a_I) + width * (baseZ + a_J)]; });
                 int value = 0;
                 if (nearest.m_Winner >= 0)
                 {
@@ -311,4 +312,7 @@ private:
     sAxis m_Z;
     // The points of the table's cells: (m_X.m_Cells[a], m_Z.m_Cells[b]) at a + m_X.m_Cells.size() * b.
     std::vector<sPoint> m_Points;
+    // The columns of a tile searched as scattered positions.
+    std::vector<int> m_ScatteredX;
+    std::vector<int> m_ScatteredZ;
 };

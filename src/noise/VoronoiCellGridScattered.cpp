@@ -54,30 +54,34 @@ static_assert(16ull * cVoronoiCellGrid::MaxCellSize * cVoronoiCellGrid::MaxCellS
               "every search start must lie below the far marker");
 
 /**
- * n % d for numerators n below 2^28 (jitter hashes with their low bits dropped) and divisors d from 1
- * to MaxCellSize, with one 32 x 32 -> 64-bit multiplication, which vectorises: with L = 28 + ceil(log2
- * d) and m = ceil(2^L / d), m d = 2^L + e with e < d <= 2^(L - 28), so n m / 2^L = n / d + n e / (d
- * 2^L) exceeds n / d by less than 1 / d and has the same integer part. m fits in 30 bits, n m in 58.
+ * Quotients and remainders of numerators n up to 2^31 by one divisor d from 1 to MaxCellSize, with one
+ * 32 x 32 -> 64-bit multiplication, which vectorises where a division does not. With L = 31 +
+ * ceil(log2 d) and m = ceil(2^L / d), m d = 2^L + e with e < d <= 2^(L - 31), so n m / 2^L = n / d + n e
+ * / (d 2^L) exceeds n / d by less than 1 / d and has the same integer part. m fits in 32 bits, n m in 63.
  */
-class cNarrowModulo
+class cSmallDivisor
 {
 public:
-    explicit cNarrowModulo(std::uint32_t a_Divisor) : m_Divisor(a_Divisor)
+    explicit cSmallDivisor(std::uint32_t a_Divisor) : m_Divisor(a_Divisor)
     {
         int log2Ceil = 0;
         while ((std::uint32_t{1} << log2Ceil) < a_Divisor)
         {
             log2Ceil++;
         }
-        m_Shift = static_cast<std::uint32_t>(28 + log2Ceil);
+        m_Shift = static_cast<std::uint32_t>(31 + log2Ceil);
         m_Multiplier =
             static_cast<std::uint32_t>(((std::uint64_t{1} << m_Shift) + a_Divisor - 1) / a_Divisor);
     }
 
-    CELL_KERNEL_PART std::uint32_t operator()(std::uint32_t a_Value) const
+    CELL_KERNEL_PART std::uint32_t Quotient(std::uint32_t a_Value) const
     {
-        const auto quotient = static_cast<std::uint32_t>((std::uint64_t{a_Value} * m_Multiplier) >> m_Shift);
-        return a_Value - quotient * m_Divisor;
+        return static_cast<std::uint32_t>((std::uint64_t{a_Value} * m_Multiplier) >> m_Shift);
+    }
+
+    CELL_KERNEL_PART std::uint32_t Remainder(std::uint32_t a_Value) const
+    {
+        return a_Value - Quotient(a_Value) * m_Divisor;
     }
 
 private:
@@ -93,16 +97,18 @@ struct sScatteredCells
     cValueNoise m_JitterNoiseZ;
     cValueNoise m_ValueNoise;
     int m_CellSize;
-    double m_CellSizeAsDouble;
-    cNarrowModulo m_Jitter;
+    cSmallDivisor m_Divisor;
     std::uint32_t m_Start;
 };
 
-/** The truncating quotient a_Coord / cell size. The double quotient is correctly rounded and, the
-numerator being below 2^31, lies nearer to the exact one than any integer the exact one is not. */
-CELL_KERNEL_PART int CellOf(int a_Coord, double a_CellSize)
+/** The truncating quotient a_Coord / cell size. */
+CELL_KERNEL_PART int CellOf(int a_Coord, const cSmallDivisor& a_Divisor)
 {
-    return static_cast<int>(static_cast<double>(a_Coord) / a_CellSize);
+    // The magnitude of the least int is 2^31, still in the divisor's range.
+    const std::uint32_t magnitude =
+        (a_Coord < 0) ? 0u - static_cast<std::uint32_t>(a_Coord) : static_cast<std::uint32_t>(a_Coord);
+    const std::uint32_t quotient = a_Divisor.Quotient(magnitude);
+    return static_cast<int>((a_Coord < 0) ? 0u - quotient : quotient);
 }
 
 /** The window index (0 or 1) of the first of the three columns of cells measured for all positions:
@@ -110,22 +116,27 @@ the box of the position's own cell holds it unless it is negative and off the bo
 box below does. */
 CELL_KERNEL_PART int FirstInner(int a_Coord, int a_Cell, int a_CellSize)
 {
-    return (WrapSub(a_Coord, WrapMul(a_Cell, a_CellSize)) < 0) ? 0 : 1;
+    // 1 less the sign bit of the remainder, in arithmetic that vectorises.
+    const auto remainder = static_cast<std::uint32_t>(WrapSub(a_Coord, WrapMul(a_Cell, a_CellSize)));
+    return 1 - static_cast<int>(remainder >> 31);
 }
 
 /** The least squared distance along one axis from a_Coord to any point of cell a_Cell, as the
 wrapped differences give it; 0 where they could jump inside the box, kFar from kFar on. */
 CELL_KERNEL_PART std::uint32_t AxisBound(int a_Coord, int a_Cell, int a_CellSize)
 {
+    // One comparison per select, which the compiler vectorises where it does not combined conditions.
     const int low = WrapSub(WrapMul(a_Cell, a_CellSize), a_Coord);
-    const bool jumps = low > INT32_MAX - (a_CellSize - 1);
-    const bool inside = (low <= 0) && (low >= 1 - a_CellSize);
-    // Below the box the gap is -(low + size - 1), at most 2^31.
+    const int high = WrapAdd(low, a_CellSize - 1);
+    // Below the box the gap is -high, at most 2^31.
     const std::uint32_t gap =
-        (low > 0) ? static_cast<std::uint32_t>(low)
-                  : 0u - static_cast<std::uint32_t>(low) - static_cast<std::uint32_t>(a_CellSize - 1);
-    const std::uint32_t squared = (gap < kFarDifference) ? gap * gap : kFar;
-    return (jumps || inside) ? 0 : squared;
+        (low > 0) ? static_cast<std::uint32_t>(low) : 0u - static_cast<std::uint32_t>(high);
+    std::uint32_t bound = (gap < kFarDifference) ? gap * gap : kFar;
+    // Inside the box: low <= 0 <= high.
+    bound = (static_cast<std::uint32_t>(high) <= static_cast<std::uint32_t>(a_CellSize - 1)) ? 0u : bound;
+    // Where high passes the int limit the wrapped differences jump.
+    bound = (low > INT32_MAX - (a_CellSize - 1)) ? 0u : bound;
+    return bound;
 }
 
 /** ExactSquaredDistance where both wrapped differences are below 2^15, otherwise kFar or more. */
@@ -147,8 +158,35 @@ CELL_KERNEL_PART int PointCoord(const sScatteredCells& a_Cells, const cValueNois
                                 int a_CellX, int a_CellZ)
 {
     const auto hash = static_cast<std::uint32_t>(a_Noise.HashInt2D(a_CellX, a_CellZ));
-    return WrapAdd(WrapMul(a_Cell, a_Cells.m_CellSize), static_cast<int>(a_Cells.m_Jitter(hash / 8)));
+    return WrapAdd(WrapMul(a_Cell, a_Cells.m_CellSize),
+                   static_cast<int>(a_Cells.m_Divisor.Remainder(hash / 8)));
 }
+
+/** The findings of one position: the two smallest squared distances so far and the window index 5 i + j
+of the nearest cell (-1 while none is nearer than the start). */
+struct sFound
+{
+    std::uint32_t m_Best;
+    std::uint32_t m_Second;
+    int m_Winner;
+
+    /** Takes one cell at its squared distance. Of equal distances the cell first in GetValueAt's order
+    (the smaller window index) wins; with tInOrder the cells come in that order, so a later one wins
+    only when it is nearer. */
+    template <bool tDistances, bool tInOrder>
+    CELL_KERNEL_PART void Take(std::uint32_t a_Dist, int a_Index)
+    {
+        if (tDistances)
+        {
+            // The two smallest of the distances and the start counted twice, as GetValueAt finds them.
+            m_Second = std::min(m_Second, std::max(m_Best, a_Dist));
+        }
+        const bool wins = tInOrder ? (a_Dist < m_Best)
+                                   : ((a_Dist < m_Best) || ((a_Dist == m_Best) && (m_Winner > a_Index)));
+        m_Winner = wins ? a_Index : m_Winner;
+        m_Best = std::min(m_Best, a_Dist);
+    }
+};
 
 /** The search state of a block of positions. */
 struct sBlockState
@@ -163,75 +201,78 @@ struct sBlockState
     std::uint32_t m_Outer[kBlock];
     std::uint32_t m_Best[kBlock];
     std::uint32_t m_Second[kBlock];
-    // The window index of the nearest cell (-1 while none is nearer than the start), and the cell.
     int m_Winner[kBlock];
-    int m_WinnerX[kBlock];
-    int m_WinnerZ[kBlock];
 };
 
-/** Takes one cell at its squared distance into position k's findings. Of equal distances the cell
-first in GetValueAt's order (the smaller window index) wins, in whatever order they come. */
-template <bool tDistances>
-CELL_KERNEL_PART void TakeCell(sBlockState& a_State, int a_K, std::uint32_t a_Dist, int a_Index, int a_CellX,
-                               int a_CellZ)
+/** One axis of StartBlock: the first inner cell along it, its window index and the least bound of
+the window's cells outside the inner three. */
+CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coords, int* a_FirstCells,
+                                int* a_FirstInner, std::uint32_t* a_Outer)
 {
-    const std::uint32_t best = a_State.m_Best[a_K];
-    if (tDistances)
+    // The quotients in a loop of their own, which the compiler vectorises more readily.
+    int cells[kBlock];
+    for (int k = 0; k < kBlock; k++)
     {
-        // The two smallest of the distances and the start counted twice, as GetValueAt finds them.
-        a_State.m_Second[a_K] = std::min(a_State.m_Second[a_K], std::max(best, a_Dist));
+        cells[k] = CellOf(a_Coords[k], a_Cells.m_Divisor);
     }
-    const bool wins = (a_Dist < best) || ((a_Dist == best) && (a_State.m_Winner[a_K] > a_Index));
-    a_State.m_Winner[a_K] = wins ? a_Index : a_State.m_Winner[a_K];
-    a_State.m_WinnerX[a_K] = wins ? a_CellX : a_State.m_WinnerX[a_K];
-    a_State.m_WinnerZ[a_K] = wins ? a_CellZ : a_State.m_WinnerZ[a_K];
-    a_State.m_Best[a_K] = std::min(best, a_Dist);
+    const int size = a_Cells.m_CellSize;
+    for (int k = 0; k < kBlock; k++)
+    {
+        const int coord = a_Coords[k];
+        const int first = FirstInner(coord, cells[k], size);
+        a_FirstCells[k] = WrapAdd(cells[k], first - kWindowReach);
+        a_FirstInner[k] = first;
+        // Outside the inner three lie window cells 0 and 4 (offsets -2 and 2 from the own cell), or 3
+        // and 4 (offsets 1 and 2).
+        const int lowOuterOffset = 1 - 3 * first;
+        a_Outer[k] = std::min(AxisBound(coord, WrapAdd(cells[k], lowOuterOffset), size),
+                              AxisBound(coord, WrapAdd(cells[k], kWindowReach), size));
+    }
 }
 
-/** The positions' own cells, where the inner 3 x 3 lies in the window, and the outer bounds. */
+/** The positions' inner 3 x 3, where it lies in the window, and the least bound of the cells outside. */
 CELL_KERNEL_PART void StartBlock(const sScatteredCells& a_Cells, sBlockState& a_State)
 {
-    const int size = a_Cells.m_CellSize;
+    int firstX[kBlock];
+    int firstZ[kBlock];
+    std::uint32_t outerX[kBlock];
+    std::uint32_t outerZ[kBlock];
+    StartAxis(a_Cells, a_State.m_X, a_State.m_FirstCellX, firstX, outerX);
+    StartAxis(a_Cells, a_State.m_Z, a_State.m_FirstCellZ, firstZ, outerZ);
+    for (int k = 0; k < kBlock; k++)
+    {
+        a_State.m_FirstIndex[k] = kWindow * firstX[k] + firstZ[k];
+        a_State.m_Outer[k] = std::min(outerX[k], outerZ[k]);
+    }
+}
+
+/** Measures the inner 3 x 3 cells for every position of the block. */
+template <bool tDistances>
+CELL_KERNEL_PART void MeasureInner(const sScatteredCells& a_Cells, sBlockState& a_State)
+{
     for (int k = 0; k < kBlock; k++)
     {
         const int x = a_State.m_X[k];
         const int z = a_State.m_Z[k];
-        const int cellX = CellOf(x, a_Cells.m_CellSizeAsDouble);
-        const int cellZ = CellOf(z, a_Cells.m_CellSizeAsDouble);
-        const int firstX = FirstInner(x, cellX, size);
-        const int firstZ = FirstInner(z, cellZ, size);
-        a_State.m_FirstCellX[k] = WrapAdd(cellX, firstX - kWindowReach);
-        a_State.m_FirstCellZ[k] = WrapAdd(cellZ, firstZ - kWindowReach);
-        a_State.m_FirstIndex[k] = kWindow * firstX + firstZ;
-        // Outside the inner columns lie window columns 0 and 4, or 3 and 4.
-        const std::uint32_t outerX =
-            std::min(AxisBound(x, WrapAdd(cellX, (firstX == 1) ? -kWindowReach : 1), size),
-                     AxisBound(x, WrapAdd(cellX, kWindowReach), size));
-        const std::uint32_t outerZ =
-            std::min(AxisBound(z, WrapAdd(cellZ, (firstZ == 1) ? -kWindowReach : 1), size),
-                     AxisBound(z, WrapAdd(cellZ, kWindowReach), size));
-        a_State.m_Outer[k] = std::min(outerX, outerZ);
-        a_State.m_Best[k] = a_Cells.m_Start;
-        a_State.m_Second[k] = a_Cells.m_Start;
-        a_State.m_Winner[k] = -1;
-        a_State.m_WinnerX[k] = 0;
-        a_State.m_WinnerZ[k] = 0;
-    }
-}
-
-/** Measures the inner cell (a_I, a_J) of the 3 x 3 for every position of the block. */
-template <bool tDistances>
-CELL_KERNEL_PART void MeasureInner(const sScatteredCells& a_Cells, sBlockState& a_State, int a_I, int a_J)
-{
-    const int indexOffset = kWindow * a_I + a_J;
-    for (int k = 0; k < kBlock; k++)
-    {
-        const int cellX = WrapAdd(a_State.m_FirstCellX[k], a_I);
-        const int cellZ = WrapAdd(a_State.m_FirstCellZ[k], a_J);
-        const int pointX = PointCoord(a_Cells, a_Cells.m_JitterNoiseX, cellX, cellX, cellZ);
-        const int pointZ = PointCoord(a_Cells, a_Cells.m_JitterNoiseZ, cellZ, cellX, cellZ);
-        const std::uint32_t dist = NearSquaredDistance(pointX, pointZ, a_State.m_X[k], a_State.m_Z[k]);
-        TakeCell<tDistances>(a_State, k, dist, a_State.m_FirstIndex[k] + indexOffset, cellX, cellZ);
+        sFound found{a_Cells.m_Start, a_Cells.m_Start, -1};
+#pragma GCC unroll 3
+        for (int i = 0; i < kInner; i++)
+        {
+            const int cellX = WrapAdd(a_State.m_FirstCellX[k], i);
+#pragma GCC unroll 3
+            for (int j = 0; j < kInner; j++)
+            {
+                const int cellZ = WrapAdd(a_State.m_FirstCellZ[k], j);
+                const int pointX = PointCoord(a_Cells, a_Cells.m_JitterNoiseX, cellX, cellX, cellZ);
+                const int pointZ = PointCoord(a_Cells, a_Cells.m_JitterNoiseZ, cellZ, cellX, cellZ);
+                // In window order: i along X outer, j inner.
+                found.Take<tDistances, true>(NearSquaredDistance(pointX, pointZ, x, z),
+                                             a_State.m_FirstIndex[k] + kWindow * i + j);
+            }
+        }
+        a_State.m_Best[k] = found.m_Best;
+        a_State.m_Second[k] = found.m_Second;
+        a_State.m_Winner[k] = found.m_Winner;
     }
 }
 
@@ -242,8 +283,8 @@ void MeasureOuter(const sScatteredCells& a_Cells, sBlockState& a_State, int a_K)
     const int size = a_Cells.m_CellSize;
     const int x = a_State.m_X[a_K];
     const int z = a_State.m_Z[a_K];
-    const int cellX = CellOf(x, a_Cells.m_CellSizeAsDouble);
-    const int cellZ = CellOf(z, a_Cells.m_CellSizeAsDouble);
+    const int cellX = CellOf(x, a_Cells.m_Divisor);
+    const int cellZ = CellOf(z, a_Cells.m_Divisor);
     const int firstX = FirstInner(x, cellX, size);
     const int firstZ = FirstInner(z, cellZ, size);
     std::uint32_t boundsX[kWindow];
@@ -253,6 +294,7 @@ void MeasureOuter(const sScatteredCells& a_Cells, sBlockState& a_State, int a_K)
         boundsX[n] = AxisBound(x, WrapAdd(cellX, n - kWindowReach), size);
         boundsZ[n] = AxisBound(z, WrapAdd(cellZ, n - kWindowReach), size);
     }
+    sFound found{a_State.m_Best[a_K], a_State.m_Second[a_K], a_State.m_Winner[a_K]};
     for (int i = 0; i < kWindow; i++)
     {
         const bool innerX = (i >= firstX) && (i < firstX + kInner);
@@ -261,7 +303,7 @@ void MeasureOuter(const sScatteredCells& a_Cells, sBlockState& a_State, int a_K)
             const bool innerZ = (j >= firstZ) && (j < firstZ + kInner);
             // A cell beyond the second smallest distance changes neither of the two, one beyond the
             // smallest neither the nearest nor (ties included) its winner.
-            const std::uint32_t limit = tDistances ? a_State.m_Second[a_K] : a_State.m_Best[a_K];
+            const std::uint32_t limit = tDistances ? found.m_Second : found.m_Best;
             if ((innerX && innerZ) || (boundsX[i] + boundsZ[j] > limit))
             {
                 continue;
@@ -272,10 +314,18 @@ void MeasureOuter(const sScatteredCells& a_Cells, sBlockState& a_State, int a_K)
                 PointCoord(a_Cells, a_Cells.m_JitterNoiseX, outerCellX, outerCellX, outerCellZ);
             const int pointZ =
                 PointCoord(a_Cells, a_Cells.m_JitterNoiseZ, outerCellZ, outerCellX, outerCellZ);
-            TakeCell<tDistances>(a_State, a_K, NearSquaredDistance(pointX, pointZ, x, z), kWindow * i + j,
-                                 outerCellX, outerCellZ);
+            found.Take<tDistances, false>(NearSquaredDistance(pointX, pointZ, x, z), kWindow * i + j);
         }
     }
+    a_State.m_Best[a_K] = found.m_Best;
+    a_State.m_Second[a_K] = found.m_Second;
+    a_State.m_Winner[a_K] = found.m_Winner;
+}
+
+/** a_Index / 5 for window indices 0 .. 24, in a multiplication that vectorises. */
+CELL_KERNEL_PART int WindowRow(int a_Index)
+{
+    return static_cast<int>((static_cast<std::uint32_t>(a_Index) * 205u) >> 10);
 }
 
 /** Searches a_Count (1 .. kBlock) positions; the distances only with tDistances. */
@@ -285,19 +335,12 @@ CELL_KERNEL_PART void SearchBlock(const sScatteredCells& a_Cells, const int* a_X
 {
     sBlockState state;
     // A short block is filled up with its first position, so that every loop runs the whole block.
-    for (int k = 0; k < kBlock; k++)
-    {
-        state.m_X[k] = a_Xs[(k < a_Count) ? k : 0];
-        state.m_Z[k] = a_Zs[(k < a_Count) ? k : 0];
-    }
+    std::copy(a_Xs, a_Xs + a_Count, state.m_X);
+    std::copy(a_Zs, a_Zs + a_Count, state.m_Z);
+    std::fill(state.m_X + a_Count, state.m_X + kBlock, a_Xs[0]);
+    std::fill(state.m_Z + a_Count, state.m_Z + kBlock, a_Zs[0]);
     StartBlock(a_Cells, state);
-    for (int i = 0; i < kInner; i++)
-    {
-        for (int j = 0; j < kInner; j++)
-        {
-            MeasureInner<tDistances>(a_Cells, state, i, j);
-        }
-    }
+    MeasureInner<tDistances>(a_Cells, state);
 
     // The positions where an outer cell may still count, listed without branches.
     int outer[kBlock];
@@ -315,7 +358,14 @@ CELL_KERNEL_PART void SearchBlock(const sScatteredCells& a_Cells, const int* a_X
 
     for (int k = 0; k < a_Count; k++)
     {
-        const int value = a_Cells.m_ValueNoise.HashInt2D(state.m_WinnerX[k], state.m_WinnerZ[k]);
+        // The winner's window row and column, and those of the first inner cell, give its cell.
+        const int winner = std::max(state.m_Winner[k], 0);
+        const int first = state.m_FirstIndex[k];
+        const int rowOffset = WindowRow(winner) - WindowRow(first);
+        const int columnOffset =
+            (winner - kWindow * WindowRow(winner)) - (first - kWindow * WindowRow(first));
+        const int value = a_Cells.m_ValueNoise.HashInt2D(WrapAdd(state.m_FirstCellX[k], rowOffset),
+                                                         WrapAdd(state.m_FirstCellZ[k], columnOffset));
         a_Values[k] = (state.m_Winner[k] >= 0) ? value : 0;
     }
     if (tDistances)
@@ -384,8 +434,7 @@ void cVoronoiCellGrid::GetValuesAtScattered(cValueNoise::eGridKernel a_Kernel, c
                                 m_JitterNoiseZ,
                                 m_CellValueNoise,
                                 m_CellSize,
-                                static_cast<double>(m_CellSize),
-                                cNarrowModulo(static_cast<std::uint32_t>(m_CellSize)),
+                                cSmallDivisor(static_cast<std::uint32_t>(m_CellSize)),
                                 static_cast<std::uint32_t>(SearchStart())};
 #if CELL_KERNEL_HAS_AVX2
     if (a_Kernel == cValueNoise::eGridKernel::Avx2)
