@@ -139,27 +139,39 @@ CELL_KERNEL_PART std::uint32_t AxisBound(int a_Coord, int a_Cell, int a_CellSize
     return bound;
 }
 
+/** The squared length of the wrapped difference (a_DX, a_DZ), exact where both parts are below 2^15 in
+magnitude (as ExactSquaredDistance gives it), otherwise kFar or more. */
+CELL_KERNEL_PART std::uint32_t NearSquaredLength(int a_DX, int a_DZ)
+{
+    // The magnitude of the least int is 2^31, beyond 2^15 as it must be.
+    const std::uint32_t absX =
+        (a_DX < 0) ? 0u - static_cast<std::uint32_t>(a_DX) : static_cast<std::uint32_t>(a_DX);
+    const std::uint32_t absZ =
+        (a_DZ < 0) ? 0u - static_cast<std::uint32_t>(a_DZ) : static_cast<std::uint32_t>(a_DZ);
+    return (std::max(absX, absZ) < kFarDifference) ? absX * absX + absZ * absZ : UINT32_MAX;
+}
+
 /** ExactSquaredDistance where both wrapped differences are below 2^15, otherwise kFar or more. */
 CELL_KERNEL_PART std::uint32_t NearSquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
 {
-    const int dx = WrapSub(a_X1, a_X2);
-    const int dz = WrapSub(a_Z1, a_Z2);
-    const std::uint32_t absX =
-        (dx < 0) ? 0u - static_cast<std::uint32_t>(dx) : static_cast<std::uint32_t>(dx);
-    const std::uint32_t absZ =
-        (dz < 0) ? 0u - static_cast<std::uint32_t>(dz) : static_cast<std::uint32_t>(dz);
-    const bool near = (absX < kFarDifference) && (absZ < kFarDifference);
-    return near ? absX * absX + absZ * absZ : UINT32_MAX;
+    return NearSquaredLength(WrapSub(a_X1, a_X2), WrapSub(a_Z1, a_Z2));
+}
+
+/** The jitter of a cell's point along one axis, the offset from the cell's origin that a_Noise hashes, as
+cVoronoiCellGrid::GetCellPoint gives it. */
+CELL_KERNEL_PART int Jitter(const sScatteredCells& a_Cells, const cValueNoise& a_Noise, int a_CellX,
+                            int a_CellZ)
+{
+    const auto hash = static_cast<std::uint32_t>(a_Noise.HashInt2D(a_CellX, a_CellZ));
+    return static_cast<int>(a_Cells.m_Divisor.Remainder(hash / 8));
 }
 
 /** One coordinate of the point of cell (a_CellX, a_CellZ): the cell's origin on the axis of a_Cell
-plus the jitter that a_Noise hashes, as cVoronoiCellGrid::GetCellPoint gives it. */
+plus the jitter that a_Noise hashes. */
 CELL_KERNEL_PART int PointCoord(const sScatteredCells& a_Cells, const cValueNoise& a_Noise, int a_Cell,
                                 int a_CellX, int a_CellZ)
 {
-    const auto hash = static_cast<std::uint32_t>(a_Noise.HashInt2D(a_CellX, a_CellZ));
-    return WrapAdd(WrapMul(a_Cell, a_Cells.m_CellSize),
-                   static_cast<int>(a_Cells.m_Divisor.Remainder(hash / 8)));
+    return WrapAdd(WrapMul(a_Cell, a_Cells.m_CellSize), Jitter(a_Cells, a_Noise, a_CellX, a_CellZ));
 }
 
 /** The findings of one position: the two smallest squared distances so far and the window index 5 i + j
@@ -250,23 +262,28 @@ CELL_KERNEL_PART void StartBlock(const sScatteredCells& a_Cells, sBlockState& a_
 template <bool tDistances>
 CELL_KERNEL_PART void MeasureInner(const sScatteredCells& a_Cells, sBlockState& a_State)
 {
+    const int size = a_Cells.m_CellSize;
     for (int k = 0; k < kBlock; k++)
     {
-        const int x = a_State.m_X[k];
-        const int z = a_State.m_Z[k];
+        // The origin of the first inner cell relative to the position; the other origins lie whole
+        // cells on, so a difference is that plus a multiple of the size plus the jitter, wrapping.
+        const int relativeX = WrapSub(WrapMul(a_State.m_FirstCellX[k], size), a_State.m_X[k]);
+        const int relativeZ = WrapSub(WrapMul(a_State.m_FirstCellZ[k], size), a_State.m_Z[k]);
         sFound found{a_Cells.m_Start, a_Cells.m_Start, -1};
 #pragma GCC unroll 3
         for (int i = 0; i < kInner; i++)
         {
             const int cellX = WrapAdd(a_State.m_FirstCellX[k], i);
+            const int originX = WrapAdd(relativeX, WrapMul(i, size));
 #pragma GCC unroll 3
             for (int j = 0; j < kInner; j++)
             {
                 const int cellZ = WrapAdd(a_State.m_FirstCellZ[k], j);
-                const int pointX = PointCoord(a_Cells, a_Cells.m_JitterNoiseX, cellX, cellX, cellZ);
-                const int pointZ = PointCoord(a_Cells, a_Cells.m_JitterNoiseZ, cellZ, cellX, cellZ);
+                const int originZ = WrapAdd(relativeZ, WrapMul(j, size));
+                const int dx = WrapAdd(originX, Jitter(a_Cells, a_Cells.m_JitterNoiseX, cellX, cellZ));
+                const int dz = WrapAdd(originZ, Jitter(a_Cells, a_Cells.m_JitterNoiseZ, cellX, cellZ));
                 // In window order: i along X outer, j inner.
-                found.Take<tDistances, true>(NearSquaredDistance(pointX, pointZ, x, z),
+                found.Take<tDistances, true>(NearSquaredLength(dx, dz),
                                              a_State.m_FirstIndex[k] + kWindow * i + j);
             }
         }
