@@ -64,6 +64,7 @@ class cSmallDivisor
 public:
     explicit cSmallDivisor(std::uint32_t a_Divisor) : m_Divisor(a_Divisor)
     {
+        assert((a_Divisor >= 1) && (a_Divisor <= cVoronoiCellGrid::MaxCellSize));
         int log2Ceil = 0;
         while ((std::uint32_t{1} << log2Ceil) < a_Divisor)
         {

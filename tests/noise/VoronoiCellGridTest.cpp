@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -519,6 +520,49 @@ TEST(VoronoiCellGrid, ScatteredLookUpsFindPointsTwoBoxesAway)
             EXPECT_EQ((sLookup{values[k], dist1[k], dist2[k]}), expected)
                 << "cell size " << cellSize << " at " << xs[k] << ", " << zs[k];
             EXPECT_EQ(valuesOnly[k], expected.m_Value)
+                << "cell size " << cellSize << " at " << xs[k] << ", " << zs[k];
+        }
+    }
+}
+
+TEST(VoronoiCellGrid, ScatteredLookUpsAtCellEdgesAndTheIntLimits)
+{
+    // The scattered search finds each position's cell without a division: around cell edges on both
+    // sides of zero and at the int limits, for divisors of every bit length, it must find the
+    // truncating quotient's cell.
+    const int coordinates[] = {kIntMin, kIntMin + 1, kIntMin + 2, -1, 0, 1, kIntMax - 1, kIntMax};
+    std::mt19937 random(79);
+    for (const int cellSize : {1, 2, 3, 7, 96, 127, 128, 1000, 4096, cVoronoiCellGrid::MaxCellSize})
+    {
+        std::vector<int> axis(std::begin(coordinates), std::end(coordinates));
+        std::uniform_int_distribution<int> cell(kIntMin / cellSize, kIntMax / cellSize);
+        for (const int edge : {kIntMin / cellSize, -1, 0, 1, kIntMax / cellSize, cell(random), cell(random)})
+        {
+            for (const int offset : {-1, 0, 1})
+            {
+                axis.push_back(WrapAdd(WrapMul(edge, cellSize), offset));
+            }
+        }
+        std::vector<int> xs;
+        std::vector<int> zs;
+        for (const int x : axis)
+        {
+            for (const int z : axis)
+            {
+                xs.push_back(x);
+                zs.push_back(z);
+            }
+        }
+        const cVoronoiCellGrid scattered = MakeGrid(cellSize);
+        std::vector<int> values(xs.size());
+        std::vector<int> dist1(xs.size());
+        std::vector<int> dist2(xs.size());
+        scattered.GetValuesAtScattered(xs.data(), zs.data(), xs.size(), values.data(), dist1.data(),
+                                       dist2.data());
+        cVoronoiCellGrid single = MakeGrid(cellSize);
+        for (std::size_t k = 0; k < xs.size(); k++)
+        {
+            EXPECT_EQ((sLookup{values[k], dist1[k], dist2[k]}), LookUp(single, xs[k], zs[k]))
                 << "cell size " << cellSize << " at " << xs[k] << ", " << zs[k];
         }
     }
