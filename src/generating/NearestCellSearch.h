@@ -206,14 +206,21 @@ private:
             static_cast<std::size_t>(a_Tile.m_Width) * static_cast<std::size_t>(a_Tile.m_Height);
         m_ScatteredX.resize(count);
         m_ScatteredZ.resize(count);
+        // Every row has the same X coordinates.
+        int* const xs = m_ScatteredX.data();
+        int* const zs = m_ScatteredZ.data();
+        const int width = a_Tile.m_Width;
+        for (int i = 0; i < width; i++)
+        {
+            xs[i] = GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step);
+        }
         for (int j = 0; j < a_Tile.m_Height; j++)
         {
-            const int z = GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step);
-            for (int i = 0; i < a_Tile.m_Width; i++)
+            if (j > 0)
             {
-                m_ScatteredX[i + a_Tile.m_Width * j] = GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step);
-                m_ScatteredZ[i + a_Tile.m_Width * j] = z;
+                std::copy(xs, xs + width, xs + width * j);
             }
+            std::fill(zs + width * j, zs + width * (j + 1), GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step));
         }
         a_Grid.GetValuesAtScattered(m_ScatteredX.data(), m_ScatteredZ.data(), count, a_Values);
     }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 namespace
@@ -212,6 +213,11 @@ struct sBlockState
     int m_FirstIndex[kBlock];
     // The least bound of any cell outside the inner 3 x 3.
     std::uint32_t m_Outer[kBlock];
+    // Towards which neighbour (+1 or -1) the position lies in its box along each axis, and the least
+    // bound of the inner cells on the other side.
+    int m_StepX[kBlock];
+    int m_StepZ[kBlock];
+    std::uint32_t m_FarSide[kBlock];
     std::uint32_t m_Best[kBlock];
     std::uint32_t m_Second[kBlock];
     int m_Winner[kBlock];
@@ -220,7 +226,8 @@ struct sBlockState
 /** One axis of StartBlock: the first inner cell along it, its window index and the least bound of
 the window's cells outside the inner three. */
 CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coords, int* a_FirstCells,
-                                int* a_FirstInner, std::uint32_t* a_Outer)
+                                int* a_FirstInner, std::uint32_t* a_Outer, int* a_Steps,
+                                std::uint32_t* a_FarSide)
 {
     // The quotients in a loop of their own, which the compiler vectorises more readily.
     int cells[kBlock];
@@ -240,6 +247,15 @@ CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coo
         const int lowOuterOffset = 1 - 3 * first;
         a_Outer[k] = std::min(AxisBound(coord, WrapAdd(cells[k], lowOuterOffset), size),
                               AxisBound(coord, WrapAdd(cells[k], kWindowReach), size));
+        // The box holding the position is the middle one of the inner three; the position lies 0 ..
+        // size - 1 on from its origin, in its upper half or lower half.
+        const int box = WrapAdd(cells[k], first - 1);
+        const int offset = WrapSub(coord, WrapMul(box, size));
+        const int upper =
+            1 - static_cast<int>(static_cast<std::uint32_t>(WrapSub(2 * offset, size - 1)) >> 31);
+        const int step = 2 * upper - 1;
+        a_Steps[k] = step;
+        a_FarSide[k] = AxisBound(coord, WrapSub(box, step), size);
     }
 }
 
@@ -250,12 +266,15 @@ CELL_KERNEL_PART void StartBlock(const sScatteredCells& a_Cells, sBlockState& a_
     int firstZ[kBlock];
     std::uint32_t outerX[kBlock];
     std::uint32_t outerZ[kBlock];
-    StartAxis(a_Cells, a_State.m_X, a_State.m_FirstCellX, firstX, outerX);
-    StartAxis(a_Cells, a_State.m_Z, a_State.m_FirstCellZ, firstZ, outerZ);
+    std::uint32_t farSideX[kBlock];
+    std::uint32_t farSideZ[kBlock];
+    StartAxis(a_Cells, a_State.m_X, a_State.m_FirstCellX, firstX, outerX, a_State.m_StepX, farSideX);
+    StartAxis(a_Cells, a_State.m_Z, a_State.m_FirstCellZ, firstZ, outerZ, a_State.m_StepZ, farSideZ);
     for (int k = 0; k < kBlock; k++)
     {
         a_State.m_FirstIndex[k] = kWindow * firstX[k] + firstZ[k];
         a_State.m_Outer[k] = std::min(outerX[k], outerZ[k]);
+        a_State.m_FarSide[k] = std::min(farSideX[k], farSideZ[k]);
     }
 }
 
@@ -292,6 +311,149 @@ CELL_KERNEL_PART void MeasureInner(const sScatteredCells& a_Cells, sBlockState& 
         a_State.m_Second[k] = found.m_Second;
         a_State.m_Winner[k] = found.m_Winner;
     }
+}
+
+/** Positions of a block in frames of their own: the box holding the position, its window index and
+the steps towards the nearer neighbours. A cell (a, b) of the frame lies a steps along X and b along Z
+from the box. */
+struct sFrames
+{
+    int m_X[kBlock];
+    int m_Z[kBlock];
+    int m_BoxX[kBlock];
+    int m_BoxZ[kBlock];
+    int m_BoxIndex[kBlock];
+    int m_StepX[kBlock];
+    int m_StepZ[kBlock];
+    std::uint32_t m_Best[kBlock];
+    int m_Winner[kBlock];
+};
+
+/** A cell of a frame, a_A and a_B in -1 .. 1. */
+struct sFrameCell
+{
+    int m_A;
+    int m_B;
+};
+
+/** The rest of the inner 3 x 3, on the far sides. */
+constexpr sFrameCell kFarCells[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {1, -1}};
+
+/** Measures the frame cells a_FrameCells for the first a_Count frames, taking the nearest without the
+distances. The cells come after others in no particular window order, so ties go by window index. */
+template <std::size_t tCellCount>
+CELL_KERNEL_PART void MeasureFrameCells(const sScatteredCells& a_Cells, sFrames& a_Frames, int a_Count,
+                                        const sFrameCell (&a_FrameCells)[tCellCount])
+{
+    const int size = a_Cells.m_CellSize;
+    for (int k = 0; k < a_Count; k++)
+    {
+        const int relativeX = WrapSub(WrapMul(a_Frames.m_BoxX[k], size), a_Frames.m_X[k]);
+        const int relativeZ = WrapSub(WrapMul(a_Frames.m_BoxZ[k], size), a_Frames.m_Z[k]);
+        sFound found{a_Frames.m_Best[k], a_Cells.m_Start, a_Frames.m_Winner[k]};
+#pragma GCC unroll 5
+        for (const sFrameCell& cell : a_FrameCells)
+        {
+            const int stepsX = cell.m_A * a_Frames.m_StepX[k];
+            const int stepsZ = cell.m_B * a_Frames.m_StepZ[k];
+            const int cellX = WrapAdd(a_Frames.m_BoxX[k], stepsX);
+            const int cellZ = WrapAdd(a_Frames.m_BoxZ[k], stepsZ);
+            const int dx = WrapAdd(WrapAdd(relativeX, WrapMul(stepsX, size)),
+                                   Jitter(a_Cells, a_Cells.m_JitterNoiseX, cellX, cellZ));
+            const int dz = WrapAdd(WrapAdd(relativeZ, WrapMul(stepsZ, size)),
+                                   Jitter(a_Cells, a_Cells.m_JitterNoiseZ, cellX, cellZ));
+            found.Take<false, false>(NearSquaredLength(dx, dz),
+                                     a_Frames.m_BoxIndex[k] + kWindow * stepsX + stepsZ);
+        }
+        a_Frames.m_Best[k] = found.m_Best;
+        a_Frames.m_Winner[k] = found.m_Winner;
+    }
+}
+
+/** Measures the box, its nearer neighbours and the cell between them for every frame, where the
+nearest point mostly lies. Taken from their low corner on, the four come in window order. */
+CELL_KERNEL_PART void MeasureNearCells(const sScatteredCells& a_Cells, sFrames& a_Frames)
+{
+    const int size = a_Cells.m_CellSize;
+    for (int k = 0; k < kBlock; k++)
+    {
+        // The low corner is the box, or one below it where the nearer neighbour lies below.
+        const int lowX = (a_Frames.m_StepX[k] - 1) / 2;
+        const int lowZ = (a_Frames.m_StepZ[k] - 1) / 2;
+        const int cornerX = WrapAdd(a_Frames.m_BoxX[k], lowX);
+        const int cornerZ = WrapAdd(a_Frames.m_BoxZ[k], lowZ);
+        const int cornerIndex = a_Frames.m_BoxIndex[k] + kWindow * lowX + lowZ;
+        const int relativeX = WrapSub(WrapMul(cornerX, size), a_Frames.m_X[k]);
+        const int relativeZ = WrapSub(WrapMul(cornerZ, size), a_Frames.m_Z[k]);
+        sFound found{a_Cells.m_Start, a_Cells.m_Start, -1};
+#pragma GCC unroll 2
+        for (int i = 0; i < 2; i++)
+        {
+            const int cellX = WrapAdd(cornerX, i);
+            const int originX = WrapAdd(relativeX, WrapMul(i, size));
+#pragma GCC unroll 2
+            for (int j = 0; j < 2; j++)
+            {
+                const int cellZ = WrapAdd(cornerZ, j);
+                const int originZ = WrapAdd(relativeZ, WrapMul(j, size));
+                const int dx = WrapAdd(originX, Jitter(a_Cells, a_Cells.m_JitterNoiseX, cellX, cellZ));
+                const int dz = WrapAdd(originZ, Jitter(a_Cells, a_Cells.m_JitterNoiseZ, cellX, cellZ));
+                found.Take<false, true>(NearSquaredLength(dx, dz), cornerIndex + kWindow * i + j);
+            }
+        }
+        a_Frames.m_Best[k] = found.m_Best;
+        a_Frames.m_Winner[k] = found.m_Winner;
+    }
+}
+
+/** MeasureInner without the distances: first the near cells for every position, then the far ones for
+the positions where one of those may still be as near as the nearest found. */
+CELL_KERNEL_PART void MeasureInnerNearFirst(const sScatteredCells& a_Cells, sBlockState& a_State)
+{
+    // The box is the middle of the inner 3 x 3.
+    sFrames frames;
+    for (int k = 0; k < kBlock; k++)
+    {
+        frames.m_X[k] = a_State.m_X[k];
+        frames.m_Z[k] = a_State.m_Z[k];
+        frames.m_BoxX[k] = WrapAdd(a_State.m_FirstCellX[k], 1);
+        frames.m_BoxZ[k] = WrapAdd(a_State.m_FirstCellZ[k], 1);
+        frames.m_BoxIndex[k] = a_State.m_FirstIndex[k] + kWindow + 1;
+        frames.m_StepX[k] = a_State.m_StepX[k];
+        frames.m_StepZ[k] = a_State.m_StepZ[k];
+    }
+    MeasureNearCells(a_Cells, frames);
+
+    // The far cells in frames of their own, listed without branches.
+    sFrames far;
+    int list[kBlock];
+    int farCount = 0;
+    for (int k = 0; k < kBlock; k++)
+    {
+        list[farCount] = k;
+        farCount += (a_State.m_FarSide[k] <= frames.m_Best[k]) ? 1 : 0;
+    }
+    for (int n = 0; n < farCount; n++)
+    {
+        const int k = list[n];
+        far.m_X[n] = frames.m_X[k];
+        far.m_Z[n] = frames.m_Z[k];
+        far.m_BoxX[n] = frames.m_BoxX[k];
+        far.m_BoxZ[n] = frames.m_BoxZ[k];
+        far.m_BoxIndex[n] = frames.m_BoxIndex[k];
+        far.m_StepX[n] = frames.m_StepX[k];
+        far.m_StepZ[n] = frames.m_StepZ[k];
+        far.m_Best[n] = frames.m_Best[k];
+        far.m_Winner[n] = frames.m_Winner[k];
+    }
+    MeasureFrameCells(a_Cells, far, farCount, kFarCells);
+    for (int n = 0; n < farCount; n++)
+    {
+        frames.m_Best[list[n]] = far.m_Best[n];
+        frames.m_Winner[list[n]] = far.m_Winner[n];
+    }
+    std::copy(frames.m_Best, frames.m_Best + kBlock, a_State.m_Best);
+    std::copy(frames.m_Winner, frames.m_Winner + kBlock, a_State.m_Winner);
 }
 
 /** Measures, for position k, the outer cells whose bound does not exceed what is found so far. */
@@ -358,7 +520,14 @@ CELL_KERNEL_PART void SearchBlock(const sScatteredCells& a_Cells, const int* a_X
     std::fill(state.m_X + a_Count, state.m_X + kBlock, a_Xs[0]);
     std::fill(state.m_Z + a_Count, state.m_Z + kBlock, a_Zs[0]);
     StartBlock(a_Cells, state);
-    MeasureInner<tDistances>(a_Cells, state);
+    if (tDistances)
+    {
+        MeasureInner<true>(a_Cells, state);
+    }
+    else
+    {
+        MeasureInnerNearFirst(a_Cells, state);
+    }
 
     // The positions where an outer cell may still count, listed without branches.
     int outer[kBlock];
