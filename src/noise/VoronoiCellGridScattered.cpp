@@ -223,8 +223,9 @@ struct sBlockState
     int m_Winner[kBlock];
 };
 
-/** One axis of StartBlock: the first inner cell along it, its window index and the least bound of
-the window's cells outside the inner three. */
+/** One axis of StartBlock: the first inner cell along it, its window index, the least bound of the
+window's cells outside the inner three, the step towards the nearer neighbour of the box holding the
+position and the least bound of the inner cell on the other side. */
 CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coords, int* a_FirstCells,
                                 int* a_FirstInner, std::uint32_t* a_Outer, int* a_Steps,
                                 std::uint32_t* a_FarSide)
@@ -236,17 +237,17 @@ CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coo
         cells[k] = CellOf(a_Coords[k], a_Cells.m_Divisor);
     }
     const int size = a_Cells.m_CellSize;
+    // Farther than six cells from the int limits no origin of the window wraps, nor does a difference
+    // to a point in it, and the gaps to the boxes follow from the position's offset in its own box.
+    // Nearer, the bounds are left at 0, so that every cell is measured.
+    const int lowest = INT32_MIN + 6 * size;
+    const int highest = INT32_MAX - 6 * size;
     for (int k = 0; k < kBlock; k++)
     {
         const int coord = a_Coords[k];
         const int first = FirstInner(coord, cells[k], size);
         a_FirstCells[k] = WrapAdd(cells[k], first - kWindowReach);
         a_FirstInner[k] = first;
-        // Outside the inner three lie window cells 0 and 4 (offsets -2 and 2 from the own cell), or 3
-        // and 4 (offsets 1 and 2).
-        const int lowOuterOffset = 1 - 3 * first;
-        a_Outer[k] = std::min(AxisBound(coord, WrapAdd(cells[k], lowOuterOffset), size),
-                              AxisBound(coord, WrapAdd(cells[k], kWindowReach), size));
         // The box holding the position is the middle one of the inner three; the position lies 0 ..
         // size - 1 on from its origin, in its upper half or lower half.
         const int box = WrapAdd(cells[k], first - 1);
@@ -255,7 +256,20 @@ CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coo
             1 - static_cast<int>(static_cast<std::uint32_t>(WrapSub(2 * offset, size - 1)) >> 31);
         const int step = 2 * upper - 1;
         a_Steps[k] = step;
-        a_FarSide[k] = AxisBound(coord, WrapSub(box, step), size);
+        // The gaps to the boxes one and two below and above, at most twice the size: their squares are
+        // exact in 32 bits.
+        const auto below = static_cast<std::uint32_t>(offset + 1);
+        const auto above = static_cast<std::uint32_t>(size - offset);
+        const auto twoBelow = static_cast<std::uint32_t>(offset + size + 1);
+        const auto twoAbove = static_cast<std::uint32_t>(2 * size - offset);
+        // Outside the inner three lie the boxes two below and two above (the box is window cell 2), or
+        // two and three above (it is window cell 1).
+        const std::uint32_t outer =
+            (first == 1) ? std::min(twoBelow * twoBelow, twoAbove * twoAbove) : twoAbove * twoAbove;
+        const std::uint32_t farSide = (upper == 1) ? below * below : above * above;
+        const bool interior = (coord >= lowest) && (coord <= highest);
+        a_Outer[k] = interior ? outer : 0u;
+        a_FarSide[k] = interior ? farSide : 0u;
     }
 }
 
