@@ -7,7 +7,8 @@
 // matter when the points found are farther than the gap to it. The 3 x 3 cells are measured for a
 // block of positions at once, in plain loops without branches that the compiler vectorises; the few
 // positions whose findings do not rule out the outer cells measure those that may still count, one
-// by one.
+// by one. Without the distances the box, its nearer neighbours and the cell between them come first,
+// and only the positions where the far side may still hold the nearest point measure it.
 //
 // The arithmetic stays in 32 bits, so that more positions fit a vector: a squared distance or bound
 // that is at least the search start (16 cell edges squared, below 2^30) never counts, and any such
@@ -237,11 +238,9 @@ CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coo
         cells[k] = CellOf(a_Coords[k], a_Cells.m_Divisor);
     }
     const int size = a_Cells.m_CellSize;
-    // Farther than six cells from the int limits no origin of the window wraps, nor does a difference
-    // to a point in it, and the gaps to the boxes follow from the position's offset in its own box.
-    // Nearer, the bounds are left at 0, so that every cell is measured.
-    const int lowest = INT32_MIN + 6 * size;
-    const int highest = INT32_MAX - 6 * size;
+    // The gaps to the window's boxes follow from the position's offset in its own box. Near the int
+    // limits origins and points wrap, but each together with its difference to the position, and the
+    // window's differences lie far inside the int range, so the wrapped ones are the same.
     for (int k = 0; k < kBlock; k++)
     {
         const int coord = a_Coords[k];
@@ -267,9 +266,8 @@ CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coo
         const std::uint32_t outer =
             (first == 1) ? std::min(twoBelow * twoBelow, twoAbove * twoAbove) : twoAbove * twoAbove;
         const std::uint32_t farSide = (upper == 1) ? below * below : above * above;
-        const bool interior = (coord >= lowest) && (coord <= highest);
-        a_Outer[k] = interior ? outer : 0u;
-        a_FarSide[k] = interior ? farSide : 0u;
+        a_Outer[k] = outer;
+        a_FarSide[k] = farSide;
     }
 }
 

@@ -536,7 +536,12 @@ TEST(VoronoiCellGrid, ScatteredLookUpsAtCellEdgesAndTheIntLimits)
     {
         std::vector<int> axis(std::begin(coordinates), std::end(coordinates));
         std::uniform_int_distribution<int> cell(kIntMin / cellSize, kIntMax / cellSize);
-        for (const int edge : {kIntMin / cellSize, -1, 0, 1, kIntMax / cellSize, cell(random), cell(random)})
+        // Edges at and a few cells from the int limits, where origins and differences begin to wrap.
+        const int lowestCell = kIntMin / cellSize;
+        const int highestCell = kIntMax / cellSize;
+        for (const int edge :
+             {lowestCell, lowestCell + 3, lowestCell + 6, lowestCell + 7, -1, 0, 1, highestCell - 7,
+              highestCell - 6, highestCell - 3, highestCell, cell(random), cell(random)})
         {
             for (const int offset : {-1, 0, 1})
             {
