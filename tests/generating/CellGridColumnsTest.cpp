@@ -86,8 +86,7 @@ TEST(CellGridColumnsTest, LookUpsAreFarApartFromOneCellOn)
 
 TEST(CellGridColumnsTest, GridTilesGiveTheGridsValuesAtEveryStep)
 {
-    // Columns closer than a quarter cell share a table of points, farther ones are searched as
-    // scattered positions: steps on both sides of that and at the int limits, tiles across them.
+    // Columns from next to each other to far apart, downwards too, in tiles across the int limits.
     std::mt19937 random(43);
     for (const int cellSize : {1, 5, 96, 1024})
     {
