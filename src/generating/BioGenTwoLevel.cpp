@@ -199,3 +199,12 @@ BiomeType cBioGenTwoLevel::BiomeOfCells(int a_LargeValue, int a_SmallValue, int 
     const sBiomeEntry& entry = EntryOf(a_LargeValue, a_SmallValue);
     return (a_MinDist1 >= a_MinDist2 / 4) ? entry.m_Outer : entry.m_Inner;
 }
+
+void cBioGenTwoLevel::BiomesOfCells(const int* a_LargeValues, const int* a_SmallValues, const int* a_MinDist1,
+                                    const int* a_MinDist2, int a_Count, BiomeType* a_Biomes)
+{
+    for (int k = 0; k < a_Count; k++)
+    {
+        a_Biomes[k] = BiomeOfCells(a_LargeValues[k], a_SmallValues[k], a_MinDist1[k], a_MinDist2[k]);
+    }
+}

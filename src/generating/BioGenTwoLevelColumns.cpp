@@ -44,12 +44,10 @@ void cBioGenTwoLevel::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, 
             m_SmallCells.GetValuesAtScattered(distortedX, distortedZ, count, smallValues, minDist1, minDist2);
             for (int j = 0; j < a_Tile.m_Height; j++)
             {
-                BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
-                for (int i = 0; i < a_Tile.m_Width; i++)
-                {
-                    const int k = i + a_Tile.m_Width * j;
-                    row[i] = BiomeOfCells(largeValues[k], smallValues[k], minDist1[k], minDist2[k]);
-                }
+                const int first = a_Tile.m_Width * j;
+                BiomesOfCells(largeValues + first, smallValues + first, minDist1 + first, minDist2 + first,
+                              a_Tile.m_Width,
+                              a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width));
             }
         });
 }
