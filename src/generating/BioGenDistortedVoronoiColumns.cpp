@@ -25,29 +25,15 @@ void cBioGenDistortedVoronoi::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
     int values[Side * Side];
-    cColumnCellGrid cells(m_CellGrid);
-    // The distortion moves columns by half a cell at most, so columns a step apart stay about as far apart.
-    const bool farApart = cells.IsFarApart(a_Step);
+    // Displaced columns are searched as scattered positions, several at once; even columns a few
+    // blocks apart gain more from that than from sharing a held neighbourhood of points.
     ForEachGridTile(a_Width, a_Height, Side,
                     [&](const sGridTile& a_Tile)
                     {
                         m_GridDistortion.TilePositions(m_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
                                                        distortedZ);
-                        const int count = a_Tile.m_Width * a_Tile.m_Height;
-                        if (farApart)
-                        {
-                            for (int k = 0; k < count; k++)
-                            {
-                                values[k] = cells.GetValueAtFarApart(distortedX[k], distortedZ[k]);
-                            }
-                        }
-                        else
-                        {
-                            for (int k = 0; k < count; k++)
-                            {
-                                values[k] = cells.GetValueAt(distortedX[k], distortedZ[k]);
-                            }
-                        }
+                        const auto count = static_cast<std::size_t>(a_Tile.m_Width * a_Tile.m_Height);
+                        m_CellGrid.GetValuesAtScattered(distortedX, distortedZ, count, values);
                         WriteTileBiomes(a_Tile, values, a_Width, a_Out);
                     });
 }

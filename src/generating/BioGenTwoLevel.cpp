@@ -1,8 +1,12 @@
 #include "generating/BioGenTwoLevel.h"
 
 #include "generating/DistortionGrid.h"
+#include "noise/ExactModulo.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -117,11 +121,28 @@ constexpr std::array<sBiomeGroup, GroupCount> BiomeGroupTable = {
     Group(DesertEntries),    Group(DesertEntries),    Group(MesaEntries),  Group(JungleEntries),
 };
 
+template <std::size_t... tGroups>
+std::array<cExactModulo, GroupCount> MakeEntryCountModuli(std::index_sequence<tGroups...>)
+{
+    return {cExactModulo(static_cast<std::uint32_t>(BiomeGroupTable[tGroups].m_Count))...};
+}
+
+/** The remainders by the groups' entry counts, without a division per column. */
+const std::array<cExactModulo, GroupCount>& EntryCountModuli()
+{
+    static const std::array<cExactModulo, GroupCount> moduli =
+        MakeEntryCountModuli(std::make_index_sequence<GroupCount>());
+    return moduli;
+}
+
 /** The entry that a large cell's value and a small cell's value choose. */
 const sBiomeEntry& EntryOf(int a_LargeValue, int a_SmallValue)
 {
-    const sBiomeGroup& group = BiomeGroupTable[(a_LargeValue / GroupValueDivisor) % GroupCount];
-    return group.m_Entries[(a_SmallValue / EntryValueDivisor) % group.m_Count];
+    // Cell values are not negative, so the unsigned remainders are the truncating ones.
+    const int group = (a_LargeValue / GroupValueDivisor) % GroupCount;
+    const std::uint32_t entry =
+        EntryCountModuli()[group](static_cast<std::uint32_t>(a_SmallValue / EntryValueDivisor));
+    return BiomeGroupTable[group].m_Entries[entry];
 }
 
 } // namespace
@@ -175,7 +196,15 @@ void cBioGenTwoLevel::ReadSettings(cIniFile& a_IniFile)
 
 BiomeType cBioGenTwoLevel::BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2)
 {
-    const sBiomeGroup& group = BiomeGroupTable[(a_LargeValue / GroupValueDivisor) % GroupCount];
-    const sBiomeEntry& entry = group.m_Entries[(a_SmallValue / EntryValueDivisor) % group.m_Count];
+    const sBiomeEntry& entry = EntryOf(a_LargeValue, a_SmallValue);
     return (a_MinDist1 >= a_MinDist2 / 4) ? entry.m_Outer : entry.m_Inner;
+}
+
+void cBioGenTwoLevel::BiomesOfCells(const int* a_LargeValues, const int* a_SmallValues, const int* a_MinDist1,
+                                    const int* a_MinDist2, int a_Count, BiomeType* a_Biomes)
+{
+    for (int k = 0; k < a_Count; k++)
+    {
+        a_Biomes[k] = BiomeOfCells(a_LargeValues[k], a_SmallValues[k], a_MinDist1[k], a_MinDist2[k]);
+    }
 }

@@ -32,6 +32,10 @@ private:
     /** The biome of a column from the values of its large and small cells and its small-cell distances. */
     static BiomeType BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2);
 
+    /** BiomeOfCells for a_Count columns, column k from element k of each array. */
+    static void BiomesOfCells(const int* a_LargeValues, const int* a_SmallValues, const int* a_MinDist1,
+                              const int* a_MinDist2, int a_Count, BiomeType* a_Biomes);
+
     cVoronoiCellGrid m_LargeCells;
     cVoronoiCellGrid m_SmallCells;
     cDistortion m_Distortion;

@@ -28,30 +28,26 @@ void cBioGenTwoLevel::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, 
     constexpr int Side = cGridDistortion<cDistortion>::MaxTileSide;
     int distortedX[Side * Side];
     int distortedZ[Side * Side];
-    cColumnCellGrid largeCells(m_LargeCells);
-    cColumnCellGrid smallCells(m_SmallCells);
-    // The distortion moves columns by half a small cell at most.
-    const bool smallFarApart = smallCells.IsFarApart(a_Step);
+    int largeValues[Side * Side];
+    int smallValues[Side * Side];
+    int minDist1[Side * Side];
+    int minDist2[Side * Side];
     ForEachGridTile(
         a_Width, a_Height, Side,
         [&](const sGridTile& a_Tile)
         {
             m_GridDistortion.TilePositions(m_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX, distortedZ);
+            const auto count = static_cast<std::size_t>(a_Tile.m_Width * a_Tile.m_Height);
+            // Both grids search the displaced columns as scattered positions, several at once: even
+            // columns a few blocks apart gain more from that than from sharing a held neighbourhood.
+            m_LargeCells.GetValuesAtScattered(distortedX, distortedZ, count, largeValues);
+            m_SmallCells.GetValuesAtScattered(distortedX, distortedZ, count, smallValues, minDist1, minDist2);
             for (int j = 0; j < a_Tile.m_Height; j++)
             {
-                BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
-                for (int i = 0; i < a_Tile.m_Width; i++)
-                {
-                    const int k = i + a_Tile.m_Width * j;
-                    const int largeValue = largeCells.GetValueAt(distortedX[k], distortedZ[k]);
-                    int minDist1 = 0;
-                    int minDist2 = 0;
-                    const int smallValue =
-                        smallFarApart
-                            ? smallCells.GetValueAtFarApart(distortedX[k], distortedZ[k], minDist1, minDist2)
-                            : smallCells.GetValueAt(distortedX[k], distortedZ[k], minDist1, minDist2);
-                    row[i] = BiomeOfCells(largeValue, smallValue, minDist1, minDist2);
-                }
+                const int first = a_Tile.m_Width * j;
+                BiomesOfCells(largeValues + first, smallValues + first, minDist1 + first, minDist2 + first,
+                              a_Tile.m_Width,
+                              a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width));
             }
         });
 }

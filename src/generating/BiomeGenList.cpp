@@ -82,6 +82,7 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
         m_BiomeList.assign(DefaultBiomeList.begin(), DefaultBiomeList.end());
     }
     m_BiomeCount = static_cast<int>(m_BiomeList.size());
+    m_CellValueModulo = cExactModulo(static_cast<std::uint32_t>(m_BiomeCount));
 }
 
 long cBiomeGenList::DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings)

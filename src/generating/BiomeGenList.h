@@ -2,6 +2,7 @@
 
 #include "generating/BiomeGen.h"
 #include "generating/GridCoords.h"
+#include "noise/ExactModulo.h"
 
 #include <array>
 #include <string>
@@ -35,7 +36,8 @@ protected:
     /** The entry that a Voronoi cell value (0 .. 2147483647) selects. */
     BiomeType BiomeForCellValue(int a_CellValue) const
     {
-        return m_BiomeList[(a_CellValue / 8) % m_BiomeCount];
+        // Cell values are not negative, so the unsigned remainder is the truncating one.
+        return m_BiomeList[m_CellValueModulo(static_cast<std::uint32_t>(a_CellValue / 8))];
     }
 
     /** The entries that the cell values of a chunk's columns, in map order, select. */
@@ -50,6 +52,9 @@ protected:
     int m_BiomeCount = 0;
 
 private:
+    /** The remainder by m_BiomeCount, without a division per cell value. */
+    cExactModulo m_CellValueModulo{1};
+
     /** Decodes the repeat count of an entry such as "Ocean:3"; 1 when there is none or it is unusable,
     which a_Warnings reports. */
     static long DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings);

@@ -149,10 +149,9 @@ inline std::uint64_t CellSearchStart(int a_CellSize)
 
 /**
  * The cell values of the columns of a tile of a grid (cBiomeGen::GenerateGrid), exactly as
- * cVoronoiCellGrid::GetValueAt gives them. Along each axis the cells that the tile's columns
- * search are listed once, in the order the columns meet them, so the tile's cells form a table
- * whose points are computed once each where columns less than a cell apart share them. The
- * buffers are kept for the next tile.
+ * cVoronoiCellGrid::GetValueAt gives them. The tile's columns are searched as scattered positions,
+ * several at once; at every step that costs less than sharing the points of the cells the columns
+ * search. The position buffers are kept for the next tile.
  */
 class cGridCellSearch
 {
@@ -165,150 +164,30 @@ public:
     void TileValues(const cVoronoiCellGrid& a_Grid, int a_X0, int a_Z0, int a_Step, const sGridTile& a_Tile,
                     int* a_Values)
     {
-        const int cellSize = a_Grid.GetCellSize();
-        m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step, cellSize);
-        m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, cellSize);
-        // Columns a cell or more apart seldom find the points of their cells computed already:
-        // they compute what they measure on the spot, and only closer ones fill the table.
-        const std::int64_t step = a_Step;
-        if ((step >= cellSize) || (-step >= cellSize))
+        const std::size_t count =
+            static_cast<std::size_t>(a_Tile.m_Width) * static_cast<std::size_t>(a_Tile.m_Height);
+        m_Xs.resize(count);
+        m_Zs.resize(count);
+        // Every row has the same X coordinates.
+        int* const xs = m_Xs.data();
+        int* const zs = m_Zs.data();
+        const int width = a_Tile.m_Width;
+        for (int i = 0; i < width; i++)
         {
-            SearchTile<true>(a_Grid, a_Tile, a_Values);
-            return;
+            xs[i] = GridCoord(a_X0, a_Tile.m_FirstI + i, a_Step);
         }
-        // Closer columns share their cells: every point of the tile's table, once each.
-        const std::size_t width = m_X.m_Cells.size();
-        const std::size_t height = m_Z.m_Cells.size();
-        m_Points.resize(width * height);
-        for (std::size_t b = 0; b < height; b++)
+        for (int j = 0; j < a_Tile.m_Height; j++)
         {
-            for (std::size_t a = 0; a < width; a++)
+            if (j > 0)
             {
-                sPoint& point = m_Points[a + width * b];
-                a_Grid.GetCellPoint(m_X.m_Cells[a], m_Z.m_Cells[b], point.m_X, point.m_Z);
+                std::copy(xs, xs + width, xs + width * j);
             }
+            std::fill(zs + width * j, zs + width * (j + 1), GridCoord(a_Z0, a_Tile.m_FirstJ + j, a_Step));
         }
-        SearchTile<false>(a_Grid, a_Tile, a_Values);
+        a_Grid.GetValuesAtScattered(xs, zs, count, a_Values);
     }
 
 private:
-    struct sPoint
-    {
-        int m_X;
-        int m_Z;
-    };
-
-    struct sBounds
-    {
-        std::uint64_t m_Bound[CellSearchSize];
-    };
-
-    /** One axis of the tile: each column's coordinate, the index of its first searched cell in
-    m_Cells (the five are consecutive there) and the bounds of its five cells. */
-    struct sAxis
-    {
-        std::vector<int> m_Coords;
-        std::vector<std::size_t> m_Base;
-        std::vector<sBounds> m_Bounds;
-        std::vector<int> m_Cells;
-
-        void Build(int a_Origin, int a_First, int a_Count, int a_Step, int a_CellSize)
-        {
-            m_Coords.resize(a_Count);
-            m_Base.resize(a_Count);
-            m_Bounds.resize(a_Count);
-            m_Cells.clear();
-            int lastCell = 0;
-            for (int k = 0; k < a_Count; k++)
-            {
-                const int coord = GridCoord(a_Origin, a_First + k, a_Step);
-                const int cell = coord / a_CellSize;
-                m_Coords[k] = coord;
-                AxisCellBounds(coord, cell, a_CellSize, m_Bounds[k].m_Bound);
-                // Columns that move on by fewer than five cells share the cells they overlap in.
-                const int shift = WrapSub(cell, lastCell);
-                if ((k > 0) && (shift >= 0) && (shift < CellSearchSize))
-                {
-                    m_Base[k] = m_Base[k - 1] + static_cast<std::size_t>(shift);
-                    for (int n = CellSearchSize - shift; n < CellSearchSize; n++)
-                    {
-                        m_Cells.push_back(WrapAdd(cell, n - CellSearchRadius));
-                    }
-                }
-                else
-                {
-                    m_Base[k] = m_Cells.size();
-                    for (int n = 0; n < CellSearchSize; n++)
-                    {
-                        m_Cells.push_back(WrapAdd(cell, n - CellSearchRadius));
-                    }
-                }
-                lastCell = cell;
-            }
-        }
-    };
-
-    template <bool tPruneInner>
-    void SearchTile(const cVoronoiCellGrid& a_Grid, const sGridTile& a_Tile, int* a_Values)
-    {
-        const std::uint64_t start = CellSearchStart(a_Grid.GetCellSize());
-        const std::size_t width = m_X.m_Cells.size();
-        // Neighbouring columns mostly share their nearest cell, whose value is a hash.
-        int lastCellX = 0;
-        int lastCellZ = 0;
-        int lastValue = 0;
-        bool haveLast = false;
-        for (int j = 0; j < a_Tile.m_Height; j++)
-        {
-            const int z = m_Z.m_Coords[j];
-            const std::size_t baseZ = m_Z.m_Base[j];
-            for (int i = 0; i < a_Tile.m_Width; i++)
-            {
-                const int x = m_X.m_Coords[i];
-                const std::size_t baseX = m_X.m_Base[i];
-                sNearestCell nearest{};
-                if (tPruneInner)
-                {
-                    // Columns a cell or more apart share few cells: their points are computed on
-                    // the spot.
-                    nearest = FindNearestCell<true>(
-                        x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
-                        [&](int a_I, int a_J)
-                        {
-                            sPoint point;
-                            a_Grid.GetCellPoint(m_X.m_Cells[baseX + a_I], m_Z.m_Cells[baseZ + a_J], point.m_X,
-                                                point.m_Z);
-                            return point;
-                        });
-                }
-                else
-                {
-                    nearest =
-                        FindNearestCell<false>(x, z, m_X.m_Bounds[i].m_Bound, m_Z.m_Bounds[j].m_Bound, start,
-                                               [&](int a_I, int a_J) -> const sPoint&
-                                               { return m_Points[(baseX + a_I) + width * (baseZ + a_J)]; });
-                }
-                int value = 0;
-                if (nearest.m_Winner >= 0)
-                {
-                    const int cellX = m_X.m_Cells[baseX + nearest.m_Winner / CellSearchSize];
-                    const int cellZ = m_Z.m_Cells[baseZ + nearest.m_Winner % CellSearchSize];
-                    if (!haveLast || (cellX != lastCellX) || (cellZ != lastCellZ))
-                    {
-                        lastValue = a_Grid.GetCellValue(cellX, cellZ);
-                        lastCellX = cellX;
-                        lastCellZ = cellZ;
-                        haveLast = true;
-                    }
-                    value = lastValue;
-                }
-                a_Values[i + a_Tile.m_Width * j] = value;
-            }
-        }
-    }
-
-    sAxis m_X;
-    sAxis m_Z;
-    // The points of the table's cells: (m_X.m_Cells[a], m_Z.m_Cells[b]) at a + m_X.m_Cells.size() * b.
-    std::vector<sPoint> m_Points;
+    std::vector<int> m_Xs;
+    std::vector<int> m_Zs;
 };

@@ -4,6 +4,7 @@
 #include "noise/ValueNoise.h"
 #include "support/WrappingMath.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class cPositionBox;
@@ -51,6 +52,17 @@ public:
     /** As above, with the two smallest squared distances of each position. */
     void GetValuesAt(const int* a_Xs, const int* a_Zs, int a_Count, int* a_Values, int* a_MinDist1,
                      int* a_MinDist2);
+
+    /** GetValueAt for each of the positions (a_Xs[k], a_Zs[k]), k < a_Count, into a_Values[k], and where
+    a_MinDist1 is given, the two smallest squared distances into a_MinDist1[k] and a_MinDist2[k]: the
+    same results, for positions in any order and however far apart. Nothing is held between positions;
+    several are searched at once, in the widest kernel version the processor runs. */
+    void GetValuesAtScattered(const int* a_Xs, const int* a_Zs, std::size_t a_Count, int* a_Values,
+                              int* a_MinDist1 = nullptr, int* a_MinDist2 = nullptr) const;
+
+    /** As above in the given kernel version, which must run here; for comparing the versions. */
+    void GetValuesAtScattered(cValueNoise::eGridKernel a_Kernel, const int* a_Xs, const int* a_Zs,
+                              std::size_t a_Count, int* a_Values, int* a_MinDist1, int* a_MinDist2) const;
 
 private:
     /** Makes the 5 x 5 cells around the given cell the held neighbourhood. */

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -81,4 +82,38 @@ TEST(CellGridColumnsTest, LookUpsAreFarApartFromOneCellOn)
     EXPECT_TRUE(columns.IsFarApart(-96));
     EXPECT_FALSE(columns.IsFarApart(0));
     EXPECT_TRUE(columns.IsFarApart(INT_MIN));
+}
+
+TEST(CellGridColumnsTest, GridTilesGiveTheGridsValuesAtEveryStep)
+{
+    // Columns from next to each other to far apart, downwards too, in tiles across the int limits.
+    std::mt19937 random(43);
+    for (const int cellSize : {1, 5, 96, 1024})
+    {
+        cVoronoiCellGrid grid(7, 8, 9);
+        grid.SetCellSize(cellSize);
+        cVoronoiCellGrid reference = grid;
+        cGridCellSearch search;
+        const int quarter = (cellSize + 3) / 4;
+        for (const int step :
+             {1, quarter - 1, quarter, quarter + 1, -quarter, cellSize, 3 * cellSize + 1, INT_MIN, INT_MAX})
+        {
+            const int x0 = RandomCoord(random);
+            const int z0 = RandomCoord(random);
+            const sGridTile tile{3, 1, 37, 5};
+            std::vector<int> values(static_cast<std::size_t>(tile.m_Width * tile.m_Height));
+            search.TileValues(grid, x0, z0, step, tile, values.data());
+            for (int j = 0; j < tile.m_Height; j++)
+            {
+                for (int i = 0; i < tile.m_Width; i++)
+                {
+                    const int x = GridCoord(x0, tile.m_FirstI + i, step);
+                    const int z = GridCoord(z0, tile.m_FirstJ + j, step);
+                    EXPECT_EQ(values[static_cast<std::size_t>(i + tile.m_Width * j)],
+                              reference.GetValueAt(x, z))
+                        << "cell size " << cellSize << ", step " << step << " at " << x << ", " << z;
+                }
+            }
+        }
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -391,6 +393,182 @@ TEST(VoronoiCellGrid, BatchLookUpsMatchSingleLookUps)
                     }
                 }
             }
+        }
+    }
+}
+
+TEST(VoronoiCellGrid, ScatteredLookUpsMatchSingleLookUps)
+{
+    // Positions near each other, far apart and across the int limits, where cell origins, points and
+    // differences wrap; with cell sizes where every point lies on its origin, odd ones, and the
+    // largest. Blocks of positions are searched together, so short and uneven counts are tried too.
+    const sBatchCase cases[] = {
+        {"chunk", 0, 0, 0},
+        {"chunk across cell 0", -8, -8, 0},
+        {"chunk at the int limits", kIntMax - 7, kIntMin + 3, 0},
+        {"displaced columns", 5000, -700, 40},
+        {"displaced across the int limits", kIntMax, kIntMax, 300},
+        {"near the least int", kIntMin, kIntMin, 20000},
+        {"far apart", -3, 77, 100000},
+        {"everywhere", 0, 0, kIntMax},
+    };
+    std::vector<cValueNoise::eGridKernel> kernels = {cValueNoise::eGridKernel::Portable};
+    if (cValueNoise::RunsGridKernel(cValueNoise::eGridKernel::Avx2))
+    {
+        kernels.push_back(cValueNoise::eGridKernel::Avx2);
+    }
+    std::mt19937 random(78);
+    for (const int cellSize : {1, 2, 5, 64, 96, 128, 1024, cVoronoiCellGrid::MaxCellSize})
+    {
+        const cVoronoiCellGrid scattered = MakeGrid(cellSize);
+        cVoronoiCellGrid single = MakeGrid(cellSize);
+        for (const sBatchCase& c : cases)
+        {
+            std::vector<int> xs;
+            std::vector<int> zs;
+            for (int part = 0; part < 3; part++)
+            {
+                for (const auto& [x, z] : BatchPositions(c, random))
+                {
+                    xs.push_back(x);
+                    zs.push_back(z);
+                }
+            }
+            for (const std::size_t count : {std::size_t{1}, std::size_t{63}, std::size_t{65}, xs.size()})
+            {
+                for (const cValueNoise::eGridKernel kernel : kernels)
+                {
+                    std::vector<int> values(count);
+                    std::vector<int> valuesOnly(count);
+                    std::vector<int> dist1(count);
+                    std::vector<int> dist2(count);
+                    scattered.GetValuesAtScattered(kernel, xs.data(), zs.data(), count, values.data(),
+                                                   dist1.data(), dist2.data());
+                    scattered.GetValuesAtScattered(kernel, xs.data(), zs.data(), count, valuesOnly.data(),
+                                                   nullptr, nullptr);
+                    int mismatches = 0;
+                    for (std::size_t k = 0; k < count; k++)
+                    {
+                        const sLookup expected = LookUp(single, xs[k], zs[k]);
+                        const sLookup actual{values[k], dist1[k], dist2[k]};
+                        if ((!(actual == expected) || (valuesOnly[k] != expected.m_Value)) &&
+                            (mismatches++ < 3))
+                        {
+                            ADD_FAILURE() << c.m_Name << ", cell size " << cellSize << ", kernel "
+                                          << static_cast<int>(kernel) << ", at " << xs[k] << ", " << zs[k]
+                                          << ": " << actual << " and " << valuesOnly[k] << " vs " << expected;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(VoronoiCellGrid, ScatteredLookUpsFindPointsTwoBoxesAway)
+{
+    // Seldom the nearest or second nearest point lies two or more cell boxes away from the box that
+    // holds the position; the scattered search measures such cells only where its first findings
+    // cannot rule them out. The positions where it happens are picked out with the reference.
+    for (const int cellSize : {96, 128})
+    {
+        const cReferenceCells reference(cellSize);
+        std::mt19937 random(static_cast<unsigned>(cellSize));
+        std::uniform_int_distribution<int> coord(-1000000, 1000000);
+        std::vector<int> xs;
+        std::vector<int> zs;
+        while (xs.size() < 12)
+        {
+            const int x = coord(random);
+            const int z = coord(random);
+            const int centreX = x / cellSize;
+            const int centreZ = z / cellSize;
+            const std::vector<sCandidate> candidates = reference.Candidates(x, z, centreX, centreZ);
+            std::vector<int> order(candidates.size());
+            for (std::size_t n = 0; n < order.size(); n++)
+            {
+                order[n] = static_cast<int>(n);
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a_A, int a_B)
+                             { return candidates[a_A].m_Dist < candidates[a_B].m_Dist; });
+            const auto twoBoxesAway = [&](int a_Candidate)
+            {
+                const int cellX = centreX - 2 + a_Candidate / 5;
+                const int cellZ = centreZ - 2 + a_Candidate % 5;
+                return (std::abs(cellX - FloorDiv(x, cellSize)) >= 2) ||
+                       (std::abs(cellZ - FloorDiv(z, cellSize)) >= 2);
+            };
+            if (twoBoxesAway(order[0]) || twoBoxesAway(order[1]))
+            {
+                xs.push_back(x);
+                zs.push_back(z);
+            }
+        }
+        cVoronoiCellGrid single = MakeGrid(cellSize);
+        const cVoronoiCellGrid scattered = MakeGrid(cellSize);
+        std::vector<int> values(xs.size());
+        std::vector<int> valuesOnly(xs.size());
+        std::vector<int> dist1(xs.size());
+        std::vector<int> dist2(xs.size());
+        scattered.GetValuesAtScattered(xs.data(), zs.data(), xs.size(), values.data(), dist1.data(),
+                                       dist2.data());
+        scattered.GetValuesAtScattered(xs.data(), zs.data(), xs.size(), valuesOnly.data());
+        for (std::size_t k = 0; k < xs.size(); k++)
+        {
+            const sLookup expected = LookUp(single, xs[k], zs[k]);
+            EXPECT_EQ((sLookup{values[k], dist1[k], dist2[k]}), expected)
+                << "cell size " << cellSize << " at " << xs[k] << ", " << zs[k];
+            EXPECT_EQ(valuesOnly[k], expected.m_Value)
+                << "cell size " << cellSize << " at " << xs[k] << ", " << zs[k];
+        }
+    }
+}
+
+TEST(VoronoiCellGrid, ScatteredLookUpsAtCellEdgesAndTheIntLimits)
+{
+    // The scattered search finds each position's cell without a division: around cell edges on both
+    // sides of zero and at the int limits, for divisors of every bit length, it must find the
+    // truncating quotient's cell.
+    const int coordinates[] = {kIntMin, kIntMin + 1, kIntMin + 2, -1, 0, 1, kIntMax - 1, kIntMax};
+    std::mt19937 random(79);
+    for (const int cellSize : {1, 2, 3, 7, 96, 127, 128, 1000, 4096, cVoronoiCellGrid::MaxCellSize})
+    {
+        std::vector<int> axis(std::begin(coordinates), std::end(coordinates));
+        std::uniform_int_distribution<int> cell(kIntMin / cellSize, kIntMax / cellSize);
+        // Edges at and a few cells from the int limits, where origins and differences begin to wrap.
+        const int lowestCell = kIntMin / cellSize;
+        const int highestCell = kIntMax / cellSize;
+        for (const int edge :
+             {lowestCell, lowestCell + 3, lowestCell + 6, lowestCell + 7, -1, 0, 1, highestCell - 7,
+              highestCell - 6, highestCell - 3, highestCell, cell(random), cell(random)})
+        {
+            for (const int offset : {-1, 0, 1})
+            {
+                axis.push_back(WrapAdd(WrapMul(edge, cellSize), offset));
+            }
+        }
+        std::vector<int> xs;
+        std::vector<int> zs;
+        for (const int x : axis)
+        {
+            for (const int z : axis)
+            {
+                xs.push_back(x);
+                zs.push_back(z);
+            }
+        }
+        const cVoronoiCellGrid scattered = MakeGrid(cellSize);
+        std::vector<int> values(xs.size());
+        std::vector<int> dist1(xs.size());
+        std::vector<int> dist2(xs.size());
+        scattered.GetValuesAtScattered(xs.data(), zs.data(), xs.size(), values.data(), dist1.data(),
+                                       dist2.data());
+        cVoronoiCellGrid single = MakeGrid(cellSize);
+        for (std::size_t k = 0; k < xs.size(); k++)
+        {
+            EXPECT_EQ((sLookup{values[k], dist1[k], dist2[k]}), LookUp(single, xs[k], zs[k]))
+                << "cell size " << cellSize << " at " << xs[k] << ", " << zs[k];
         }
     }
 }
