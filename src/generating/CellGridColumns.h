@@ -5,7 +5,6 @@
 // is every look-up; neighbouring look-ups still share most of their cells. This grid keeps single
 // cell points in a cache and gives exactly what cVoronoiCellGrid::GetValueAt gives.
 
-#include "generating/NearestCellSearch.h"
 #include "generating/PositionCache.h"
 #include "noise/VoronoiCellGrid.h"
 #include "support/WrappingMath.h"
@@ -69,58 +68,7 @@ public:
         return GetValueAt(a_X, a_Z, minDist1, minDist2);
     }
 
-    /** GetValueAt for look-ups a cell or more apart: those seldom share the held neighbourhood, so
-    only the points that can still be nearest (or second nearest) are computed, on the spot. */
-    int GetValueAtFarApart(int a_X, int a_Z, int& a_MinDist1, int& a_MinDist2) const
-    {
-        return SearchFarApart<true>(a_X, a_Z, &a_MinDist1, &a_MinDist2);
-    }
-
-    /** As above, without the distances, which leaves fewer points to compute. */
-    int GetValueAtFarApart(int a_X, int a_Z) const
-    {
-        return SearchFarApart<false>(a_X, a_Z, nullptr, nullptr);
-    }
-
-    /** Whether look-ups a_Step blocks apart are a cell or more apart, where GetValueAtFarApart pays. */
-    bool IsFarApart(int a_Step) const
-    {
-        const std::int64_t step = a_Step;
-        return (step >= m_CellSize) || (-step >= m_CellSize);
-    }
-
 private:
-    template <bool tDistances>
-    int SearchFarApart(int a_X, int a_Z, int* a_MinDist1, int* a_MinDist2) const
-    {
-        const int cellX = a_X / m_CellSize;
-        const int cellZ = a_Z / m_CellSize;
-        std::uint64_t boundsX[CellSearchSize];
-        std::uint64_t boundsZ[CellSearchSize];
-        AxisCellBounds(a_X, cellX, m_CellSize, boundsX);
-        AxisCellBounds(a_Z, cellZ, m_CellSize, boundsZ);
-        const sNearestCell nearest = FindNearestCell<true, tDistances>(
-            a_X, a_Z, boundsX, boundsZ, CellSearchStart(m_CellSize),
-            [&](int a_I, int a_J)
-            {
-                sPoint point;
-                m_Grid.GetCellPoint(WrapAdd(cellX, a_I - Radius), WrapAdd(cellZ, a_J - Radius), point.m_X,
-                                    point.m_Z);
-                return point;
-            });
-        if (tDistances)
-        {
-            *a_MinDist1 = static_cast<int>(nearest.m_Best);
-            *a_MinDist2 = static_cast<int>(nearest.m_Second);
-        }
-        if (nearest.m_Winner < 0)
-        {
-            return 0;
-        }
-        return m_Grid.GetCellValue(WrapAdd(cellX, nearest.m_Winner / Size - Radius),
-                                   WrapAdd(cellZ, nearest.m_Winner % Size - Radius));
-    }
-
     static constexpr int Size = 5;
     static constexpr int Radius = 2;
     struct sPoint

@@ -1,4 +1,5 @@
 #include "generating/CellGridColumns.h"
+#include "generating/NearestCellSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +22,27 @@ int RandomCoord(std::mt19937& a_Random)
     return std::uniform_int_distribution<int>(INT_MIN, INT_MAX)(a_Random);
 }
 
-/** Both far-apart look-ups at (a_X, a_Z) give the grid's value, and its distances where asked. */
-void ExpectSameLookUp(const cColumnCellGrid& a_Columns, cVoronoiCellGrid& a_Reference, int a_X, int a_Z)
+/** Both look-ups at (a_X, a_Z) give the grid's value, and its distances where asked. */
+void ExpectSameLookUp(cColumnCellGrid& a_Columns, cVoronoiCellGrid& a_Reference, int a_X, int a_Z)
 {
     int minDist1 = -1;
     int minDist2 = -1;
     const int value = a_Reference.GetValueAt(a_X, a_Z, minDist1, minDist2);
-    int farDist1 = -2;
-    int farDist2 = -2;
+    int columnDist1 = -2;
+    int columnDist2 = -2;
     const auto where = [&]() {
         return ::testing::Message() << "cell size " << a_Reference.GetCellSize() << " at " << a_X << ", "
                                     << a_Z;
     };
-    EXPECT_EQ(a_Columns.GetValueAtFarApart(a_X, a_Z, farDist1, farDist2), value) << where();
-    EXPECT_EQ(farDist1, minDist1) << where();
-    EXPECT_EQ(farDist2, minDist2) << where();
-    EXPECT_EQ(a_Columns.GetValueAtFarApart(a_X, a_Z), value) << where();
+    EXPECT_EQ(a_Columns.GetValueAt(a_X, a_Z, columnDist1, columnDist2), value) << where();
+    EXPECT_EQ(columnDist1, minDist1) << where();
+    EXPECT_EQ(columnDist2, minDist2) << where();
+    EXPECT_EQ(a_Columns.GetValueAt(a_X, a_Z), value) << where();
 }
 
 } // namespace
 
-TEST(CellGridColumnsTest, FarApartLookUpsGiveTheGridsValues)
+TEST(CellGridColumnsTest, SingleLookUpsGiveTheGridsValues)
 {
     std::mt19937 random(41);
     for (const int cellSize : {1, 2, 3, 96, 128, 1000, 1024, cVoronoiCellGrid::MaxCellSize})
@@ -51,14 +52,15 @@ TEST(CellGridColumnsTest, FarApartLookUpsGiveTheGridsValues)
             cVoronoiCellGrid grid(seed, WrapAdd(seed, 1), WrapAdd(seed, 2));
             grid.SetCellSize(cellSize);
             cVoronoiCellGrid reference = grid;
-            const cColumnCellGrid columns(grid);
+            cColumnCellGrid columns(grid);
             for (int k = 0; k < 2000 && !HasFailure(); k++)
             {
                 const int x = RandomCoord(random);
                 const int z = RandomCoord(random);
                 ExpectSameLookUp(columns, reference, x, z);
             }
-            // Rows of positions a few cells apart, the way sparse grids meet them, across both limits.
+            // Rows of positions a few cells apart, so that the held neighbourhood moves on by a few cells
+            // or is replaced, across both limits.
             for (const int step : {cellSize, 2 * cellSize + 1, 5 * cellSize})
             {
                 for (int i = 0; i < 64; i++)
@@ -70,18 +72,6 @@ TEST(CellGridColumnsTest, FarApartLookUpsGiveTheGridsValues)
             }
         }
     }
-}
-
-TEST(CellGridColumnsTest, LookUpsAreFarApartFromOneCellOn)
-{
-    cVoronoiCellGrid grid(1, 2, 3);
-    grid.SetCellSize(96);
-    const cColumnCellGrid columns(grid);
-    EXPECT_FALSE(columns.IsFarApart(95));
-    EXPECT_TRUE(columns.IsFarApart(96));
-    EXPECT_TRUE(columns.IsFarApart(-96));
-    EXPECT_FALSE(columns.IsFarApart(0));
-    EXPECT_TRUE(columns.IsFarApart(INT_MIN));
 }
 
 TEST(CellGridColumnsTest, GridTilesGiveTheGridsValuesAtEveryStep)
