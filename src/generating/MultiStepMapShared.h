@@ -8,7 +8,9 @@
 #include "generating/ThreeOctaveNoise.h"
 #include "support/WrappingMath.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 /** The climate noise is evaluated at nodes this many blocks apart and filled in between. */
 constexpr int ClimateNodeSpacing = 8;
@@ -50,14 +52,15 @@ struct sNearestOceanCell
 
 /**
  * The inner cell of a tSpan x tSpan window of ocean cells, centred on cell (a_CellX, a_CellZ) of
- * a_CellSize, whose point is nearest to (a_X, a_Z): on equal distances the cell met first (i, then
- * j) wins. a_PointAt(i, j, x, z) gives the point of window cell (i, j). A cell whose point lies
- * farther than the best found so far wherever it is in its cell can neither win nor tie, so the
- * cells are measured nearest first, the rest only where their least possible distance allows.
+ * a_CellSize, whose point is nearest to (a_X, a_Z), measuring every inner cell whose box allows:
+ * a point is its cell's corner jittered by 0 .. size - 1 along each axis, so a cell whose box lies
+ * farther than the best found so far can neither win nor tie. On equal distances the cell met first
+ * (i, then j) wins: the result is the least (distance, index) whatever the order of measuring.
+ * a_PointAt(i, j, x, z) gives the point of window cell (i, j).
  */
 template <int tSpan, typename tPointAt>
-sNearestOceanCell FindNearestOceanCell(int a_X, int a_Z, int a_CellX, int a_CellZ, int a_CellSize,
-                                       std::uint64_t a_SearchStart, tPointAt&& a_PointAt)
+sNearestOceanCell FindNearestOceanCellPruned(int a_X, int a_Z, int a_CellX, int a_CellZ, int a_CellSize,
+                                             std::uint64_t a_SearchStart, tPointAt&& a_PointAt)
 {
     // Exact distances: at the largest cell sizes the squares sum beyond the int range.
     constexpr int Reach = tSpan / 2;
@@ -102,4 +105,96 @@ sNearestOceanCell FindNearestOceanCell(int a_X, int a_Z, int a_CellX, int a_Cell
         }
     }
     return nearest;
+}
+
+/** Where a column lies along one axis of a window's inner cells, when the wrapped differences
+from the column to those cells' corners run on without wrapping (as they do but where the
+coordinates wrap): the first of three neighbouring inner cells around the column's own, and the
+least squared axis distances to the inner cells before and after those three. */
+struct sOceanAxisBlock
+{
+    bool m_Plain;
+    int m_First;
+    std::uint64_t m_Outside;
+};
+
+/** The sOceanAxisBlock of coordinate a_Coord in the inner cells 1 .. tSpan - 2 of a window centred on
+cell a_Centre of a_CellSize. */
+template <int tSpan>
+sOceanAxisBlock OceanAxisBlock(int a_Coord, int a_Centre, int a_CellSize)
+{
+    constexpr int Inner = tSpan - 2;
+    static_assert(Inner >= 3, "the block of three fits in the inner cells");
+    const std::int64_t size = a_CellSize;
+    // The wrapped difference from a_Coord to the first inner cell's corner; cell k's is k sizes more
+    // while the last cell's far side stays in the int range.
+    const std::int64_t low = WrapSub(WrapMul(WrapAdd(a_Centre, 1 - tSpan / 2), a_CellSize), a_Coord);
+    sOceanAxisBlock block{low + Inner * size - 1 <= INT32_MAX, 0, 0};
+    // The cells wholly before the coordinate; the next is its own (or the last).
+    int before = 0;
+    for (int k = 0; k < Inner - 1; k++)
+    {
+        before += (low + k * size + (size - 1) < 0) ? 1 : 0;
+    }
+    block.m_First = std::min(std::max(before - 1, 0), Inner - 3);
+    // Before the block its last cell's far side, after it the next cell's near side; beyond the
+    // window's inner cells nothing.
+    const std::int64_t gapBefore = -(low + block.m_First * size - 1);
+    const std::int64_t gapAfter = low + (block.m_First + 3) * size;
+    const std::uint64_t before2 = static_cast<std::uint64_t>(std::max<std::int64_t>(gapBefore, 0));
+    const std::uint64_t after2 = static_cast<std::uint64_t>(std::max<std::int64_t>(gapAfter, 0));
+    block.m_Outside = std::min((block.m_First > 0) ? before2 * before2 : UINT64_MAX,
+                               (block.m_First < Inner - 3) ? after2 * after2 : UINT64_MAX);
+    return block;
+}
+
+/**
+ * FindNearestOceanCellPruned's result, found faster: the 3 x 3 inner cells around the column's own
+ * are measured first, without branches, and the other cells lie outside their rows or outside their
+ * columns, at least the nearer of the two axes' outside distances away. Mostly that exceeds the best
+ * of the nine, so no other cell can win or tie; otherwise, and where coordinates wrap, the pruned
+ * search decides.
+ */
+template <int tSpan, typename tPointAt>
+sNearestOceanCell FindNearestOceanCell(int a_X, int a_Z, int a_CellX, int a_CellZ, int a_CellSize,
+                                       std::uint64_t a_SearchStart, tPointAt&& a_PointAt)
+{
+    const sOceanAxisBlock alongX = OceanAxisBlock<tSpan>(a_X, a_CellX, a_CellSize);
+    const sOceanAxisBlock alongZ = OceanAxisBlock<tSpan>(a_Z, a_CellZ, a_CellSize);
+    if (alongX.m_Plain && alongZ.m_Plain)
+    {
+        // The least distance, then the first of the nine (in index order) at it: no chain of
+        // selections from cell to cell.
+        std::uint64_t distances[9];
+        for (int a = 0; a < 3; a++)
+        {
+            for (int b = 0; b < 3; b++)
+            {
+                int pointX = 0;
+                int pointZ = 0;
+                a_PointAt(alongX.m_First + 1 + a, alongZ.m_First + 1 + b, pointX, pointZ);
+                distances[3 * a + b] = ExactSquaredDistance(pointX, pointZ, a_X, a_Z);
+            }
+        }
+        const std::uint64_t least = std::min({std::min({distances[0], distances[1], distances[2]}),
+                                              std::min({distances[3], distances[4], distances[5]}),
+                                              std::min({distances[6], distances[7], distances[8]})});
+        unsigned atLeast = 0;
+        for (int k = 0; k < 9; k++)
+        {
+            atLeast |= (distances[k] == least) ? (1u << k) : 0u;
+        }
+        const int first = __builtin_ctz(atLeast);
+        // Only a point nearer than the start counts.
+        const bool found = least < a_SearchStart;
+        const sNearestOceanCell nearest{
+            found ? tSpan * (alongX.m_First + 1 + first / 3) + (alongZ.m_First + 1 + first % 3) : -1,
+            found ? least : a_SearchStart};
+        if (std::min(alongX.m_Outside, alongZ.m_Outside) > nearest.m_Distance)
+        {
+            return nearest;
+        }
+    }
+    return FindNearestOceanCellPruned<tSpan>(a_X, a_Z, a_CellX, a_CellZ, a_CellSize, a_SearchStart,
+                                             std::forward<tPointAt>(a_PointAt));
 }
