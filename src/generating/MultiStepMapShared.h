@@ -59,8 +59,9 @@ struct sNearestOceanCell
  * a_PointAt(i, j, x, z) gives the point of window cell (i, j).
  */
 template <int tSpan, typename tPointAt>
-sNearestOceanCell FindNearestOceanCellPruned(int a_X, int a_Z, int a_CellX, int a_CellZ, int a_CellSize,
-                                             std::uint64_t a_SearchStart, tPointAt&& a_PointAt)
+[[gnu::noinline]] sNearestOceanCell FindNearestOceanCellPruned(int a_X, int a_Z, int a_CellX, int a_CellZ,
+                                                               int a_CellSize, std::uint64_t a_SearchStart,
+                                                               tPointAt&& a_PointAt)
 {
     // Exact distances: at the largest cell sizes the squares sum beyond the int range.
     constexpr int Reach = tSpan / 2;
@@ -121,7 +122,7 @@ struct sOceanAxisBlock
 /** The sOceanAxisBlock of coordinate a_Coord in the inner cells 1 .. tSpan - 2 of a window centred on
 cell a_Centre of a_CellSize. */
 template <int tSpan>
-sOceanAxisBlock OceanAxisBlock(int a_Coord, int a_Centre, int a_CellSize)
+[[gnu::always_inline]] inline sOceanAxisBlock OceanAxisBlock(int a_Coord, int a_Centre, int a_CellSize)
 {
     constexpr int Inner = tSpan - 2;
     static_assert(Inner >= 3, "the block of three fits in the inner cells");
