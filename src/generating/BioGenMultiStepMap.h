@@ -112,9 +112,6 @@ private:
     /** The temperature and humidity noise sums at block (a_X, a_Z), as a climate node there holds them. */
     void ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const;
 
-    /** Steps 4 and 5 for one column whose biome after step 2 is a_Biome, from its interpolated climate. */
-    static BiomeType ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity);
-
     /** NearestCellBiome for every column of a chunk at its distorted position, skipping the cells that
     cannot be nearest anywhere in the chunk. */
     static void NearestCellBiomes(const sOceanCells& a_Cells, const IntGrid17& a_DistortedX,

@@ -1,14 +1,16 @@
 #pragma once
 
 // What the chunk steps of cBioGenMultiStepMap and its single-column path share: the spacing of
-// the climate nodes, the noise arguments and distortion that follow the settings, and the search
-// for a column's nearest ocean cell. Private to the generator's source files.
+// the climate nodes, the noise arguments and distortion that follow the settings, the biomes of
+// the climate, and the search for a column's nearest ocean cell. Private to the generator's source files.
 
+#include "generating/BiomeDef.h"
 #include "generating/NearestCellSearch.h"
 #include "generating/ThreeOctaveNoise.h"
 #include "support/WrappingMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -41,6 +43,69 @@ inline double OceanDistortionAmplitude(int a_OceanCellSize)
 {
     return -0.5 * (a_OceanCellSize / 2);
 }
+
+/** How a column's climate turns into its biome, in steps 4 and 5. */
+namespace MultiStepClimate
+{
+
+// Temperature at or below which ocean and rivers freeze.
+inline constexpr int FreezingTemperature = 64;
+
+// Climate: noise nodes every ClimateNodeSpacing blocks, scaled into 0 .. 255 and read in steps of 16.
+inline constexpr int MaxClimateLevel = 255;
+inline constexpr int ClimateLevelsPerTableStep = 16;
+inline constexpr int LandBiomeTableWidth = 16;
+
+// Land biomes by climate: row humidity / 16, column temperature / 16.
+inline constexpr std::array<BiomeType, LandBiomeTableWidth* LandBiomeTableWidth> LandBiomeTable = {{
+    // clang-format off
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biPlains, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesert, biDesert, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biPlains, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesert, biDesert, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesertHills, biDesertHills, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesertHills, biDesertHills, biDesert, biDesert,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biForestHills, biForestHills, biExtremeHills, biExtremeHills, biDesertHills, biDesert,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biForestHills, biForestHills, biExtremeHills, biExtremeHills, biDesertHills, biDesert,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biIcePlains, biIcePlains, biTaiga, biTaiga, biForest, biForest, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biIcePlains, biIcePlains, biTaiga, biTaiga, biForest, biForest, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
+    biTaiga, biTaiga, biTaiga, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biIceMountains, biIceMountains, biExtremeHills, biForestHills, biForest, biForest, biForest, biForest, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biIceMountains, biIceMountains, biExtremeHills, biJungleHills, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biTaiga, biIceMountains, biJungleHills, biJungleHills, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biTaiga, biTaiga, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    biTaiga, biTaiga, biTaiga, biTaiga, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
+    // clang-format on
+}};
+
+/** The climate noise sum scaled into 0 .. 255. */
+inline int ClimateLevel(double a_Noise)
+{
+    return std::clamp(TruncToInt(a_Noise * 128 + 128), 0, MaxClimateLevel);
+}
+
+/** Steps 4 and 5 for one column whose biome after step 2 is a_Biome, from its interpolated climate. */
+inline BiomeType ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity)
+{
+    // Freezing touches only water and filling only undecided land, so their order does not matter here.
+    const int temperature = ClimateLevel(a_Temperature);
+    if (a_Biome == NoBiome)
+    {
+        const int row = ClimateLevel(a_Humidity) / ClimateLevelsPerTableStep;
+        return LandBiomeTable[LandBiomeTableWidth * row + temperature / ClimateLevelsPerTableStep];
+    }
+    if (temperature > FreezingTemperature)
+    {
+        return a_Biome;
+    }
+    if (a_Biome == biOcean)
+    {
+        return biFrozenOcean;
+    }
+    return (a_Biome == biRiver) ? biFrozenRiver : a_Biome;
+}
+
+} // namespace MultiStepClimate
 
 /** The nearest inner cell of a window of ocean cells: its index Span * i + j (i along X), or -1 when
 no point is nearer than the search start, and its squared distance (the start when none is). */
