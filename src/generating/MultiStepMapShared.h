@@ -222,8 +222,9 @@ template <int tSpan>
  * search decides.
  */
 template <int tSpan, typename tPointAt>
-sNearestOceanCell FindNearestOceanCell(int a_X, int a_Z, int a_CellX, int a_CellZ, int a_CellSize,
-                                       std::uint64_t a_SearchStart, tPointAt&& a_PointAt)
+[[gnu::always_inline]] inline sNearestOceanCell
+FindNearestOceanCell(int a_X, int a_Z, int a_CellX, int a_CellZ, int a_CellSize, std::uint64_t a_SearchStart,
+                     tPointAt&& a_PointAt)
 {
     const sOceanAxisBlock alongX = OceanAxisBlock<tSpan>(a_X, a_CellX, a_CellSize);
     const sOceanAxisBlock alongZ = OceanAxisBlock<tSpan>(a_Z, a_CellZ, a_CellSize);
