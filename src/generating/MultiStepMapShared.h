@@ -246,12 +246,11 @@ FindNearestOceanCell(int a_X, int a_Z, int a_CellX, int a_CellZ, int a_CellSize,
         const std::uint64_t least = std::min({std::min({distances[0], distances[1], distances[2]}),
                                               std::min({distances[3], distances[4], distances[5]}),
                                               std::min({distances[6], distances[7], distances[8]})});
-        unsigned atLeast = 0;
-        for (int k = 0; k < 9; k++)
+        int first = 8;
+        for (int k = 7; k >= 0; k--)
         {
-            atLeast |= (distances[k] == least) ? (1u << k) : 0u;
+            first = (distances[k] == least) ? k : first;
         }
-        const int first = __builtin_ctz(atLeast);
         // Only a point nearer than the start counts.
         const bool found = least < a_SearchStart;
         const sNearestOceanCell nearest{
