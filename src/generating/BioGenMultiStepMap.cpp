@@ -379,12 +379,6 @@ void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bi
     }
 }
 
-bool cBioGenMultiStepMap::IsRiver(double a_Noise) const
-{
-    // Both comparisons are false for a NaN width, which then carves nothing.
-    return (a_Noise > 0) && (a_Noise < m_RiverWidth);
-}
-
 void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& a_Temperature,
                                          IntGrid17& a_Humidity) const
 {

@@ -73,7 +73,11 @@ private:
     using cColumnNoise = cOctaveSum<cOctaveNoise2D>;
 
     /** Whether the river noise sum a_Noise lies inside the river band. */
-    bool IsRiver(double a_Noise) const;
+    bool IsRiver(double a_Noise) const
+    {
+        // Both comparisons are false for a NaN width, which then carves nothing.
+        return (a_Noise > 0) && (a_Noise < m_RiverWidth);
+    }
 
     /** The jittered points and land/ocean kinds of the cells around cell (a_CellX, a_CellZ). */
     void ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const;
