@@ -4,6 +4,7 @@
 #include "generating/DistortionGrid.h"
 #include "generating/MultiStepMapShared.h"
 #include "generating/NearestCellSearch.h"
+#include "noise/ExactModulo.h"
 #include "noise/NearestPointSearch.h"
 #include "support/IniFile.h"
 
@@ -12,6 +13,12 @@
 
 namespace
 {
+
+using MultiStepClimate::ClimateLevel;
+using MultiStepClimate::ClimateLevelsPerTableStep;
+using MultiStepClimate::FreezingTemperature;
+using MultiStepClimate::LandBiomeTable;
+using MultiStepClimate::LandBiomeTableWidth;
 
 // Half the ocean cell size scales the distortion, so it must stay at least 1; 16 * size * size,
 // the distance a nearest-cell search starts from, must fit in an int.
@@ -33,36 +40,8 @@ constexpr int ShoreRadiusDivisor = 2048;
 // With fewer land columns than this, the river noise is evaluated per column instead of as grids.
 constexpr int MinLandColumnsForRiverGrid = 12;
 
-// Temperature at or below which ocean and rivers freeze.
-constexpr int FreezingTemperature = 64;
-
-// Climate: noise nodes every ClimateNodeSpacing blocks, scaled into 0 .. 255 and read in steps of 16.
+// The climate grid of a chunk: one element more than the chunk along each axis.
 constexpr int ClimateGridWidth = ChunkWidth + 1;
-constexpr int MaxClimateLevel = 255;
-constexpr int ClimateLevelsPerTableStep = 16;
-constexpr int LandBiomeTableWidth = 16;
-
-// Land biomes by climate: row humidity / 16, column temperature / 16.
-constexpr std::array<BiomeType, LandBiomeTableWidth* LandBiomeTableWidth> LandBiomeTable = {{
-    // clang-format off
-    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biPlains, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesert, biDesert, biDesert, biDesert,
-    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biPlains, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesert, biDesert, biDesert, biDesert,
-    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biPlains, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesertHills, biDesertHills, biDesert, biDesert,
-    biIcePlains, biIcePlains, biIcePlains, biIcePlains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biDesert, biDesert, biDesertHills, biDesertHills, biDesert, biDesert,
-    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biForestHills, biForestHills, biExtremeHills, biExtremeHills, biDesertHills, biDesert,
-    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biExtremeHills, biExtremeHills, biPlains, biPlains, biPlains, biPlains, biForestHills, biForestHills, biExtremeHills, biExtremeHills, biDesertHills, biDesert,
-    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
-    biIcePlains, biIcePlains, biIceMountains, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
-    biIcePlains, biIcePlains, biTaiga, biTaiga, biForest, biForest, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
-    biIcePlains, biIcePlains, biTaiga, biTaiga, biForest, biForest, biForest, biForest, biForest, biForest, biForest, biForestHills, biExtremeHills, biExtremeHills, biPlains, biPlains,
-    biTaiga, biTaiga, biTaiga, biIceMountains, biForestHills, biForestHills, biForest, biForest, biForest, biForest, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
-    biTaiga, biTaiga, biIceMountains, biIceMountains, biExtremeHills, biForestHills, biForest, biForest, biForest, biForest, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
-    biTaiga, biTaiga, biIceMountains, biIceMountains, biExtremeHills, biJungleHills, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
-    biTaiga, biTaiga, biTaiga, biIceMountains, biJungleHills, biJungleHills, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
-    biTaiga, biTaiga, biTaiga, biTaiga, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
-    biTaiga, biTaiga, biTaiga, biTaiga, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biJungle, biSwampland, biSwampland, biSwampland, biSwampland,
-    // clang-format on
-}};
 
 constexpr int OceanCellIndex(int a_I, int a_J)
 {
@@ -72,12 +51,6 @@ constexpr int OceanCellIndex(int a_I, int a_J)
 constexpr int ClimateIndex(int a_X, int a_Z)
 {
     return ClimateGridWidth * a_Z + a_X;
-}
-
-/** The climate noise sum scaled into 0 .. 255. */
-int ClimateLevel(double a_Noise)
-{
-    return std::clamp(TruncToInt(a_Noise * 128 + 128), 0, MaxClimateLevel);
 }
 
 /** The kind a column takes from its nearest cell at squared distance a_Distance: mushroom cells
@@ -406,12 +379,6 @@ void cBioGenMultiStepMap::CarveRivers(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bi
     }
 }
 
-bool cBioGenMultiStepMap::IsRiver(double a_Noise) const
-{
-    // Both comparisons are false for a NaN width, which then carves nothing.
-    return (a_Noise > 0) && (a_Noise < m_RiverWidth);
-}
-
 void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& a_Temperature,
                                          IntGrid17& a_Humidity) const
 {
@@ -491,26 +458,6 @@ void cBioGenMultiStepMap::FillLandBiomes(const IntGrid17& a_Temperature, const I
     }
 }
 
-BiomeType cBioGenMultiStepMap::ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity)
-{
-    // Freezing touches only water and filling only undecided land, so their order does not matter here.
-    const int temperature = ClimateLevel(a_Temperature);
-    if (a_Biome == NoBiome)
-    {
-        const int row = ClimateLevel(a_Humidity) / ClimateLevelsPerTableStep;
-        return LandBiomeTable[LandBiomeTableWidth * row + temperature / ClimateLevelsPerTableStep];
-    }
-    if (temperature > FreezingTemperature)
-    {
-        return a_Biome;
-    }
-    if (a_Biome == biOcean)
-    {
-        return biFrozenOcean;
-    }
-    return (a_Biome == biRiver) ? biFrozenRiver : a_Biome;
-}
-
 void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_PointX, int& a_PointZ,
                                            BiomeType& a_Kind) const
 {
@@ -533,8 +480,10 @@ void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_Poin
 void cBioGenMultiStepMap::ComputeOceanCellRow(int a_CellX, const int* a_CellZs, int a_Count, int* a_PointX,
                                               int* a_PointZ, BiomeType* a_Kind) const
 {
-    // ComputeOceanCell for cells (a_CellX, a_CellZs[k]), with the terms of X hoisted.
+    // ComputeOceanCell for cells (a_CellX, a_CellZs[k]), with the terms of X hoisted and the jitters'
+    // remainders by the cell size multiplied out (the hashes shifted by 3 are never negative).
     const int cellSize = m_OceanCellSize;
+    const cExactModulo jitter(static_cast<std::uint32_t>(cellSize));
     const int termX = WrapAdd(m_CellPointSeedX, WrapMul(a_CellX, 913));
     const int termZ = WrapAdd(m_CellPointSeedZ, WrapMul(a_CellX, 1825));
     const int termKind = WrapAdd(m_CellKindSeed, WrapMul(a_CellX, 58));
@@ -545,8 +494,9 @@ void cBioGenMultiStepMap::ComputeOceanCellRow(int a_CellX, const int* a_CellZs, 
         const int hashX = cValueNoise::HashInt(WrapAdd(termX, WrapMul(cellZ, 5073)));
         const int hashZ = cValueNoise::HashInt(WrapAdd(termZ, WrapMul(cellZ, 2337)));
         const int hashKind = cValueNoise::HashInt(WrapAdd(termKind, WrapMul(cellZ, 3192)));
-        a_PointX[k] = WrapAdd(pointX, (hashX >> 3) % cellSize);
-        a_PointZ[k] = WrapAdd(WrapMul(cellZ, cellSize), (hashZ >> 3) % cellSize);
+        a_PointX[k] = WrapAdd(pointX, static_cast<int>(jitter(static_cast<std::uint32_t>(hashX >> 3))));
+        a_PointZ[k] = WrapAdd(WrapMul(cellZ, cellSize),
+                              static_cast<int>(jitter(static_cast<std::uint32_t>(hashZ >> 3))));
         a_Kind[k] = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
     }
 }

@@ -73,7 +73,11 @@ private:
     using cColumnNoise = cOctaveSum<cOctaveNoise2D>;
 
     /** Whether the river noise sum a_Noise lies inside the river band. */
-    bool IsRiver(double a_Noise) const;
+    bool IsRiver(double a_Noise) const
+    {
+        // Both comparisons are false for a NaN width, which then carves nothing.
+        return (a_Noise > 0) && (a_Noise < m_RiverWidth);
+    }
 
     /** The jittered points and land/ocean kinds of the cells around cell (a_CellX, a_CellZ). */
     void ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const;
@@ -111,9 +115,6 @@ private:
 
     /** The temperature and humidity noise sums at block (a_X, a_Z), as a climate node there holds them. */
     void ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature, double& a_Humidity) const;
-
-    /** Steps 4 and 5 for one column whose biome after step 2 is a_Biome, from its interpolated climate. */
-    static BiomeType ClimateColumnBiome(BiomeType a_Biome, double a_Temperature, double a_Humidity);
 
     /** NearestCellBiome for every column of a chunk at its distorted position, skipping the cells that
     cannot be nearest anywhere in the chunk. */

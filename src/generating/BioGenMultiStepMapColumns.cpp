@@ -612,7 +612,7 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
             double temperature = 0;
             double humidity = 0;
             climate.At(blockX, blockZ, temperature, humidity);
-            biome = ClimateColumnBiome(biome, temperature, humidity);
+            biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
         }
         a_Biomes[k] = biome;
     }
@@ -790,7 +790,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
                         double temperature = 0;
                         double humidity = 0;
                         m_GridClimate.At(i, j, temperature, humidity);
-                        biome = ClimateColumnBiome(biome, temperature, humidity);
+                        biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
                     }
                     row[i] = biome;
                 }

@@ -3,6 +3,7 @@
 // int range), and the rivers against the per-column river noise.
 
 #include "generating/BioGenMultiStepMap.h"
+#include "generating/MultiStepMapShared.h"
 #include "noise/GridInterpolation.h"
 #include "noise/ValueNoise.h"
 
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <random>
 
 namespace
 {
@@ -206,6 +210,234 @@ TEST(BioGenMultiStepMapOceanCells, NearestCellIsFoundWithExactDistances)
                                     << chunkX << ", " << chunkZ;
             }
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+/** A window of 9 x 9 ocean cells around a centre cell: cell (i, j) is cell (centre + i - 4, ...),
+its point the cell's corner jittered by 0 .. size - 1 along each axis, all wrapping as in the
+generator. */
+struct sTestWindow
+{
+    int m_CentreX;
+    int m_CentreZ;
+    int m_CellSize;
+    int m_PointX[9][9];
+    int m_PointZ[9][9];
+};
+
+/** The nearest inner cell by the plain rule: every inner cell measured, the least (distance, index)
+among those nearer than the start. */
+sNearestOceanCell PlainNearestCell(const sTestWindow& a_Window, int a_X, int a_Z, std::uint64_t a_Start)
+{
+    sNearestOceanCell nearest{-1, a_Start};
+    for (int i = 1; i < 8; i++)
+    {
+        for (int j = 1; j < 8; j++)
+        {
+            const std::uint64_t d =
+                ExactSquaredDistance(a_Window.m_PointX[i][j], a_Window.m_PointZ[i][j], a_X, a_Z);
+            if (d < nearest.m_Distance)
+            {
+                nearest = {9 * i + j, d};
+            }
+        }
+    }
+    return nearest;
+}
+
+struct sSearchCase
+{
+    const char* m_Name;
+    int m_CellSize;
+    int m_CentreX;
+    int m_CentreZ;
+};
+
+TEST(BioGenMultiStepMapOceanCells, PrunedSearchFindsThePlainNearestCell)
+{
+    // Tiny cells, where points sit on the corners and distances tie all the time; ordinary and the
+    // widest settings; cells far beyond the settings' range; and windows whose cells and positions
+    // wrap around the int range.
+    const sSearchCase cases[] = {
+        {"size 1", 1, 0, 0},
+        {"size 2", 2, -5, 7},
+        {"size 3", 3, 100, -100},
+        {"ordinary", 192, -3, 12},
+        {"widest setting", 8191, -262144, 262143},
+        {"huge", 1 << 24, 3, -4},
+        {"beyond half the int range", 1 << 30, 0, -1},
+        {"top of the int range", 8191, INT_MAX / 8191, INT_MAX / 8191},
+        {"bottom of the int range", 8191, INT_MIN / 8191, INT_MIN / 8191},
+        {"wrapping cells", 8191, INT_MAX / 8191 + 2, INT_MIN / 8191 - 2},
+        {"size 1 at the int limits", 1, INT_MAX - 2, INT_MIN + 2},
+    };
+    std::mt19937 random(17);
+    for (const sSearchCase& c : cases)
+    {
+        sTestWindow window{c.m_CentreX, c.m_CentreZ, c.m_CellSize, {}, {}};
+        const std::int64_t size = c.m_CellSize;
+        for (int trial = 0; trial < 300; trial++)
+        {
+            // Jitters at the cell borders (0 and size - 1) as often as inside.
+            const auto jitter = [&]()
+            {
+                switch (random() % 3)
+                {
+                case 0:
+                    return 0;
+                case 1:
+                    return c.m_CellSize - 1;
+                default:
+                    return static_cast<int>(random() % static_cast<std::uint32_t>(c.m_CellSize));
+                }
+            };
+            for (int i = 0; i < 9; i++)
+            {
+                for (int j = 0; j < 9; j++)
+                {
+                    window.m_PointX[i][j] =
+                        WrapAdd(WrapMul(WrapAdd(c.m_CentreX, i - 4), c.m_CellSize), jitter());
+                    window.m_PointZ[i][j] =
+                        WrapAdd(WrapMul(WrapAdd(c.m_CentreZ, j - 4), c.m_CellSize), jitter());
+                }
+            }
+            // Positions within 2.5 cells of the centre cell, on points, and between two points.
+            const auto near = [&](int a_Centre)
+            {
+                const std::int64_t offset =
+                    static_cast<std::int64_t>(random() % static_cast<std::uint32_t>(5 * size + 1)) - 2 * size;
+                return WrapAdd(WrapMul(a_Centre, c.m_CellSize),
+                               static_cast<int>(static_cast<std::uint32_t>(offset)));
+            };
+            int x = near(c.m_CentreX);
+            int z = near(c.m_CentreZ);
+            const int i = 1 + static_cast<int>(random() % 7);
+            const int j = 1 + static_cast<int>(random() % 7);
+            if (trial % 4 == 1)
+            {
+                x = window.m_PointX[i][j];
+                z = window.m_PointZ[i][j];
+            }
+            else if (trial % 4 == 2)
+            {
+                // Points two cells apart along X with the same Z, and the position half way.
+                window.m_PointZ[i][j] = window.m_PointZ[(i + 2) % 7 + 1][j];
+                const std::int64_t a = window.m_PointX[i][j];
+                const std::int64_t b = window.m_PointX[(i + 2) % 7 + 1][j];
+                if ((a + b) % 2 == 0)
+                {
+                    x = static_cast<int>((a + b) / 2);
+                    z = window.m_PointZ[i][j];
+                }
+            }
+            else if (trial % 4 == 3)
+            {
+                // The points of the 3 x 3 cells around the position's own pushed to their far
+                // corners, the others to their near ones: the nearest often lies outside the nine.
+                const auto own = [&](int a_Coord, int a_Centre)
+                {
+                    int found = 0;
+                    for (int k = 0; k < 9; k++)
+                    {
+                        const std::int64_t offset =
+                            WrapSub(a_Coord, WrapMul(WrapAdd(a_Centre, k - 4), c.m_CellSize));
+                        found = ((offset >= 0) && (offset < size)) ? k : found;
+                    }
+                    return found;
+                };
+                const auto corner = [&](int a_Coord, int a_Cell, bool a_Far)
+                {
+                    const int low = WrapMul(a_Cell, c.m_CellSize);
+                    const int high = WrapAdd(low, c.m_CellSize - 1);
+                    const std::int64_t toLow = WrapSub(low, a_Coord);
+                    const std::int64_t toHigh = WrapSub(high, a_Coord);
+                    const bool lowIsFar = toLow * toLow > toHigh * toHigh;
+                    return (lowIsFar == a_Far) ? low : high;
+                };
+                const int ownI = own(x, c.m_CentreX);
+                const int ownJ = own(z, c.m_CentreZ);
+                for (int a = 0; a < 9; a++)
+                {
+                    for (int b = 0; b < 9; b++)
+                    {
+                        const bool far = (std::abs(a - ownI) <= 1) && (std::abs(b - ownJ) <= 1);
+                        window.m_PointX[a][b] = corner(x, WrapAdd(c.m_CentreX, a - 4), far);
+                        window.m_PointZ[a][b] = corner(z, WrapAdd(c.m_CentreZ, b - 4), far);
+                    }
+                }
+            }
+            const std::uint64_t starts[] = {static_cast<std::uint64_t>(16) * size * size,
+                                            static_cast<std::uint64_t>(size * size / 4), 0, UINT64_MAX};
+            for (const std::uint64_t start : starts)
+            {
+                const sNearestOceanCell expected = PlainNearestCell(window, x, z, start);
+                const sNearestOceanCell found =
+                    FindNearestOceanCell<9>(x, z, c.m_CentreX, c.m_CentreZ, c.m_CellSize, start,
+                                            [&window](int a_I, int a_J, int& a_PointX, int& a_PointZ)
+                                            {
+                                                a_PointX = window.m_PointX[a_I][a_J];
+                                                a_PointZ = window.m_PointZ[a_I][a_J];
+                                            });
+                ASSERT_EQ(found.m_Cell, expected.m_Cell) << c.m_Name << ", trial " << trial << ", position "
+                                                         << x << ", " << z << ", start " << start;
+                ASSERT_EQ(found.m_Distance, expected.m_Distance) << c.m_Name << ", trial " << trial;
+            }
+        }
+    }
+}
+
+TEST(BioGenMultiStepMapOceanCells, CellOutsideTheNineTiesByItsIndex)
+{
+    // Cells of 8 around a position in cell 0 (window cell 4, 4), every point at the corner of its
+    // cell farthest from the position but two, 9 blocks away each: one in a cell of the nine, one
+    // beyond them at the least distance any cell outside the nine can have. The earlier cell wins:
+    // at (0, 0) the one outside, (2, 4), before (5, 4); at (7, 0) the one inside, (3, 4), before
+    // (6, 4).
+    struct sTieCase
+    {
+        int m_X;
+        int m_InsideI;
+        int m_InsideX;
+        int m_OutsideI;
+        int m_OutsideX;
+        int m_Winner;
+    };
+    const sTieCase cases[] = {{0, 5, 9, 2, -9, 9 * 2 + 4}, {7, 3, -2, 6, 16, 9 * 3 + 4}};
+    for (const sTieCase& c : cases)
+    {
+        sTestWindow window{0, 0, 8, {}, {}};
+        for (int a = 0; a < 9; a++)
+        {
+            for (int b = 0; b < 9; b++)
+            {
+                const int cornerX = 8 * (a - 4);
+                const int cornerZ = 8 * (b - 4);
+                window.m_PointX[a][b] =
+                    (std::abs(cornerX - c.m_X) > std::abs(cornerX + 7 - c.m_X)) ? cornerX : cornerX + 7;
+                window.m_PointZ[a][b] = (b >= 4) ? cornerZ + 7 : cornerZ;
+            }
+        }
+        window.m_PointX[c.m_InsideI][4] = c.m_InsideX;
+        window.m_PointZ[c.m_InsideI][4] = 0;
+        window.m_PointX[c.m_OutsideI][4] = c.m_OutsideX;
+        window.m_PointZ[c.m_OutsideI][4] = 0;
+        const sNearestOceanCell expected = PlainNearestCell(window, c.m_X, 0, 1024);
+        const sNearestOceanCell found =
+            FindNearestOceanCell<9>(c.m_X, 0, 0, 0, 8, 1024,
+                                    [&window](int a_I, int a_J, int& a_PointX, int& a_PointZ)
+                                    {
+                                        a_PointX = window.m_PointX[a_I][a_J];
+                                        a_PointZ = window.m_PointZ[a_I][a_J];
+                                    });
+        EXPECT_EQ(expected.m_Cell, c.m_Winner) << "position " << c.m_X;
+        EXPECT_EQ(expected.m_Distance, 81u) << "position " << c.m_X;
+        EXPECT_EQ(found.m_Cell, expected.m_Cell) << "position " << c.m_X;
+        EXPECT_EQ(found.m_Distance, expected.m_Distance) << "position " << c.m_X;
     }
 }
 
