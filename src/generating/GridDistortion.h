@@ -29,11 +29,26 @@ public:
         m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, DistortionNodeSpacing);
         EvaluateLattice(a_Distortion);
         const std::size_t nodesX = m_X.m_Nodes.size();
+        // Columns on nodes along X (every column of a grid whose step and origin are multiples of
+        // the node spacing) interpolate nothing there; on rows on nodes too they are the nodes.
+        const bool onNodesAlongX =
+            std::all_of(m_X.m_Step.begin(), m_X.m_Step.end(), [](int a_StepX) { return a_StepX == 0; });
         for (int j = 0; j < a_Tile.m_Height; j++)
         {
             const std::size_t lowZ = nodesX * m_Z.m_Near[j];
             const std::size_t highZ = nodesX * m_Z.m_Far[j];
             const int stepZ = m_Z.m_Step[j];
+            if (onNodesAlongX && (stepZ == 0))
+            {
+                for (int i = 0; i < a_Tile.m_Width; i++)
+                {
+                    const sNode& node = m_Lattice[m_X.m_Near[i] + lowZ];
+                    const int column = i + a_Tile.m_Width * j;
+                    a_DistortedX[column] = node.m_X;
+                    a_DistortedZ[column] = node.m_Z;
+                }
+                continue;
+            }
             for (int i = 0; i < a_Tile.m_Width; i++)
             {
                 // Along X at the two node rows, then along Z between them, as the chunk's grid is

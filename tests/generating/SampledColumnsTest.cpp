@@ -352,6 +352,30 @@ GeneratorSettings MultiStepSettings(const std::string& a_OceanCellSize, const st
             {"MultiStepMapLandBiomeSize", a_LandBiomeSize}};
 }
 
+TEST(SampledColumnsTest, GridsOnDistortionNodesMatchFullChunks)
+{
+    // Grids whose origin and step are multiples of the distortion's node spacing, as pictures,
+    // tiles and searches ask for them: every column lies on a node, and some rows of grids that
+    // start off a node along Z do too.
+    const sWorld worlds[] = {{"DistortedVoronoi", {{"DistortedVoronoiCellSize", "96"}}, 1},
+                             {"TwoLevel", {}, 33},
+                             {"MultiStepMap", MultiStepSettings("192", "64", "192", "0.125", "256"), 12}};
+    const sGrid grids[] = {{0, 0, 4, 70, 5},
+                           {-256, 1024, 8, 33, 17},
+                           {4096, -8, 64, 66, 3},
+                           {-65536, 2, 256, 65, 4},
+                           {INT_MIN, INT_MIN, 256, 20, 20},
+                           {INT_MIN + 64, 3, 4, 5, 9},
+                           {-2147483392, 2147482880, 1 << 20, 8, 8}};
+    for (const sWorld& world : worlds)
+    {
+        for (const sGrid& grid : grids)
+        {
+            ExpectGridSameAsChunks(world, grid);
+        }
+    }
+}
+
 TEST(SampledColumnsTest, MultiStepMapMatchesFullChunks)
 {
     std::mt19937 random(14);
