@@ -25,7 +25,7 @@ std::uint64_t absoluteDifference(std::int64_t a_A, std::int64_t a_B)
 
 } // namespace
 
-bool DiscSpec::fitsIntRange() const
+bool SearchDisc::fitsIntRange() const
 {
     const std::int64_t radius = m_Radius;
     return (radius >= 0) && (m_CentreX - radius >= std::numeric_limits<int>::min()) &&
@@ -34,7 +34,7 @@ bool DiscSpec::fitsIntRange() const
            (m_CentreZ + radius <= std::numeric_limits<int>::max());
 }
 
-std::uint64_t DiscSpec::columnCount() const
+std::uint64_t SearchDisc::columnCount() const
 {
     // Row by row over the candidate rows of the disc: the candidates of a row within the chord.
     const std::uint64_t radiusSquared =
@@ -102,7 +102,7 @@ void DiscRegions::Axis::distances(std::int64_t a_Region, std::uint64_t& a_Min, s
     }
 }
 
-DiscRegions::DiscRegions(const DiscSpec& a_Disc, int a_RegionSide, Alignment a_Alignment)
+DiscRegions::DiscRegions(const SearchDisc& a_Disc, int a_RegionSide, Alignment a_Alignment)
     : m_Radius(static_cast<std::uint64_t>(a_Disc.m_Radius)), m_RadiusSquared(m_Radius * m_Radius),
       m_RegionBlocks(static_cast<std::uint64_t>(a_RegionSide) * static_cast<std::uint64_t>(a_Disc.m_Step))
 {

@@ -20,7 +20,7 @@ struct DiscRegion
 };
 
 /** A disc of candidate columns: the multiples of m_Step within m_Radius of the centre. */
-struct DiscSpec
+struct SearchDisc
 {
     int m_CentreX;
     int m_CentreZ;
@@ -52,7 +52,7 @@ public:
     };
 
     /** a_Disc must fit the int range, with a positive step; a_RegionSide is 1 .. 64. */
-    DiscRegions(const DiscSpec& a_Disc, int a_RegionSide, Alignment a_Alignment = Alignment::Multiples);
+    DiscRegions(const SearchDisc& a_Disc, int a_RegionSide, Alignment a_Alignment = Alignment::Multiples);
 
     /** Starts the walk over, leaving out the regions whose columns all lie closer than
      * sqrt(a_FromDistanceSquared) - (so that these need not be enumerated again). */

@@ -231,7 +231,7 @@ std::string FindRequest::validate() const
     {
         return "the maximum radius cannot be negative";
     }
-    const DiscSpec disc{m_FromX, m_FromZ, m_MaxRadius, m_Step};
+    const SearchDisc disc{m_FromX, m_FromZ, m_MaxRadius, m_Step};
     if (!disc.fitsIntRange())
     {
         const std::int64_t fits =

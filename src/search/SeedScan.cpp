@@ -101,7 +101,7 @@ struct ConditionPlan
             m_Columns = 1;
             return;
         }
-        const DiscSpec disc{a_Condition.m_X, a_Condition.m_Z, a_Condition.m_Radius, a_Step};
+        const SearchDisc disc{a_Condition.m_X, a_Condition.m_Z, a_Condition.m_Radius, a_Step};
         m_Columns = disc.columnCount();
         m_RadiusSquared = static_cast<std::uint64_t>(a_Condition.m_Radius) *
                           static_cast<std::uint64_t>(a_Condition.m_Radius);
@@ -733,7 +733,7 @@ std::string SeedScanRequest::validate() const
             continue;
         }
         const std::string prefix = "condition \"" + condition.m_Text + "\": ";
-        const DiscSpec disc{condition.m_X, condition.m_Z, condition.m_Radius, m_Step};
+        const SearchDisc disc{condition.m_X, condition.m_Z, condition.m_Radius, m_Step};
         if (!disc.fitsIntRange())
         {
             return prefix + "a radius of " + std::to_string(condition.m_Radius) + " around " +

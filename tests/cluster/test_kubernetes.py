@@ -34,6 +34,11 @@ def manifests():
     return found
 
 
+def desired_state(document):
+    """The desired state of a Kubernetes object or pod template, the section the API names so."""
+    return document["spec"]
+
+
 def expand(text, variables):
     """$(NAME) references expanded as Kubernetes expands a container's command: a defined NAME is
     replaced, an undefined one kept as written, and $$ gives a single $."""
@@ -95,11 +100,15 @@ class ManifestTest(unittest.TestCase):
         cls.jobs = {name: doc for (kind, name), doc in cls.manifests.items() if kind == "Job"}
 
     def desired(self, job):
-        """The Job's desired state: the manifest's own section of that name in the Kubernetes API."""
-        return self.jobs[job]["spec"]
+        """The Job's desired state."""
+        return desired_state(self.jobs[job])
+
+    def pod(self, job):
+        """The desired state of the Job's pods."""
+        return desired_state(self.desired(job)["template"])
 
     def container(self, job):
-        containers = self.desired(job)["template"]["spec"]["containers"]
+        containers = self.pod(job)["containers"]
         self.assertEqual(len(containers), 1)
         return containers[0]
 
@@ -120,7 +129,7 @@ class ManifestTest(unittest.TestCase):
                 self.assertIsInstance(completions, int)
                 self.assertGreaterEqual(completions, 1)
                 self.assertTrue(1 <= desired["parallelism"] <= completions)
-                self.assertIn(desired["template"]["spec"]["restartPolicy"], ("Never", "OnFailure"))
+                self.assertIn(self.pod(job)["restartPolicy"], ("Never", "OnFailure"))
                 container = self.container(job)
                 environment = {item["name"]: item["value"] for item in container["env"]}
                 # The count that the shard argument names is the Job's own.
@@ -131,15 +140,15 @@ class ManifestTest(unittest.TestCase):
 
     def test_the_merge_takes_every_part_of_the_search(self):
         merge = self.container("biomemap-seeds-merge")["command"]
-        self.assertEqual(option_values(merge)["--count"], [str(self.jobs["biomemap-seeds"]["spec"]["completions"])])
-        self.assertNotIn("completionMode", self.jobs["biomemap-seeds-merge"]["spec"])
+        self.assertEqual(option_values(merge)["--count"], [str(self.desired("biomemap-seeds")["completions"])])
+        self.assertNotIn("completionMode", self.desired("biomemap-seeds-merge"))
 
     def test_every_job_uses_the_image_the_volume_and_the_world(self):
         claim = self.manifests[("PersistentVolumeClaim", "biomemap-results")]
-        self.assertEqual(claim["spec"]["accessModes"], ["ReadWriteMany"])
-        for job, document in self.jobs.items():
+        self.assertEqual(desired_state(claim)["accessModes"], ["ReadWriteMany"])
+        for job in self.jobs:
             with self.subTest(job=job):
-                pod = document["spec"]["template"]["spec"]
+                pod = self.pod(job)
                 self.assertEqual(self.container(job)["image"], "biomemap:latest")
                 volumes = {volume["name"]: volume for volume in pod["volumes"]}
                 self.assertEqual(volumes["results"]["persistentVolumeClaim"]["claimName"], "biomemap-results")
@@ -184,14 +193,14 @@ class ManifestTest(unittest.TestCase):
         # The numeric user of the image is the one that the pods run as.
         user = re.search(r"(?m)^USER (\d+):(\d+)$", recipe)
         self.assertIsNotNone(user)
-        for job, document in self.jobs.items():
+        for job in self.jobs:
             with self.subTest(job=job):
                 command = self.container(job)["command"]
                 if command[0] == "/bin/sh":
                     self.assertIn("biomemap seeds", command[2])
                 else:
                     self.assertIn(command[0], programs)
-                context = document["spec"]["template"]["spec"]["securityContext"]
+                context = self.pod(job)["securityContext"]
                 self.assertEqual((str(context["runAsUser"]), str(context["runAsGroup"])), user.groups())
 
     def test_the_pod_script_passes_shellcheck(self):
@@ -230,10 +239,11 @@ class PodsRunHereTest(unittest.TestCase):
 
     def run_pod(self, job, index, replacements):
         """Runs pod a_Index of a_Job with the work options of a_Replacements; returns its status."""
-        pod = self.jobs[job]["spec"]["template"]["spec"]
+        desired = desired_state(self.jobs[job])
+        pod = desired_state(desired["template"])
         container = pod["containers"][0]
         variables = {item["name"]: item["value"] for item in container.get("env", [])}
-        if self.jobs[job]["spec"].get("completionMode") == "Indexed":
+        if desired.get("completionMode") == "Indexed":
             variables["JOB_COMPLETION_INDEX"] = str(index)
         variables["HOSTNAME"] = "%s-%d-pod" % (job, index)
         mounts = {}
@@ -266,14 +276,14 @@ class PodsRunHereTest(unittest.TestCase):
     def test_the_tile_pods_write_the_whole_map(self):
         expected = clustertest.unsharded_tiles(os.path.join(self.folder, "one machine"))
         area, zoom = clustertest.TILE_ARGUMENTS[1], clustertest.TILE_ARGUMENTS[3]
-        for index in range(self.jobs["biomemap-tiles"]["spec"]["completions"]):
+        for index in range(desired_state(self.jobs["biomemap-tiles"])["completions"]):
             self.run_pod("biomemap-tiles", index, {"--area": [area], "--zoom": [zoom]})
         self.assertEqual(folder_differences(expected, os.path.join(self.results, "map")), "")
 
     def check_seed_pods(self, program):
         os.replace(program, os.path.join(self.bin, "biomemap"))
         work = option_values(clustertest.SEED_ARGUMENTS)
-        for index in range(self.jobs["biomemap-seeds"]["spec"]["completions"]):
+        for index in range(desired_state(self.jobs["biomemap-seeds"])["completions"]):
             self.run_pod("biomemap-seeds", index, work)
         self.run_pod("biomemap-seeds-merge", 0, {})
         with open(os.path.join(self.results, "seeds.txt"), "rb") as merged:

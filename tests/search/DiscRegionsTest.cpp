@@ -17,13 +17,13 @@ namespace
 
 struct WalkCase
 {
-    DiscSpec m_Disc;
+    SearchDisc m_Disc;
     int m_RegionSide;
     std::size_t m_BatchLimit;
     DiscRegions::Alignment m_Alignment = DiscRegions::Alignment::Multiples;
 };
 
-std::uint64_t squaredDistance(long long a_X, long long a_Z, const DiscSpec& a_Disc)
+std::uint64_t squaredDistance(long long a_X, long long a_Z, const SearchDisc& a_Disc)
 {
     const long long dx = a_X - a_Disc.m_CentreX;
     const long long dz = a_Z - a_Disc.m_CentreZ;
@@ -31,7 +31,7 @@ std::uint64_t squaredDistance(long long a_X, long long a_Z, const DiscSpec& a_Di
 }
 
 /** The candidates of the disc, by brute force over its square. */
-std::set<std::pair<long long, long long>> discCandidates(const DiscSpec& a_Disc)
+std::set<std::pair<long long, long long>> discCandidates(const SearchDisc& a_Disc)
 {
     std::set<std::pair<long long, long long>> candidates;
     const std::uint64_t radiusSquared =
@@ -74,7 +74,7 @@ TEST(DiscRegionsTest, GivesEveryCandidateOnceAndNeverCloserThanPromised)
 {
     for (const WalkCase& c : WalkCases)
     {
-        const DiscSpec& disc = c.m_Disc;
+        const SearchDisc& disc = c.m_Disc;
         SCOPED_TRACE(testing::Message() << "disc at " << disc.m_CentreX << "," << disc.m_CentreZ << " radius "
                                         << disc.m_Radius << " step " << disc.m_Step << ", side "
                                         << c.m_RegionSide << ", batches of " << c.m_BatchLimit);
@@ -134,7 +134,7 @@ TEST(DiscRegionsTest, GivesEveryCandidateOnceAndNeverCloserThanPromised)
 
 TEST(DiscRegionsTest, RestartGivesEveryRegionThatReachesTheDistance)
 {
-    const DiscSpec disc{-3, 9, 400, 2};
+    const SearchDisc disc{-3, 9, 400, 2};
     for (const std::uint64_t from : {0ull, 1ull, 2500ull, 40000ull, 90001ull, 160000ull})
     {
         DiscRegions full(disc, 8);
@@ -173,11 +173,11 @@ TEST(DiscRegionsTest, KnowsWhichDiscsFitTheIntRange)
 {
     constexpr int Min = std::numeric_limits<int>::min();
     constexpr int Max = std::numeric_limits<int>::max();
-    EXPECT_TRUE((DiscSpec{0, 0, Max, 1}.fitsIntRange()));
-    EXPECT_TRUE((DiscSpec{-1, 0, Max, 1}.fitsIntRange()));
-    EXPECT_FALSE((DiscSpec{1, 0, Max, 1}.fitsIntRange()));
-    EXPECT_TRUE((DiscSpec{Max - 10, Min + 10, 10, 1}.fitsIntRange()));
-    EXPECT_FALSE((DiscSpec{Max - 10, 0, 11, 1}.fitsIntRange()));
-    EXPECT_FALSE((DiscSpec{0, Min + 10, 11, 1}.fitsIntRange()));
-    EXPECT_FALSE((DiscSpec{0, 0, -1, 1}.fitsIntRange()));
+    EXPECT_TRUE((SearchDisc{0, 0, Max, 1}.fitsIntRange()));
+    EXPECT_TRUE((SearchDisc{-1, 0, Max, 1}.fitsIntRange()));
+    EXPECT_FALSE((SearchDisc{1, 0, Max, 1}.fitsIntRange()));
+    EXPECT_TRUE((SearchDisc{Max - 10, Min + 10, 10, 1}.fitsIntRange()));
+    EXPECT_FALSE((SearchDisc{Max - 10, 0, 11, 1}.fitsIntRange()));
+    EXPECT_FALSE((SearchDisc{0, Min + 10, 11, 1}.fitsIntRange()));
+    EXPECT_FALSE((SearchDisc{0, 0, -1, 1}.fitsIntRange()));
 }

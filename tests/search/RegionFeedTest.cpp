@@ -25,7 +25,7 @@ RegionKey keyOf(const DiscRegion& a_Region)
 }
 
 /** The regions of the whole walk in its order, read in batches of a_BatchRegions. */
-std::vector<DiscRegion> walkAll(const DiscSpec& a_Disc, int a_Side, std::size_t a_BatchRegions)
+std::vector<DiscRegion> walkAll(const SearchDisc& a_Disc, int a_Side, std::size_t a_BatchRegions)
 {
     DiscRegions walk(a_Disc, a_Side);
     std::vector<DiscRegion> all;
@@ -39,7 +39,7 @@ std::vector<DiscRegion> walkAll(const DiscSpec& a_Disc, int a_Side, std::size_t 
 
 struct FeedCase
 {
-    DiscSpec m_Disc;
+    SearchDisc m_Disc;
     int m_Side;
     std::size_t m_BatchRegions;
     std::size_t m_Threads;
@@ -100,7 +100,7 @@ TEST(RegionFeedTest, GivesEveryRegionWithinTheLimitOnceOnEveryThreadCount)
 
 TEST(RegionFeedTest, GivesOneThreadTheWalksOrderAndNeverACloserRegionThanPromised)
 {
-    const DiscSpec disc{-100, 250, 700, 2};
+    const SearchDisc disc{-100, 250, 700, 2};
     for (const std::size_t batch : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 16})
     {
         const std::vector<DiscRegion> all = walkAll(disc, 8, batch);
