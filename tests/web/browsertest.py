@@ -21,6 +21,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 import urllib.request
 
 from selenium import webdriver
@@ -392,6 +393,44 @@ class Browser:
         actions = self.pointer()
         actions.pointer_action.pointer_up()
         actions.perform()
+
+
+class ServedMapTestCase(unittest.TestCase):
+    """Tests that share one `biomemap serve` of a world and one browser for their whole class.
+    Subclasses name the temporary folder's PREFIX, the SERVER_LOG in the screenshot folder, the
+    browser's SIZE, and the world to serve with world_ini(folder). Downloads land in
+    cls.downloads."""
+
+    PREFIX = "biomemap-"
+    SERVER_LOG = "server.log"
+    SIZE = (800, 520)
+
+    @classmethod
+    def world_ini(cls, folder):
+        return write_world(os.path.join(folder, "world.ini"))
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix=cls.PREFIX)
+        cls.world = World(cls.world_ini(cls.folder))
+        cls.downloads = os.path.join(cls.folder, "downloads")
+        os.makedirs(cls.downloads)
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+        cls.server = MapServer(cls.world.ini, os.path.join(SCREENSHOT_DIR, cls.SERVER_LOG))
+        try:
+            cls.browser = Browser(cls.SIZE[0], cls.SIZE[1], cls.downloads)
+        except Exception:
+            cls.server.stop()
+            shutil.rmtree(cls.folder, ignore_errors=True)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        status = cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+        if status != 0:
+            raise AssertionError("biomemap serve exited with %s after SIGTERM" % status)
 
 
 def differences(actual, expected, covered=(), limit=5):

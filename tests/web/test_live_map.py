@@ -7,8 +7,8 @@ import shutil
 import tempfile
 import unittest
 
-from browsertest import (SCREENSHOT_DIR, Browser, MapServer, World, biome_of_colour, catalogue, colour_text,
-                         differences, origin_for_centre, uncovered, write_world)
+from browsertest import (SCREENSHOT_DIR, Browser, MapServer, ServedMapTestCase, World, biome_of_colour, catalogue,
+                         colour_text, differences, origin_for_centre, uncovered, write_world)
 from pngread import read_png
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
@@ -17,28 +17,10 @@ from selenium.webdriver.common.keys import Keys
 WIDTH, HEIGHT = 800, 520
 
 
-class LiveMapTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="biomemap-live-")
-        cls.world = World(write_world(os.path.join(cls.folder, "world.ini")))
-        cls.downloads = os.path.join(cls.folder, "downloads")
-        os.makedirs(cls.downloads)
-        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
-        cls.server = MapServer(cls.world.ini, os.path.join(SCREENSHOT_DIR, "live-server.log"))
-        try:
-            cls.browser = Browser(WIDTH, HEIGHT, cls.downloads)
-        except Exception:
-            cls.server.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        status = cls.server.stop()
-        shutil.rmtree(cls.folder, ignore_errors=True)
-        if status != 0:
-            raise AssertionError("biomemap serve exited with %s after SIGTERM" % status)
+class LiveMapTest(ServedMapTestCase):
+    PREFIX = "biomemap-live-"
+    SERVER_LOG = "live-server.log"
+    SIZE = (WIDTH, HEIGHT)
 
     def setUp(self):
         self.browser.resize(WIDTH, HEIGHT)

@@ -4,12 +4,10 @@ ruler, the context menu, the edge of the world and the keyboard."""
 
 import os
 import re
-import shutil
-import tempfile
 import unittest
 
-from browsertest import (SCREENSHOT_DIR, Browser, MapServer, World, catalogue, colour_text, differences, natural,
-                         origin_for_centre, tool_has_palettes, uncovered, write_world)
+from browsertest import (ServedMapTestCase, World, catalogue, colour_text, differences, natural, origin_for_centre,
+                         tool_has_palettes, uncovered)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -17,28 +15,10 @@ WIDTH, HEIGHT = 800, 520
 INT_MAX = 2147483647
 
 
-class MapToolsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="biomemap-tools-")
-        cls.world = World(write_world(os.path.join(cls.folder, "world.ini")))
-        cls.downloads = os.path.join(cls.folder, "downloads")
-        os.makedirs(cls.downloads)
-        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
-        cls.server = MapServer(cls.world.ini, os.path.join(SCREENSHOT_DIR, "tools-server.log"))
-        try:
-            cls.browser = Browser(WIDTH, HEIGHT, cls.downloads)
-        except Exception:
-            cls.server.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        status = cls.server.stop()
-        shutil.rmtree(cls.folder, ignore_errors=True)
-        if status != 0:
-            raise AssertionError("biomemap serve exited with %s after SIGTERM" % status)
+class MapToolsTest(ServedMapTestCase):
+    PREFIX = "biomemap-tools-"
+    SERVER_LOG = "tools-server.log"
+    SIZE = (WIDTH, HEIGHT)
 
     def setUp(self):
         self.browser.resize(WIDTH, HEIGHT)

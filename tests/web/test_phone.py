@@ -5,15 +5,11 @@ screenshots of the desktop and phone sizes in
 light and dark mode."""
 
 import json
-import os
-import shutil
 import subprocess
-import tempfile
 import time
 import unittest
 
-from browsertest import (BIOMEMAP, SCREENSHOT_DIR, Browser, MapServer, World, catalogue, colour_text, example_world,
-                         origin_for_centre)
+from browsertest import BIOMEMAP, ServedMapTestCase, catalogue, colour_text, example_world, origin_for_centre
 
 PHONE = (390, 844)
 DESKTOP = (1280, 800)
@@ -23,26 +19,14 @@ def intersects(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
-class PhoneTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="biomemap-phone-")
-        cls.world = World(example_world("twolevel"))
-        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
-        cls.server = MapServer(cls.world.ini, os.path.join(SCREENSHOT_DIR, "phone-server.log"))
-        try:
-            cls.browser = Browser(PHONE[0], PHONE[1], cls.folder)
-        except Exception:
-            cls.server.stop()
-            raise
+class PhoneTest(ServedMapTestCase):
+    PREFIX = "biomemap-phone-"
+    SERVER_LOG = "phone-server.log"
+    SIZE = PHONE
 
     @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        status = cls.server.stop()
-        shutil.rmtree(cls.folder, ignore_errors=True)
-        if status != 0:
-            raise AssertionError("biomemap serve exited with %s after SIGTERM" % status)
+    def world_ini(cls, folder):
+        return example_world("twolevel")
 
     def setUp(self):
         self.browser.colour_scheme("light")
