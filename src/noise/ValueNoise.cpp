@@ -1,5 +1,6 @@
 #include "noise/ValueNoise.h"
 
+#include "noise/KernelVersions.h"
 #include "support/WrappingMath.h"
 
 #include <algorithm>
@@ -99,26 +100,8 @@ float InterpolateLayer(int a_Input, float a_FractionX, float a_FractionY)
         InterpolateRow(WrapAdd(a_Input, 2 * kRowStride), a_FractionX), a_FractionY);
 }
 
-// The grid kernels are plain loops that the compiler vectorises. On processors with AVX2 they run
-// twice as wide: the kernel is compiled twice and chosen when first called (a plain branch rather
-// than a load-time resolver, which would run before the sanitizers' runtimes are ready). The
-// results are the same bits on both paths: the same IEEE operations in the same order, only more
-// of them at once, and nothing fused (AVX2 alone brings no fused multiply-add, and contraction is
-// off).
-//
-// The AVX-512 version runs the same loops sixteen floats (eight doubles) wide. The compiler
-// prefers half-width vectors for AVX-512 unless told otherwise; full width is what pays here.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define GRID_KERNEL_HAS_AVX2 1
-#define GRID_KERNEL_AVX2 __attribute__((target("avx2")))
-#define GRID_KERNEL_AVX512                                                                                   \
-    __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,prefer-vector-width=512")))
-// The parts of a kernel are inlined into each of its versions, to be vectorised as wide as that one.
-#define GRID_KERNEL_PART __attribute__((always_inline)) inline
-#else
-#define GRID_KERNEL_HAS_AVX2 0
-#define GRID_KERNEL_PART inline
-#endif
+// The grid kernels are built in portable, AVX2 and AVX-512 versions (noise/KernelVersions.h); the
+// AVX-512 one runs the same loops sixteen floats (eight doubles) wide.
 
 using sAxisSplit = cNoiseGridAxes::sAxis;
 constexpr int kMaxLines = cNoiseGridAxes::MaxLines;
@@ -155,7 +138,7 @@ inline bool IsSparse(const sAxisSplit& a_Axis)
 /** InterpolateRowGrid for a sparse axis: every sample's own four lattice points, tap by tap over all
 samples, so that every loop runs over contiguous arrays. A line that neighbours share is merely
 hashed twice. */
-GRID_KERNEL_PART void InterpolateSparseRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+KERNEL_PART void InterpolateSparseRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
     const int count = a_Xs.m_Count;
     float lattice[kTaps][kMaxSide];
@@ -177,7 +160,7 @@ GRID_KERNEL_PART void InterpolateSparseRowGrid(const sAxisSplit& a_Xs, int a_Row
 }
 
 /** Interpolates lattice row a_RowInput (57 * Y plus the seed and layer terms) along X at every X sample. */
-GRID_KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
+KERNEL_PART void InterpolateRowGrid(const sAxisSplit& a_Xs, int a_RowInput, float* a_Out)
 {
     if (IsSparse(a_Xs))
     {
@@ -242,8 +225,8 @@ inline bool IsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_M
 /** InterpolateLayer at every sample, each from its own 4 x 4 lattice points: the hash inputs and
 fractions are laid out sample by sample, padded to whole blocks, so that one loop with a fixed
 trip count runs over all of them. */
-GRID_KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                                 float* a_Out)
+KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                            float* a_Out)
 {
     constexpr int kMaxPadded = PaddedCount(kMaxSamples);
     const int countX = a_Xs.m_Count;
@@ -302,8 +285,8 @@ GRID_KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const s
 /** Every lattice line of Y interpolated along X at every X sample, a_Rows[line * countX + i], each
 sample from its own four lattice points: one long loop over all lines and samples, which pays
 when the X samples lie in many different cells (and so share few segments). */
-GRID_KERNEL_PART void InterpolateRowsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                                float* a_Rows)
+KERNEL_PART void InterpolateRowsSampleWise(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                           float* a_Rows)
 {
     constexpr int kMaxPadded = PaddedCount(kMaxLines * kMaxSide);
     const int countX = a_Xs.m_Count;
@@ -342,8 +325,8 @@ GRID_KERNEL_PART void InterpolateRowsSampleWise(const sAxisSplit& a_Xs, const sA
 /** The rows at Y's lattice lines interpolated along Y at every sample, each sample from its own
 four rows: the rows are laid out sample by sample, so that one long loop runs over all samples,
 which pays when the Y samples lie in many different cells. */
-GRID_KERNEL_PART void InterpolateColumnsSampleWise(const sAxisSplit& a_Ys, int a_CountX, const float* a_Rows,
-                                                   float* a_Out)
+KERNEL_PART void InterpolateColumnsSampleWise(const sAxisSplit& a_Ys, int a_CountX, const float* a_Rows,
+                                              float* a_Out)
 {
     constexpr int kMaxPadded = PaddedCount(kMaxSamples);
     const int count = a_CountX * a_Ys.m_Count;
@@ -393,8 +376,8 @@ inline bool HasManyGroups(const sAxisSplit& a_Axis, const sKernelChoice& a_Choic
 
 /** InterpolateLayer at every grid sample, a_Out[i + countX * j]; a_Offset is the hash input's seed and
 layer term. The same roundings in the same order as the per-sample evaluation give the same bits. */
-GRID_KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                                 const sKernelChoice& a_Choice, float* a_Out)
+KERNEL_PART void InterpolateLayerGridKernel(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                            const sKernelChoice& a_Choice, float* a_Out)
 {
     if (IsSampleWise(a_Xs, a_Ys, a_Choice.m_MinLinesPerSample))
     {
@@ -470,15 +453,15 @@ void InterpolateLayerGridPlain(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, i
     InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoicePortable, a_Out);
 }
 
-#if GRID_KERNEL_HAS_AVX2
-GRID_KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
-                                               float* a_Out)
+#if KERNEL_HAS_AVX2
+KERNEL_AVX2 void InterpolateLayerGridAvx2(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                          float* a_Out)
 {
     InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceAvx2, a_Out);
 }
 
-GRID_KERNEL_AVX512 void InterpolateLayerGridAvx512(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
-                                                   int a_Offset, float* a_Out)
+KERNEL_AVX512 void InterpolateLayerGridAvx512(const sAxisSplit& a_Xs, const sAxisSplit& a_Ys, int a_Offset,
+                                              float* a_Out)
 {
     InterpolateLayerGridKernel(a_Xs, a_Ys, a_Offset, kChoiceAvx512, a_Out);
 }
@@ -491,7 +474,7 @@ bool ProcessorRunsGridKernel(cValueNoise::eGridKernel a_Kernel)
     {
     case cValueNoise::eGridKernel::Portable:
         return true;
-#if GRID_KERNEL_HAS_AVX2
+#if KERNEL_HAS_AVX2
     case cValueNoise::eGridKernel::Avx2:
     {
         static const bool hasAvx2 = __builtin_cpu_supports("avx2");
@@ -524,7 +507,7 @@ cValueNoise::eGridKernel WidestGridKernel()
 void InterpolateLayerGrid(cValueNoise::eGridKernel a_Kernel, const sAxisSplit& a_Xs, const sAxisSplit& a_Ys,
                           int a_Offset, float* a_Out)
 {
-#if GRID_KERNEL_HAS_AVX2
+#if KERNEL_HAS_AVX2
     if (a_Kernel == cValueNoise::eGridKernel::Avx2)
     {
         InterpolateLayerGridAvx2(a_Xs, a_Ys, a_Offset, a_Out);

@@ -14,6 +14,7 @@
 // that is at least the search start (16 cell edges squared, below 2^30) never counts, and any such
 // value is as good as any other, so wrapped differences of 2^15 or more stand for "too far".
 
+#include "noise/KernelVersions.h"
 #include "noise/VoronoiCellGrid.h"
 
 #include "support/WrappingMath.h"
@@ -26,17 +27,8 @@
 namespace
 {
 
-// The kernel is compiled twice, plainly and for AVX2, and chosen at run time as the noise grid
-// kernels are; integer operations give the same results at any width.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define CELL_KERNEL_HAS_AVX2 1
-#define CELL_KERNEL_AVX2 __attribute__((target("avx2")))
-// The parts are inlined into each version, to be vectorised as wide as that one.
-#define CELL_KERNEL_PART __attribute__((always_inline)) inline
-#else
-#define CELL_KERNEL_HAS_AVX2 0
-#define CELL_KERNEL_PART inline
-#endif
+// The kernel is built plainly and for AVX2 (noise/KernelVersions.h) and chosen at run time as the
+// noise grid kernels are; integer operations give the same results at any width.
 
 /** Positions searched together. */
 constexpr int kBlock = 64;
@@ -77,12 +69,12 @@ public:
             static_cast<std::uint32_t>(((std::uint64_t{1} << m_Shift) + a_Divisor - 1) / a_Divisor);
     }
 
-    CELL_KERNEL_PART std::uint32_t Quotient(std::uint32_t a_Value) const
+    KERNEL_PART std::uint32_t Quotient(std::uint32_t a_Value) const
     {
         return static_cast<std::uint32_t>((std::uint64_t{a_Value} * m_Multiplier) >> m_Shift);
     }
 
-    CELL_KERNEL_PART std::uint32_t Remainder(std::uint32_t a_Value) const
+    KERNEL_PART std::uint32_t Remainder(std::uint32_t a_Value) const
     {
         return a_Value - Quotient(a_Value) * m_Divisor;
     }
@@ -105,7 +97,7 @@ struct sScatteredCells
 };
 
 /** The truncating quotient a_Coord / cell size. */
-CELL_KERNEL_PART int CellOf(int a_Coord, const cSmallDivisor& a_Divisor)
+KERNEL_PART int CellOf(int a_Coord, const cSmallDivisor& a_Divisor)
 {
     // The magnitude of the least int is 2^31, still in the divisor's range.
     const std::uint32_t magnitude =
@@ -117,7 +109,7 @@ CELL_KERNEL_PART int CellOf(int a_Coord, const cSmallDivisor& a_Divisor)
 /** The window index (0 or 1) of the first of the three columns of cells measured for all positions:
 the box of the position's own cell holds it unless it is negative and off the box's origin, then the
 box below does. */
-CELL_KERNEL_PART int FirstInner(int a_Coord, int a_Cell, int a_CellSize)
+KERNEL_PART int FirstInner(int a_Coord, int a_Cell, int a_CellSize)
 {
     // 1 less the sign bit of the remainder, in arithmetic that vectorises.
     const auto remainder = static_cast<std::uint32_t>(WrapSub(a_Coord, WrapMul(a_Cell, a_CellSize)));
@@ -126,7 +118,7 @@ CELL_KERNEL_PART int FirstInner(int a_Coord, int a_Cell, int a_CellSize)
 
 /** The least squared distance along one axis from a_Coord to any point of cell a_Cell, as the
 wrapped differences give it; 0 where they could jump inside the box, kFar from kFar on. */
-CELL_KERNEL_PART std::uint32_t AxisBound(int a_Coord, int a_Cell, int a_CellSize)
+KERNEL_PART std::uint32_t AxisBound(int a_Coord, int a_Cell, int a_CellSize)
 {
     // One comparison per select, which the compiler vectorises where it does not combined conditions.
     const int low = WrapSub(WrapMul(a_Cell, a_CellSize), a_Coord);
@@ -144,7 +136,7 @@ CELL_KERNEL_PART std::uint32_t AxisBound(int a_Coord, int a_Cell, int a_CellSize
 
 /** The squared length of the wrapped difference (a_DX, a_DZ), exact where both parts are below 2^15 in
 magnitude (as ExactSquaredDistance gives it), otherwise kFar or more. */
-CELL_KERNEL_PART std::uint32_t NearSquaredLength(int a_DX, int a_DZ)
+KERNEL_PART std::uint32_t NearSquaredLength(int a_DX, int a_DZ)
 {
     // The magnitude of the least int is 2^31, beyond 2^15 as it must be.
     const std::uint32_t absX =
@@ -155,15 +147,14 @@ CELL_KERNEL_PART std::uint32_t NearSquaredLength(int a_DX, int a_DZ)
 }
 
 /** ExactSquaredDistance where both wrapped differences are below 2^15, otherwise kFar or more. */
-CELL_KERNEL_PART std::uint32_t NearSquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
+KERNEL_PART std::uint32_t NearSquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)
 {
     return NearSquaredLength(WrapSub(a_X1, a_X2), WrapSub(a_Z1, a_Z2));
 }
 
 /** The jitter of a cell's point along one axis, the offset from the cell's origin that a_Noise hashes, as
 cVoronoiCellGrid::GetCellPoint gives it. */
-CELL_KERNEL_PART int Jitter(const sScatteredCells& a_Cells, const cValueNoise& a_Noise, int a_CellX,
-                            int a_CellZ)
+KERNEL_PART int Jitter(const sScatteredCells& a_Cells, const cValueNoise& a_Noise, int a_CellX, int a_CellZ)
 {
     const auto hash = static_cast<std::uint32_t>(a_Noise.HashInt2D(a_CellX, a_CellZ));
     return static_cast<int>(a_Cells.m_Divisor.Remainder(hash / 8));
@@ -171,8 +162,8 @@ CELL_KERNEL_PART int Jitter(const sScatteredCells& a_Cells, const cValueNoise& a
 
 /** One coordinate of the point of cell (a_CellX, a_CellZ): the cell's origin on the axis of a_Cell
 plus the jitter that a_Noise hashes. */
-CELL_KERNEL_PART int PointCoord(const sScatteredCells& a_Cells, const cValueNoise& a_Noise, int a_Cell,
-                                int a_CellX, int a_CellZ)
+KERNEL_PART int PointCoord(const sScatteredCells& a_Cells, const cValueNoise& a_Noise, int a_Cell,
+                           int a_CellX, int a_CellZ)
 {
     return WrapAdd(WrapMul(a_Cell, a_Cells.m_CellSize), Jitter(a_Cells, a_Noise, a_CellX, a_CellZ));
 }
@@ -189,7 +180,7 @@ struct sFound
     (the smaller window index) wins; with tInOrder the cells come in that order, so a later one wins
     only when it is nearer. */
     template <bool tDistances, bool tInOrder>
-    CELL_KERNEL_PART void Take(std::uint32_t a_Dist, int a_Index)
+    KERNEL_PART void Take(std::uint32_t a_Dist, int a_Index)
     {
         if (tDistances)
         {
@@ -227,9 +218,8 @@ struct sBlockState
 /** One axis of StartBlock: the first inner cell along it, its window index, the least bound of the
 window's cells outside the inner three, the step towards the nearer neighbour of the box holding the
 position and the least bound of the inner cell on the other side. */
-CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coords, int* a_FirstCells,
-                                int* a_FirstInner, std::uint32_t* a_Outer, int* a_Steps,
-                                std::uint32_t* a_FarSide)
+KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coords, int* a_FirstCells,
+                           int* a_FirstInner, std::uint32_t* a_Outer, int* a_Steps, std::uint32_t* a_FarSide)
 {
     // The quotients in a loop of their own, which the compiler vectorises more readily.
     int cells[kBlock];
@@ -272,7 +262,7 @@ CELL_KERNEL_PART void StartAxis(const sScatteredCells& a_Cells, const int* a_Coo
 }
 
 /** The positions' inner 3 x 3, where it lies in the window, and the least bound of the cells outside. */
-CELL_KERNEL_PART void StartBlock(const sScatteredCells& a_Cells, sBlockState& a_State)
+KERNEL_PART void StartBlock(const sScatteredCells& a_Cells, sBlockState& a_State)
 {
     int firstX[kBlock];
     int firstZ[kBlock];
@@ -292,7 +282,7 @@ CELL_KERNEL_PART void StartBlock(const sScatteredCells& a_Cells, sBlockState& a_
 
 /** Measures the inner 3 x 3 cells for every position of the block. */
 template <bool tDistances>
-CELL_KERNEL_PART void MeasureInner(const sScatteredCells& a_Cells, sBlockState& a_State)
+KERNEL_PART void MeasureInner(const sScatteredCells& a_Cells, sBlockState& a_State)
 {
     const int size = a_Cells.m_CellSize;
     for (int k = 0; k < kBlock; k++)
@@ -354,8 +344,8 @@ constexpr sFrameCell kFarCells[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {1, -1}
 /** Measures the frame cells a_FrameCells for the first a_Count frames, taking the nearest without the
 distances. The cells come after others in no particular window order, so ties go by window index. */
 template <std::size_t tCellCount>
-CELL_KERNEL_PART void MeasureFrameCells(const sScatteredCells& a_Cells, sFrames& a_Frames, int a_Count,
-                                        const sFrameCell (&a_FrameCells)[tCellCount])
+KERNEL_PART void MeasureFrameCells(const sScatteredCells& a_Cells, sFrames& a_Frames, int a_Count,
+                                   const sFrameCell (&a_FrameCells)[tCellCount])
 {
     const int size = a_Cells.m_CellSize;
     for (int k = 0; k < a_Count; k++)
@@ -384,7 +374,7 @@ CELL_KERNEL_PART void MeasureFrameCells(const sScatteredCells& a_Cells, sFrames&
 
 /** Measures the box, its nearer neighbours and the cell between them for every frame, where the
 nearest point mostly lies. Taken from their low corner on, the four come in window order. */
-CELL_KERNEL_PART void MeasureNearCells(const sScatteredCells& a_Cells, sFrames& a_Frames)
+KERNEL_PART void MeasureNearCells(const sScatteredCells& a_Cells, sFrames& a_Frames)
 {
     const int size = a_Cells.m_CellSize;
     for (int k = 0; k < kBlock; k++)
@@ -420,7 +410,7 @@ CELL_KERNEL_PART void MeasureNearCells(const sScatteredCells& a_Cells, sFrames& 
 
 /** MeasureInner without the distances: first the near cells for every position, then the far ones for
 the positions where one of those may still be as near as the nearest found. */
-CELL_KERNEL_PART void MeasureInnerNearFirst(const sScatteredCells& a_Cells, sBlockState& a_State)
+KERNEL_PART void MeasureInnerNearFirst(const sScatteredCells& a_Cells, sBlockState& a_State)
 {
     // The box is the middle of the inner 3 x 3.
     sFrames frames;
@@ -515,15 +505,15 @@ void MeasureOuter(const sScatteredCells& a_Cells, sBlockState& a_State, int a_K)
 }
 
 /** a_Index / 5 for window indices 0 .. 24, in a multiplication that vectorises. */
-CELL_KERNEL_PART int WindowRow(int a_Index)
+KERNEL_PART int WindowRow(int a_Index)
 {
     return static_cast<int>((static_cast<std::uint32_t>(a_Index) * 205u) >> 10);
 }
 
 /** Searches a_Count (1 .. kBlock) positions; the distances only with tDistances. */
 template <bool tDistances>
-CELL_KERNEL_PART void SearchBlock(const sScatteredCells& a_Cells, const int* a_Xs, const int* a_Zs,
-                                  int a_Count, int* a_Values, int* a_MinDist1, int* a_MinDist2)
+KERNEL_PART void SearchBlock(const sScatteredCells& a_Cells, const int* a_Xs, const int* a_Zs, int a_Count,
+                             int* a_Values, int* a_MinDist1, int* a_MinDist2)
 {
     sBlockState state;
     // A short block is filled up with its first position, so that every loop runs the whole block.
@@ -578,8 +568,8 @@ CELL_KERNEL_PART void SearchBlock(const sScatteredCells& a_Cells, const int* a_X
 }
 
 /** The positions in blocks. */
-CELL_KERNEL_PART void SearchScattered(const sScatteredCells& a_Cells, const int* a_Xs, const int* a_Zs,
-                                      std::size_t a_Count, int* a_Values, int* a_MinDist1, int* a_MinDist2)
+KERNEL_PART void SearchScattered(const sScatteredCells& a_Cells, const int* a_Xs, const int* a_Zs,
+                                 std::size_t a_Count, int* a_Values, int* a_MinDist1, int* a_MinDist2)
 {
     for (std::size_t first = 0; first < a_Count; first += kBlock)
     {
@@ -603,10 +593,9 @@ void SearchScatteredPlain(const sScatteredCells& a_Cells, const int* a_Xs, const
     SearchScattered(a_Cells, a_Xs, a_Zs, a_Count, a_Values, a_MinDist1, a_MinDist2);
 }
 
-#if CELL_KERNEL_HAS_AVX2
-CELL_KERNEL_AVX2 void SearchScatteredAvx2(const sScatteredCells& a_Cells, const int* a_Xs, const int* a_Zs,
-                                          std::size_t a_Count, int* a_Values, int* a_MinDist1,
-                                          int* a_MinDist2)
+#if KERNEL_HAS_AVX2
+KERNEL_AVX2 void SearchScatteredAvx2(const sScatteredCells& a_Cells, const int* a_Xs, const int* a_Zs,
+                                     std::size_t a_Count, int* a_Values, int* a_MinDist1, int* a_MinDist2)
 {
     SearchScattered(a_Cells, a_Xs, a_Zs, a_Count, a_Values, a_MinDist1, a_MinDist2);
 }
@@ -635,7 +624,7 @@ void cVoronoiCellGrid::GetValuesAtScattered(cValueNoise::eGridKernel a_Kernel, c
                                 m_CellSize,
                                 cSmallDivisor(static_cast<std::uint32_t>(m_CellSize)),
                                 static_cast<std::uint32_t>(SearchStart())};
-#if CELL_KERNEL_HAS_AVX2
+#if KERNEL_HAS_AVX2
     if (a_Kernel == cValueNoise::eGridKernel::Avx2)
     {
         SearchScatteredAvx2(cells, a_Xs, a_Zs, a_Count, a_Values, a_MinDist1, a_MinDist2);
