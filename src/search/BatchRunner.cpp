@@ -5,23 +5,9 @@
 namespace search
 {
 
-BatchRunner::BatchRunner(std::size_t a_Workers) : m_Workers(a_Workers < 1 ? 1 : a_Workers)
+BatchRunner::BatchRunner(std::size_t a_Workers)
+    : m_Workers(a_Workers < 1 ? 1 : a_Workers), m_OnCaller(m_Workers == 1)
 {
-    if (m_Workers == 1)
-    {
-        return;
-    }
-    for (std::size_t worker = 0; worker < m_Workers; ++worker)
-    {
-        try
-        {
-            m_Threads.emplace_back([this, worker] { serve(worker); });
-        }
-        catch (const std::system_error&)
-        {
-            break; // the threads already running share all units; with none, the caller runs them
-        }
-    }
 }
 
 BatchRunner::~BatchRunner()
@@ -37,22 +23,47 @@ BatchRunner::~BatchRunner()
     }
 }
 
+void BatchRunner::startThreads()
+{
+    m_ThreadsStarted = true;
+    m_Threads.reserve(m_Workers);
+    for (std::size_t worker = 0; worker < m_Workers; ++worker)
+    {
+        try
+        {
+            m_Threads.emplace_back([this, worker] { serve(worker); });
+        }
+        catch (const std::system_error&)
+        {
+            break; // the threads already running share all units; with none, the caller runs them
+        }
+    }
+    if (m_Threads.empty())
+    {
+        m_OnCaller.store(true, std::memory_order_relaxed);
+    }
+}
+
 void BatchRunner::run(std::size_t a_Units, const Work& a_Work, const std::function<void()>& a_Waiting,
                       std::chrono::milliseconds a_Interval)
 {
-    if (m_Threads.empty())
-    {
-        for (std::size_t unit = 0; unit < a_Units; ++unit)
-        {
-            a_Work(unit, 0);
-        }
-        return;
-    }
     std::unique_lock<std::mutex> guard(m_Lock);
     m_Work = &a_Work;
     m_Units = a_Units;
     m_NextUnit = 0;
-    ++m_Batch;
+    if (!m_ThreadsStarted && !runsOnCaller())
+    {
+        // Each new thread finds the batch waiting; the lock must be free for it to take a unit.
+        guard.unlock();
+        startThreads();
+        guard.lock();
+    }
+    if (runsOnCaller())
+    {
+        runOnCaller(guard);
+        m_Work = nullptr;
+        return;
+    }
     m_Changed.notify_all();
     // The calling thread only waits, so that no worker shares a processor with it.
     while (
@@ -66,6 +77,17 @@ void BatchRunner::run(std::size_t a_Units, const Work& a_Work, const std::functi
         }
     }
     m_Work = nullptr;
+}
+
+void BatchRunner::runOnCaller(std::unique_lock<std::mutex>& a_Guard)
+{
+    a_Guard.unlock();
+    for (std::size_t unit = 0; unit < m_Units; ++unit)
+    {
+        (*m_Work)(unit, 0);
+    }
+    a_Guard.lock();
+    m_NextUnit = m_Units;
 }
 
 void BatchRunner::serve(std::size_t a_Worker)
