@@ -47,9 +47,11 @@ def check_tiles(cluster, work, program):
     difference = folder_differences(expected, output)
     if difference:
         return "the cluster's folder differs from the one-machine run:\n" + difference
-    # Tasks that fail: the submission says so.
-    if submit_and_wait(cluster, [os.path.join(DEPLOY_DIR, "slurm", "submit-tiles"), "--tasks", "2", "--wait", "--",
-                                 example_world(), "-o", os.path.join(work, "failed map")], "/bin/false"):
+    # Tasks that fail: the submission says so. Their logs go to the test's folder too, not to the
+    # current one, which is the source tree.
+    if submit_and_wait(cluster, [os.path.join(DEPLOY_DIR, "slurm", "submit-tiles"), "--tasks", "2", "--logs",
+                                 os.path.join(work, "failed logs"), "--wait", "--", example_world(), "-o",
+                                 os.path.join(work, "failed map")], "/bin/false"):
         return "submit-tiles --wait succeeded although every task failed"
     return None
 
