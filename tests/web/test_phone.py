@@ -9,6 +9,8 @@ import subprocess
 import time
 import unittest
 
+from selenium.common.exceptions import TimeoutException
+
 from browsertest import BIOMEMAP, ServedMapTestCase, catalogue, colour_text, example_world, origin_for_centre
 
 PHONE = (390, 844)
@@ -103,8 +105,24 @@ class PhoneTest(ServedMapTestCase):
         self.assertControlsUncovered("search result")
         browser.screenshot("phone-find")
 
+    # The input events the page receives, kept for the message of a failed tap.
+    RECORD_INPUT = """
+        window.recordedInput = [];
+        for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'mousemove', 'click',
+                            'contextmenu']) {
+            document.addEventListener(type, (event) => window.recordedInput.push(
+                [Math.round(performance.now()), type, event.pointerType || '', event.clientX, event.clientY]), true);
+        }"""
+
+    def input_report(self):
+        """What the page received and shows, for the message of a failed tap."""
+        return "input events (ms, type, pointer, x, y): %s; menu open: %s" % (
+            self.browser.script("return window.recordedInput.slice(-20)"),
+            self.browser.box(".context-menu") is not None)
+
     def test_tap_shows_the_readout_of_the_tapped_block_with_a_mark(self):
         browser = self.browser
+        browser.script(self.RECORD_INPUT)
         origin = origin_for_centre(0, 0, 0, PHONE[0], PHONE[1])
         for px, py in [(200, 420), (120, 600), (300, 300)]:
             x, z = origin[0] + px, origin[1] + py
@@ -115,7 +133,10 @@ class PhoneTest(ServedMapTestCase):
                 wanted = ("X %d  Z %d" % (x, z), "%s (%d) %s" % (name, biome, colour_text(colour)))
                 browser.wait_for(lambda: (self.text("cursor-block"), self.text("cursor-name")) == wanted, str(wanted))
                 # The mark is placed by the tap's click, which a busy browser may deliver after the readout.
-                browser.wait_for(lambda: browser.box(".tap-mark") is not None, "the tap's mark")
+                try:
+                    browser.wait_for(lambda: browser.box(".tap-mark") is not None, "the tap's mark")
+                except TimeoutException:
+                    self.fail("no mark after the tap at %d, %d; %s" % (px, py, self.input_report()))
                 mark = browser.box(".tap-mark")
                 self.assertAlmostEqual((mark[0] + mark[2]) / 2, px + 0.5, delta=1)
                 self.assertAlmostEqual((mark[1] + mark[3]) / 2, py + 0.5, delta=1)
