@@ -25,7 +25,7 @@ class BiomesCommand : public CommandWith<BiomesOptions>
 {
 public:
     explicit BiomesCommand(const CommandContext&)
-        : CommandWith("biomemap biomes [OPTIONS]",
+        : CommandWith("biomes", "biomemap biomes [OPTIONS]",
                       "Lists the biome catalogue, one line per biome id in ascending order: the id, the\n"
                       "colour the map paints it in as #RRGGBB, and its names (some ids have two).\n"),
           m_Palette(m_Syntax.palette("the palette of the colours"))

@@ -38,7 +38,7 @@ protected:
     virtual const void* optionsData() const = 0;
 };
 
-/** A command with options of type Options, in m_Options, and a syntax in m_Syntax. */
+/** A command named a_Name with options of type Options, in m_Options, and a syntax in m_Syntax. */
 template <typename Options>
 class CommandWith : public Command
 {
@@ -46,9 +46,18 @@ public:
     CommandSyntax& syntax() override { return m_Syntax; }
 
 protected:
-    CommandWith(const std::string& a_Synopsis, const std::string& a_Description)
-        : m_Syntax(a_Synopsis, a_Description)
+    CommandWith(const char* a_Name, const std::string& a_Synopsis, const std::string& a_Description)
+        : m_Syntax(a_Synopsis, a_Description), m_Name(a_Name)
     {
+    }
+
+    /** The command's name, as its messages start "biomemap NAME: ". */
+    const char* name() const { return m_Name; }
+
+    /** Reports a_Message as the command's failure and returns a_Status. */
+    int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure) const
+    {
+        return reportFailure(a_Streams, m_Name, a_Message, a_Status);
     }
 
     const std::type_info& optionsType() const override { return typeid(Options); }
@@ -56,6 +65,9 @@ protected:
 
     CommandSyntax m_Syntax;
     Options m_Options;
+
+private:
+    const char* m_Name;
 };
 
 /** What a command is given when it is declared. */

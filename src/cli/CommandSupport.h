@@ -9,14 +9,6 @@
 #include <optional>
 #include <string>
 
-/** Writes "biomemap COMMAND: message" to the error stream and returns a_Status. */
-inline int reportFailure(const ToolStreams& a_Streams, const char* a_Command, const std::string& a_Message,
-                         int a_Status = ExitFailure)
-{
-    a_Streams.m_Err << "biomemap " << a_Command << ": " << a_Message << '\n';
-    return a_Status;
-}
-
 /**
  * Opens a command's world file: the reader's messages and the first generator's configuration
  * warnings go to the error stream as they come (the other generators' would only repeat them).

@@ -13,17 +13,12 @@
 namespace
 {
 
-int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
-{
-    return reportFailure(a_Streams, "dump", a_Message, a_Status);
-}
-
 class DumpCommand : public CommandWith<DumpOptions>
 {
 public:
     explicit DumpCommand(const CommandContext&)
         : CommandWith(
-              "biomemap dump WORLD_INI --chunks X0,Z0:X1,Z1 [OPTIONS]",
+              "dump", "biomemap dump WORLD_INI --chunks X0,Z0:X1,Z1 [OPTIONS]",
               "Writes the biome id of every block column of the chunks X0..X1 by Z0..Z1 (both\n"
               "corners included; X0 <= X1, Z0 <= Z1; at most " +
                   std::to_string(DumpRequest::MaxChunks) + " chunks, coordinates within\n" +
@@ -100,7 +95,7 @@ private:
 
 int DumpCommand::run(const ToolStreams& a_Streams) const
 {
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "dump");
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
     if (!world)
     {
         return ExitFailure;

@@ -14,11 +14,6 @@
 namespace
 {
 
-int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
-{
-    return reportFailure(a_Streams, "find", a_Message, a_Status);
-}
-
 enum class FindFormat
 {
     Text,
@@ -38,7 +33,7 @@ class FindCommand : public CommandWith<FindOptions>
 {
 public:
     explicit FindCommand(const CommandContext& a_Context)
-        : CommandWith("biomemap find WORLD_INI BIOME [OPTIONS]",
+        : CommandWith("find", "biomemap find WORLD_INI BIOME [OPTIONS]",
                       "Finds the block column nearest to --from whose biome is BIOME: a catalogue name in\n"
                       "any letter case or an id ('biomemap biomes' lists them); several, separated by\n"
                       "commas, mean any of them. The result is exact: every column closer to --from has\n"
@@ -147,7 +142,7 @@ private:
 
 int FindCommand::run(const ToolStreams& a_Streams) const
 {
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "find");
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
     if (!world)
     {
         return ExitFailure;

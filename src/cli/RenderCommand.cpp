@@ -15,16 +15,11 @@
 namespace
 {
 
-int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
-{
-    return reportFailure(a_Streams, "render", a_Message, a_Status);
-}
-
 class RenderCommand : public CommandWith<RenderOptions>
 {
 public:
     explicit RenderCommand(const CommandContext& a_Context)
-        : CommandWith("biomemap render WORLD_INI -o OUT.png [OPTIONS]",
+        : CommandWith("render", "biomemap render WORLD_INI -o OUT.png [OPTIONS]",
                       "Draws the biome map that WORLD_INI configures as a PNG picture, one pixel per\n"
                       "sampled block column, each biome in the viewer's colour. With the default size,\n"
                       "centre and scale the picture is exactly what the viewer shows once every chunk\n"
@@ -120,7 +115,7 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
     {
         return fail(a_Streams, error, ExitUsage);
     }
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "render");
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
     if (!world)
     {
         return ExitFailure;

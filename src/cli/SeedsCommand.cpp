@@ -97,7 +97,8 @@ class SeedsCommand : public CommandWith<SeedsOptions>
 {
 public:
     explicit SeedsCommand(const CommandContext& a_Context)
-        : CommandWith("biomemap seeds WORLD_INI --seeds A:B --where COND [--where COND ...]\n"
+        : CommandWith("seeds",
+                      "biomemap seeds WORLD_INI --seeds A:B --where COND [--where COND ...]\n"
                       "                      [OPTIONS]",
                       "Lists the seeds from A to B (both included) whose worlds, with the file's other\n"
                       "settings, meet every condition, in ascending order with what shows it:\n"
@@ -198,7 +199,7 @@ private:
 
 int SeedsCommand::run(const ToolStreams& a_Streams) const
 {
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, "seeds");
+    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
     if (!world)
     {
         return ExitFailure;

@@ -31,7 +31,7 @@ class ServeCommand : public CommandWith<ServeOptions>
 {
 public:
     explicit ServeCommand(const CommandContext& a_Context)
-        : CommandWith("biomemap serve WORLD_INI [OPTIONS]",
+        : CommandWith("serve", "biomemap serve WORLD_INI [OPTIONS]",
                       "Serves a live web map of the world that WORLD_INI configures over HTTP until it\n"
                       "is stopped with Ctrl+C (SIGINT) or SIGTERM. Open the address it prints in a\n"
                       "browser: drag and zoom the map, point at a block to see its biome, and edit the\n"
@@ -102,7 +102,7 @@ int ServeCommand::run(const ToolStreams& a_Streams) const
         std::string error;
         if (!server.start(error))
         {
-            status = reportFailure(a_Streams, "serve", error, ExitFailure);
+            status = fail(a_Streams, error);
         }
         else
         {

@@ -26,11 +26,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-int fail(const ToolStreams& a_Streams, const std::string& a_Message, int a_Status = ExitFailure)
-{
-    return reportFailure(a_Streams, "tiles", a_Message, a_Status);
-}
-
 /** Where the files of a static map go: the page at the top, tile (X, Y) of zoom Z at tiles/0/Z/X/Y.png. */
 class PyramidFolder
 {
@@ -135,7 +130,8 @@ class TilesCommand : public CommandWith<TilesOptions>
 {
 public:
     explicit TilesCommand(const CommandContext& a_Context)
-        : CommandWith("biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX\n"
+        : CommandWith("tiles",
+                      "biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX\n"
                       "                      [OPTIONS]",
                       "Writes the web map of the blocks X0..X1 by Z0..Z1 (both corners included) as a\n"
                       "folder of static files that any web server can host: the page DIR/index.html\n"

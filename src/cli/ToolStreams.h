@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 /** Where the tool writes: results to m_Out, messages, warnings and progress to m_Err. */
 struct ToolStreams
@@ -17,3 +18,11 @@ enum ExitStatus : int
     ExitFailure = 1, ///< a file could not be read or written
     ExitUsage = 2,   ///< the command line was not understood
 };
+
+/** Writes "biomemap COMMAND: message" to the error stream and returns a_Status. */
+inline int reportFailure(const ToolStreams& a_Streams, const char* a_Command, const std::string& a_Message,
+                         int a_Status = ExitFailure)
+{
+    a_Streams.m_Err << "biomemap " << a_Command << ": " << a_Message << '\n';
+    return a_Status;
+}
