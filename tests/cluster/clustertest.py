@@ -42,12 +42,6 @@ def skip(reason):
     raise SystemExit(SKIP_STATUS)
 
 
-def has_seeds_command():
-    """Whether this biomemap has the `seeds` command yet."""
-    return subprocess.run([BIOMEMAP, "seeds", "--help"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0
-
-
 def stop_on_sigterm():
     """Turns SIGTERM (a CTest time-out, say) into SystemExit, so that every finally block runs."""
     def handler(number, frame):
@@ -155,9 +149,9 @@ def unsharded_seeds(extra=(), program=None):
 
 SEEDS_STAND_IN = """\
 #!/usr/bin/python3
-# Stands in for biomemap where its seeds command is missing: prints the seeds A..B of --seeds that
-# are multiples of 7, of the shard I/N of --shard (seeds A + I, A + I + N, ...), in ascending order,
-# at most --limit of them.
+# Stands in for biomemap seeds with an output that is easy to predict: prints the seeds A..B of
+# --seeds that are multiples of 7, of the shard I/N of --shard (seeds A + I, A + I + N, ...), in
+# ascending order, at most --limit of them.
 import json, sys
 arguments = sys.argv[1:]
 if arguments[:1] != ["seeds"]:

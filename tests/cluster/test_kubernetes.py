@@ -289,14 +289,13 @@ class PodsRunHereTest(unittest.TestCase):
         with open(os.path.join(self.results, "seeds.txt"), "rb") as merged:
             self.assertEqual(merged.read(), clustertest.unsharded_seeds(program=os.path.join(self.bin, "biomemap")))
 
-    @unittest.skipUnless(clustertest.has_seeds_command(), "this biomemap has no seeds command yet")
     def test_the_seed_pods_and_the_merge_give_the_whole_list(self):
         link = os.path.join(self.folder, "real")
         os.symlink(os.path.realpath(os.path.join(self.bin, "biomemap")), link)
         self.check_seed_pods(link)
 
     def test_the_seed_pods_and_the_merge_give_the_whole_list_of_a_stand_in(self):
-        # The pods' script, the part names and the merge, whether or not biomemap has seeds yet.
+        # The pods' script, the part names and the merge, on a search whose output is known.
         os.mkdir(os.path.join(self.folder, "stand-in"))
         self.check_seed_pods(clustertest.seeds_stand_in(os.path.join(self.folder, "stand-in")))
 

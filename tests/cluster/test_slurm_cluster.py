@@ -4,8 +4,7 @@ over the whole range, byte for byte.
 
 Usage: test_slurm_cluster.py tiles|seeds
 Needs root for the daemons; exits with status 77 (skipped) when not root or when a program is
-missing. While biomemap has no seeds command, the seed arrays run a stand-in for it and the test
-exits with 77 after them.
+missing.
 """
 
 import os
@@ -100,11 +99,7 @@ def main():
     # The daemons' folder has no space (Slurm's configuration cannot quote one); the jobs' has.
     daemons = tempfile.mkdtemp(prefix="biomemap-slurm-")
     work = clustertest.temporary_folder("biomemap slurm work")
-    # Until biomemap has its seeds command, the arrays run a stand-in for it, and the test then
-    # reports itself skipped: the scripts are tested on the cluster, the real search is not.
     program = clustertest.BIOMEMAP
-    if part == "seeds" and not clustertest.has_seeds_command():
-        program = clustertest.seeds_stand_in(work)
     try:
         with SlurmCluster(daemons, cpus=TASKS) as cluster:
             print("cluster up after %.1f s" % (time.monotonic() - started), flush=True)
@@ -122,8 +117,6 @@ def main():
         remove_folder(daemons)
         remove_folder(work)
     print("passed in %.1f s" % (time.monotonic() - started))
-    if program != clustertest.BIOMEMAP:
-        skip("this biomemap has no seeds command yet: the arrays ran a stand-in for it, and passed")
     return 0
 
 

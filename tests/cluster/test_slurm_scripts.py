@@ -317,7 +317,6 @@ class RealShardsTest(ScriptTestCase):
                 with open(self.path("merged"), "rb") as merged:
                     self.assertEqual(merged.read(), expected)
 
-    @unittest.skipUnless(clustertest.has_seeds_command(), "this biomemap has no seeds command yet")
     def test_seed_shards_merge_into_the_whole_list(self):
         self.check_seed_shards(clustertest.BIOMEMAP)
 
