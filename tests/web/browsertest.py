@@ -72,12 +72,6 @@ def write_world(path, seed=None, source=None, text=None):
 
 
 @functools.lru_cache(maxsize=None)
-def tool_has_palettes():
-    """Whether the tool draws in more than one palette (`render --palette`)."""
-    help_text = subprocess.run([BIOMEMAP, "render", "--help"], capture_output=True, text=True).stdout
-    return "--palette" in help_text
-
-
 def natural(colour):
     """The natural palette's colour of a classic colour: its red and blue swapped."""
     return (colour[2], colour[1], colour[0])

@@ -7,7 +7,7 @@ import re
 import unittest
 
 from browsertest import (ServedMapTestCase, World, catalogue, colour_text, differences, natural, origin_for_centre,
-                         tool_has_palettes, uncovered)
+                         uncovered)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -51,7 +51,6 @@ class MapToolsTest(ServedMapTestCase):
 
     # -- palette --------------------------------------------------------------------------------
 
-    @unittest.skipUnless(tool_has_palettes(), "the tool has no natural palette yet")
     def test_natural_palette_tiles_legend_readout_and_save(self):
         browser = self.browser
         natural_world = World(self.world.ini, "natural")

@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 from browsertest import (BIOMEMAP, SCREENSHOT_DIR, Browser, StaticServer, World, catalogue, colour_text,
-                         differences, example_world, origin_for_centre, tool_has_palettes)
+                         differences, example_world, origin_for_centre)
 from selenium.webdriver.common.action_chains import ActionChains
 
 WIDTH, HEIGHT = 800, 520
@@ -101,7 +101,6 @@ class StaticMapTest(unittest.TestCase):
                          "MultiStepMap · seed 12")
 
 
-@unittest.skipUnless(tool_has_palettes(), "the tool has no natural palette yet")
 class StaticNaturalMapTest(unittest.TestCase):
     """A folder written with --palette natural shows, reads and names the natural colours."""
 
