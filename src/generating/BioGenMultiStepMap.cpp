@@ -310,32 +310,19 @@ void cBioGenMultiStepMap::SetOceanWindow(int a_CellX, int a_CellZ, sOceanCells& 
 
 void cBioGenMultiStepMap::ComputeOceanCells(int a_CellX, int a_CellZ, sOceanCells& a_Cells) const
 {
-    const int cellSize = m_OceanCellSize;
-    const int seedX = m_CellPointSeedX;
-    const int seedZ = m_CellPointSeedZ;
-    const int seedKind = m_CellKindSeed;
     SetOceanWindow(a_CellX, a_CellZ, a_Cells);
-
-    // The coefficients spread neighbouring cells over unrelated hash inputs.
+    // Row i of the window, its cells along Z, lies at OceanCellIndex(i, 0) onwards.
     constexpr int Reach = sOceanCells::Span / 2;
+    int cellZs[sOceanCells::Span];
+    for (int j = 0; j < sOceanCells::Span; j++)
+    {
+        cellZs[j] = WrapAdd(a_CellZ, j - Reach);
+    }
     for (int i = 0; i < sOceanCells::Span; i++)
     {
-        const int cellX = WrapAdd(a_CellX, i - Reach);
-        for (int j = 0; j < sOceanCells::Span; j++)
-        {
-            const int cellZ = WrapAdd(a_CellZ, j - Reach);
-            const int hashX =
-                cValueNoise::HashInt(WrapAdd(WrapAdd(seedX, WrapMul(cellZ, 5073)), WrapMul(cellX, 913)));
-            const int hashZ =
-                cValueNoise::HashInt(WrapAdd(WrapAdd(seedZ, WrapMul(cellZ, 2337)), WrapMul(cellX, 1825)));
-            const int hashKind =
-                cValueNoise::HashInt(WrapAdd(WrapAdd(seedKind, WrapMul(cellZ, 3192)), WrapMul(cellX, 58)));
-
-            const int cell = OceanCellIndex(i, j);
-            a_Cells.m_PointX[cell] = WrapAdd(WrapMul(cellX, cellSize), (hashX >> 3) % cellSize);
-            a_Cells.m_PointZ[cell] = WrapAdd(WrapMul(cellZ, cellSize), (hashZ >> 3) % cellSize);
-            a_Cells.m_Kind[cell] = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
-        }
+        const int row = OceanCellIndex(i, 0);
+        ComputeOceanCellRow(WrapAdd(a_CellX, i - Reach), cellZs, sOceanCells::Span, &a_Cells.m_PointX[row],
+                            &a_Cells.m_PointZ[row], &a_Cells.m_Kind[row]);
     }
 }
 
@@ -462,26 +449,15 @@ void cBioGenMultiStepMap::ComputeOceanCell(int a_CellX, int a_CellZ, int& a_Poin
                                            BiomeType& a_Kind) const
 {
     // One cell of ComputeOceanCells, for callers that gather the cells of many windows.
-    const int cellSize = m_OceanCellSize;
-    const int seedX = m_CellPointSeedX;
-    const int seedZ = m_CellPointSeedZ;
-    const int seedKind = m_CellKindSeed;
-    const int hashX =
-        cValueNoise::HashInt(WrapAdd(WrapAdd(seedX, WrapMul(a_CellZ, 5073)), WrapMul(a_CellX, 913)));
-    const int hashZ =
-        cValueNoise::HashInt(WrapAdd(WrapAdd(seedZ, WrapMul(a_CellZ, 2337)), WrapMul(a_CellX, 1825)));
-    const int hashKind =
-        cValueNoise::HashInt(WrapAdd(WrapAdd(seedKind, WrapMul(a_CellZ, 3192)), WrapMul(a_CellX, 58)));
-    a_PointX = WrapAdd(WrapMul(a_CellX, cellSize), (hashX >> 3) % cellSize);
-    a_PointZ = WrapAdd(WrapMul(a_CellZ, cellSize), (hashZ >> 3) % cellSize);
-    a_Kind = ((hashKind / 11) % LandKindBuckets <= MaxLandBucket) ? NoBiome : biOcean;
+    ComputeOceanCellRow(a_CellX, &a_CellZ, 1, &a_PointX, &a_PointZ, &a_Kind);
 }
 
 void cBioGenMultiStepMap::ComputeOceanCellRow(int a_CellX, const int* a_CellZs, int a_Count, int* a_PointX,
                                               int* a_PointZ, BiomeType* a_Kind) const
 {
-    // ComputeOceanCell for cells (a_CellX, a_CellZs[k]), with the terms of X hoisted and the jitters'
-    // remainders by the cell size multiplied out (the hashes shifted by 3 are never negative).
+    // The coefficients spread neighbouring cells over unrelated hash inputs. The terms of X are
+    // hoisted, and the jitters' remainders by the cell size multiplied out (the hashes shifted by 3
+    // are never negative).
     const int cellSize = m_OceanCellSize;
     const cExactModulo jitter(static_cast<std::uint32_t>(cellSize));
     const int termX = WrapAdd(m_CellPointSeedX, WrapMul(a_CellX, 913));

@@ -203,6 +203,24 @@ std::array<std::uint32_t, tSpan> IslandBits(const std::array<std::uint32_t, tSpa
     return marked;
 }
 
+/** Turns the inner cells of a window's kinds that a_Marked (bits as IslandBits gives them) marks into
+mushroom islands. */
+template <int tSpan>
+void MarkIslandKinds(const std::array<std::uint32_t, tSpan>& a_Marked,
+                     std::array<BiomeType, tSpan * tSpan>& a_Kinds)
+{
+    for (int i = 1; i < tSpan - 1; i++)
+    {
+        for (int j = 1; j < tSpan - 1; j++)
+        {
+            if ((a_Marked[i] & (1u << j)) != 0)
+            {
+                a_Kinds[tSpan * i + j] = biMushroomIsland;
+            }
+        }
+    }
+}
+
 } // namespace
 
 /**
@@ -305,17 +323,7 @@ private:
     /** Marks the islands of the window from its rows of ocean bits. */
     void MarkIslandBits(const std::array<std::uint32_t, Span>& a_Ocean)
     {
-        const std::array<std::uint32_t, Span> marked = IslandBits<Span>(a_Ocean);
-        for (int i = 1; i < Span - 1; i++)
-        {
-            for (int j = 1; j < Span - 1; j++)
-            {
-                if ((marked[i] & (1u << j)) != 0)
-                {
-                    m_Cells.m_Kind[Span * i + j] = biMushroomIsland;
-                }
-            }
-        }
+        MarkIslandKinds<Span>(IslandBits<Span>(a_Ocean), m_Cells.m_Kind);
     }
 
     /** Cell (a_CellX, a_CellZ), from the cache or computed into it. */
@@ -453,17 +461,7 @@ public:
             std::copy_n(&m_PointZ[row], Span, &a_Cells.m_PointZ[Span * i]);
             std::copy_n(&m_Kind[row], Span, &a_Cells.m_Kind[Span * i]);
         }
-        const std::array<std::uint32_t, Span> marked = IslandBits<Span>(OceanRows(corner));
-        for (int i = 1; i < Span - 1; i++)
-        {
-            for (int j = 1; j < Span - 1; j++)
-            {
-                if ((marked[i] & (1u << j)) != 0)
-                {
-                    a_Cells.m_Kind[Span * i + j] = biMushroomIsland;
-                }
-            }
-        }
+        MarkIslandKinds<Span>(IslandBits<Span>(OceanRows(corner)), a_Cells.m_Kind);
     }
 
     /** NearestCellBiome at (a_X, a_Z) in the window of tile column a_I on band row a_J. */

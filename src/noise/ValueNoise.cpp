@@ -77,18 +77,20 @@ inline float LatticeValueOfInput(int a_Input)
     return HashToLatticeValue(cValueNoise::HashInt(a_Input));
 }
 
-/** The cubic segment along X through the four lattice points around the one whose hash input is given. */
-inline sCubic RowSegment(int a_Input)
+/** The cubic segment along X through the four lattice points around the one whose hash input is given.
+Inlined into every kernel version, whose sample-wise loops evaluate it for many inputs at once. */
+KERNEL_PART sCubic RowSegment(std::uint32_t a_Input)
 {
-    return sCubic::Through(LatticeValueOfInput(WrapSub(a_Input, 1)), LatticeValueOfInput(a_Input),
-                           LatticeValueOfInput(WrapAdd(a_Input, 1)),
-                           LatticeValueOfInput(WrapAdd(a_Input, 2)));
+    return sCubic::Through(LatticeValueOfInput(static_cast<int>(a_Input - 1u)),
+                           LatticeValueOfInput(static_cast<int>(a_Input)),
+                           LatticeValueOfInput(static_cast<int>(a_Input + 1u)),
+                           LatticeValueOfInput(static_cast<int>(a_Input + 2u)));
 }
 
 /** Interpolates along X the four lattice points around the one whose hash input is given. */
 inline float InterpolateRow(int a_Input, float a_FractionX)
 {
-    return RowSegment(a_Input).At(a_FractionX);
+    return RowSegment(static_cast<std::uint32_t>(a_Input)).At(a_FractionX);
 }
 
 /** Interpolates along Y the four rows around the point whose hash input is given, each along X first. */
@@ -267,12 +269,7 @@ KERNEL_PART void InterpolateLayerSampleWise(const sAxisSplit& a_Xs, const sAxisS
         float* row = rows[tapY];
         for (int k = 0; k < padded; k++)
         {
-            const std::uint32_t input = inputs[k] + rowOffset;
-            const sCubic segment = sCubic::Through(LatticeValueOfInput(static_cast<int>(input - 1u)),
-                                                   LatticeValueOfInput(static_cast<int>(input)),
-                                                   LatticeValueOfInput(static_cast<int>(input + 1u)),
-                                                   LatticeValueOfInput(static_cast<int>(input + 2u)));
-            row[k] = segment.At(fractionsX[k]);
+            row[k] = RowSegment(inputs[k] + rowOffset).At(fractionsX[k]);
         }
     }
     for (int k = 0; k < padded; k++)
@@ -313,12 +310,7 @@ KERNEL_PART void InterpolateRowsSampleWise(const sAxisSplit& a_Xs, const sAxisSp
     }
     for (int k = 0; k < padded; k++)
     {
-        const std::uint32_t input = inputs[k];
-        a_Rows[k] = sCubic::Through(LatticeValueOfInput(static_cast<int>(input - 1u)),
-                                    LatticeValueOfInput(static_cast<int>(input)),
-                                    LatticeValueOfInput(static_cast<int>(input + 1u)),
-                                    LatticeValueOfInput(static_cast<int>(input + 2u)))
-                        .At(fractions[k]);
+        a_Rows[k] = RowSegment(inputs[k]).At(fractions[k]);
     }
 }
 
