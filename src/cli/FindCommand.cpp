@@ -173,12 +173,7 @@ int FindCommand::run(const ToolStreams& a_Streams) const
     std::ostream& out = a_Streams.m_Out;
     if (m_Options.m_Format == FindFormat::Json)
     {
-        out << "{\"results\": [";
-        for (std::size_t k = 0; k < outcome.m_Found.size(); ++k)
-        {
-            out << (k == 0 ? "" : ", ") << search::foundJson(outcome.m_Found[k]);
-        }
-        out << "], \"complete\": " << (outcome.m_Complete ? "true" : "false") << "}\n";
+        out << search::findOutcomeJson(outcome) << '\n';
     }
     else
     {

@@ -5,6 +5,7 @@
 #include "operations/TileOperation.h"
 #include "render/PngEncoder.h"
 #include "render/TilePicture.h"
+#include "search/SearchOutput.h"
 #include "serve/HttpReplies.h"
 #include "serve/SearchRoutes.h"
 #include "support/NumberParsing.h"
@@ -689,7 +690,7 @@ HttpReply MapServer::serveFind(const HttpRequest& a_Request)
                           [&](const search::FindProgress&) { gone = gone || !a_Send(" "); });
             if (!gone)
             {
-                a_Send(findReplyJson(*query, outcome));
+                a_Send(search::findOutcomeJson(outcome, query->m_Request.m_Search.m_MaxRadius));
             }
         },
         [this] { --m_Finds; });

@@ -125,17 +125,6 @@ std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const Search
     return query;
 }
 
-std::string findReplyJson(const FindQuery& a_Query, const search::FindOutcome& a_Outcome)
-{
-    std::string json = "{\"results\": [";
-    for (std::size_t k = 0; k < a_Outcome.m_Found.size(); ++k)
-    {
-        json += (k == 0 ? "" : ", ") + search::foundJson(a_Outcome.m_Found[k]);
-    }
-    return json + "], \"complete\": " + (a_Outcome.m_Complete ? "true" : "false") +
-           ", \"radius\": " + std::to_string(a_Query.m_Request.m_Search.m_MaxRadius) + "}";
-}
-
 std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
                                            int a_Threads, std::string& a_Reason)
 {
@@ -223,17 +212,7 @@ void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const Sear
     {
         return;
     }
-    // The first seed of the shard not checked, when a budget stopped the scan before the range's end.
-    std::string next = "null";
-    if (!outcome.m_Complete && (outcome.m_SeedsChecked < scan.shardSeedCount()))
-    {
-        next = std::to_string(static_cast<std::int64_t>(scan.m_FirstSeed) +
-                              static_cast<std::int64_t>(outcome.m_SeedsChecked));
-    }
-    a_Send(serverSentEvent("summary", "{\"checked\": " + std::to_string(outcome.m_SeedsChecked) +
-                                          ", \"matches\": " + std::to_string(outcome.m_Matches) +
-                                          ", \"complete\": " + (outcome.m_Complete ? "true" : "false") +
-                                          ", \"next\": " + next + "}"));
+    a_Send(serverSentEvent("summary", search::seedScanSummaryJson(scan, outcome)));
 }
 
 SearchStream::SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended)

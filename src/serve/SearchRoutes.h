@@ -54,9 +54,6 @@ struct FindQuery
 std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
                                        int a_Threads, std::string& a_Reason);
 
-/** {"results": [...], "complete": C, "radius": R}: the results as `find --format json` gives them. */
-std::string findReplyJson(const FindQuery& a_Query, const search::FindOutcome& a_Outcome);
-
 /**
  * Reads where (required, repeatable), seeds=A:B (default 0:2147483647), step and limit as
  * `biomemap seeds` reads its options; nothing, with the reason, when one is wrong.
