@@ -7,6 +7,7 @@
 #include "render/TilePicture.h"
 #include "search/SearchOutput.h"
 #include "serve/HttpReplies.h"
+#include "serve/QueryReader.h"
 #include "serve/SearchRoutes.h"
 #include "support/NumberParsing.h"
 #include "web/EmbeddedFiles.h"
@@ -94,33 +95,6 @@ const char* reasonForStatus(int a_Status)
     default:
         return "the request failed";
     }
-}
-
-/** The seed override of a request, if it has one; a_Bad tells whether it is malformed. */
-std::optional<int> seedOverride(const HttpRequest& a_Request, bool& a_Bad, std::string& a_Reason)
-{
-    return optionalIntParameter(a_Request, "seed", a_Bad, a_Reason);
-}
-
-/**
- * The palette that a request names (parameter "palette"), or a_Default when it names none; nothing,
- * with a_Reason saying why, when it names one that does not exist or names several.
- */
-std::optional<BiomePalette> paletteParameter(const HttpRequest& a_Request, BiomePalette a_Default,
-                                             std::string& a_Reason)
-{
-    const std::size_t given = a_Request.parameterCount("palette");
-    if (given == 0)
-    {
-        return a_Default;
-    }
-    const std::optional<BiomePalette> palette =
-        (given == 1) ? biomePaletteNamed(a_Request.parameter("palette")) : std::nullopt;
-    if (!palette)
-    {
-        a_Reason = "give at most one parameter palette, " + biomePaletteNameList();
-    }
-    return palette;
 }
 
 /** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
@@ -490,14 +464,12 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
     {
         return errorReply(400, problem);
     }
-    bool badSeed = false;
-    std::string reason;
-    const std::optional<int> seed = seedOverride(a_Request, badSeed, reason);
-    const std::optional<BiomePalette> palette =
-        badSeed ? std::nullopt : paletteParameter(a_Request, m_Options.m_Palette, reason);
-    if (badSeed || !palette)
+    std::optional<int> seed;
+    BiomePalette palette = m_Options.m_Palette;
+    QueryReader query(a_Request.m_Query);
+    if (!query.optional("seed", seed).palette(m_Options.m_Palette, palette).good())
     {
-        return errorReply(400, reason);
+        return errorReply(400, query.reason());
     }
     const std::shared_ptr<const ServedWorld> world = status().m_World;
     if (*generation != world->m_Generation)
@@ -509,7 +481,7 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
     a_Deferred = true;
     m_Tiles.request(
         world, seed, request.m_Tile,
-        [a_Later, palette = *palette](const TileService::Result& a_Result)
+        [a_Later, palette](const TileService::Result& a_Result)
         {
             if ((a_Result.m_Outcome == TileService::Outcome::Ready) && (palette != BiomePalette::Classic))
             {
@@ -551,21 +523,21 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
 
 HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
 {
-    std::string reason;
-    const std::optional<int> x = intParameter(a_Request, "x", reason);
-    const std::optional<int> z = x ? intParameter(a_Request, "z", reason) : std::nullopt;
-    bool badSeed = false;
-    const std::optional<int> seed = z ? seedOverride(a_Request, badSeed, reason) : std::nullopt;
-    const std::optional<BiomePalette> palette =
-        (z && !badSeed) ? paletteParameter(a_Request, m_Options.m_Palette, reason) : std::nullopt;
-    if (!x || !z || badSeed || !palette)
+    BiomeAtRequest request;
+    std::optional<int> seed;
+    QueryReader query(a_Request.m_Query);
+    query.required("x", request.m_X)
+        .required("z", request.m_Z)
+        .optional("seed", seed)
+        .palette(m_Options.m_Palette, request.m_Palette);
+    if (!query.good())
     {
-        return errorReply(400, reason);
+        return errorReply(400, query.reason());
     }
     BiomeAtResult result;
     {
         GeneratorLease generator(m_Generators, status().m_World, seed);
-        result = biomeAt(BiomeAtRequest{*x, *z, *palette}, generator.generator());
+        result = biomeAt(request, generator.generator());
     }
     return jsonReply(200, QJsonObject{{"x", result.m_X},
                                       {"z", result.m_Z},
@@ -576,46 +548,22 @@ HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
 
 HttpReply MapServer::serveRender(const HttpRequest& a_Request)
 {
-    std::string reason;
     RenderRequest request;
     MapView& view = request.m_View;
-    bool badSeed = false;
     std::optional<int> seed;
-    bool good = true;
-    for (const auto& [name, field] : {std::pair<const char*, int*>{"x", &view.m_CentreX},
-                                      {"z", &view.m_CentreZ},
-                                      {"width", &view.m_Width},
-                                      {"height", &view.m_Height},
-                                      {"bpp", &view.m_BlocksPerPixel}})
+    QueryReader query(a_Request.m_Query);
+    query.required("x", view.m_CentreX)
+        .required("z", view.m_CentreZ)
+        .required("width", view.m_Width)
+        .required("height", view.m_Height)
+        .required("bpp", view.m_BlocksPerPixel)
+        .optional("seed", seed)
+        .palette(m_Options.m_Palette, request.m_Palette)
+        .check([&] { return request.problem(); })
+        .check([&] { return request.sizeProblem(MaxRenderPixels); });
+    if (!query.good())
     {
-        const std::optional<int> value = good ? intParameter(a_Request, name, reason) : std::nullopt;
-        good = good && value;
-        *field = value.value_or(0);
-    }
-    if (good)
-    {
-        seed = seedOverride(a_Request, badSeed, reason);
-        good = !badSeed;
-    }
-    if (good)
-    {
-        const std::optional<BiomePalette> palette = paletteParameter(a_Request, m_Options.m_Palette, reason);
-        good = palette.has_value();
-        request.m_Palette = palette.value_or(BiomePalette::Classic);
-    }
-    if (good)
-    {
-        reason = request.problem();
-        good = reason.empty();
-    }
-    if (good)
-    {
-        reason = request.sizeProblem(MaxRenderPixels);
-        good = reason.empty();
-    }
-    if (!good)
-    {
-        return errorReply(400, reason);
+        return errorReply(400, query.reason());
     }
     std::unique_lock<std::mutex> rendering(m_RenderMutex, std::try_to_lock);
     if (!rendering.owns_lock())

@@ -10,64 +10,16 @@
 namespace
 {
 
-/** The one value of a parameter; a_Present says whether it was given. False, with the reason, when
-it was given more than once. */
-bool singleValue(const QueryValues& a_Values, const char* a_Name, std::string& a_Value, bool& a_Present,
-                 std::string& a_Reason)
+/** Reads seeds=A:B into the scan; why not when it is wrong. */
+std::string readSeedRange(const std::string& a_Text, search::SeedScanRequest& a_Scan)
 {
-    std::size_t count = 0;
-    for (const auto& [name, value] : a_Values)
+    const auto range = parseIntPair(a_Text, ':');
+    if (!range)
     {
-        if (name == a_Name)
-        {
-            a_Value = value;
-            ++count;
-        }
+        return "parameter seeds must be A:B, whole numbers within the int range";
     }
-    a_Present = count == 1;
-    if (count > 1)
-    {
-        a_Reason = std::string("give parameter ") + a_Name + " at most once";
-        return false;
-    }
-    return true;
-}
-
-bool hasValue(const QueryValues& a_Values, const char* a_Name)
-{
-    for (const auto& entry : a_Values)
-    {
-        if (entry.first == a_Name)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-/** An optional whole-number parameter from a_Min to a_Max into a_Value. */
-bool readInt(const QueryValues& a_Values, const char* a_Name, int a_Min, int a_Max, int& a_Value,
-             std::string& a_Reason)
-{
-    std::string text;
-    bool present = false;
-    if (!singleValue(a_Values, a_Name, text, present, a_Reason))
-    {
-        return false;
-    }
-    if (!present)
-    {
-        return true;
-    }
-    const std::optional<int> value = parseInt(text);
-    if (!value || (*value < a_Min) || (*value > a_Max))
-    {
-        a_Reason = std::string("parameter ") + a_Name + " must be a whole number from " +
-                   std::to_string(a_Min) + " to " + std::to_string(a_Max);
-        return false;
-    }
-    a_Value = *value;
-    return true;
+    std::tie(a_Scan.m_FirstSeed, a_Scan.m_LastSeed) = *range;
+    return {};
 }
 
 } // namespace
@@ -83,46 +35,27 @@ std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const Search
     FindQuery query;
     query.m_Request.m_Threads = a_Threads;
     search::FindRequest& request = query.m_Request.m_Search;
-    std::string biomes;
-    bool present = false;
-    if (!singleValue(a_Values, "biome", biomes, present, a_Reason))
-    {
-        return std::nullopt;
-    }
-    if (!present)
-    {
-        a_Reason = "give exactly one parameter biome";
-        return std::nullopt;
-    }
-    const search::BiomeListReading reading = search::readBiomeList(biomes);
-    if (!reading.m_Set)
-    {
-        a_Reason = reading.m_Error;
-        return std::nullopt;
-    }
-    request.m_Biomes = *reading.m_Set;
-    int seed = 0;
-    const bool read = readInt(a_Values, "x", INT_MIN, INT_MAX, request.m_FromX, a_Reason) &&
-                      readInt(a_Values, "z", INT_MIN, INT_MAX, request.m_FromZ, a_Reason) &&
-                      readInt(a_Values, "count", 1, a_Limits.m_FindCount, request.m_Count, a_Reason) &&
-                      readInt(a_Values, "gap", 0, INT_MAX, request.m_MinGap, a_Reason) &&
-                      readInt(a_Values, "radius", 0, INT_MAX, request.m_MaxRadius, a_Reason) &&
-                      readInt(a_Values, "step", 1, INT_MAX, request.m_Step, a_Reason) &&
-                      readInt(a_Values, "seed", INT_MIN, INT_MAX, seed, a_Reason);
-    if (!read)
-    {
-        return std::nullopt;
-    }
-    if (hasValue(a_Values, "seed"))
-    {
-        query.m_Seed = seed;
-    }
-    a_Reason = query.m_Request.problem();
-    if (!a_Reason.empty())
-    {
-        return std::nullopt;
-    }
-    return query;
+    QueryReader reader(a_Values);
+    std::optional<std::string> biomes;
+    reader.text("biome", biomes)
+        .check([&] { return biomes ? std::string() : std::string("give exactly one parameter biome"); })
+        .check(
+            [&]
+            {
+                const search::BiomeListReading reading = search::readBiomeList(*biomes);
+                request.m_Biomes = reading.m_Set.value_or(request.m_Biomes);
+                return reading.m_Set ? std::string() : reading.m_Error;
+            })
+        .ranged("x", INT_MIN, INT_MAX, request.m_FromX)
+        .ranged("z", INT_MIN, INT_MAX, request.m_FromZ)
+        .ranged("count", 1, a_Limits.m_FindCount, request.m_Count)
+        .ranged("gap", 0, INT_MAX, request.m_MinGap)
+        .ranged("radius", 0, INT_MAX, request.m_MaxRadius)
+        .ranged("step", 1, INT_MAX, request.m_Step)
+        .ranged("seed", INT_MIN, INT_MAX, query.m_Seed)
+        .check([&] { return query.m_Request.problem(); });
+    a_Reason = reader.reason();
+    return reader.good() ? std::optional<FindQuery>(std::move(query)) : std::nullopt;
 }
 
 std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
@@ -131,54 +64,39 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
     SeedsRequest request;
     request.m_Threads = a_Threads;
     search::SeedScanRequest& scan = request.m_Scan;
-    std::vector<std::string> conditions;
-    for (const auto& [name, value] : a_Values)
-    {
-        if (name == "where")
-        {
-            conditions.push_back(value);
-        }
-    }
-    if (conditions.empty())
-    {
-        a_Reason = "give at least one parameter where, such as where=Jungle within 256";
-        return std::nullopt;
-    }
-    if (!readSeedConditions(conditions, scan.m_Conditions, a_Reason))
-    {
-        return std::nullopt;
-    }
     scan.m_FirstSeed = 0;
     scan.m_LastSeed = INT_MAX;
-    std::string seeds;
-    bool present = false;
-    if (!singleValue(a_Values, "seeds", seeds, present, a_Reason))
-    {
-        return std::nullopt;
-    }
-    if (present)
-    {
-        const auto range = parseIntPair(seeds, ':');
-        if (!range)
-        {
-            a_Reason = "parameter seeds must be A:B, whole numbers within the int range";
-            return std::nullopt;
-        }
-        std::tie(scan.m_FirstSeed, scan.m_LastSeed) = *range;
-    }
+    QueryReader reader(a_Values);
+    std::vector<std::string> conditions;
+    std::optional<std::string> seeds;
     int limit = static_cast<int>(a_Limits.m_SeedMatches);
-    if (!readInt(a_Values, "step", 1, INT_MAX, scan.m_Step, a_Reason) ||
-        !readInt(a_Values, "limit", 1, static_cast<int>(a_Limits.m_SeedMatches), limit, a_Reason))
-    {
-        return std::nullopt;
-    }
-    scan.m_Limit = static_cast<std::uint64_t>(limit);
-    a_Reason = request.problem();
-    if (!a_Reason.empty())
-    {
-        return std::nullopt;
-    }
-    return request;
+    reader.texts("where", conditions)
+        .check(
+            [&]
+            {
+                return conditions.empty()
+                           ? std::string("give at least one parameter where, such as where=Jungle "
+                                         "within 256")
+                           : std::string();
+            })
+        .check(
+            [&]
+            {
+                std::string error;
+                return readSeedConditions(conditions, scan.m_Conditions, error) ? std::string() : error;
+            })
+        .text("seeds", seeds)
+        .check([&] { return seeds ? readSeedRange(*seeds, scan) : std::string(); })
+        .ranged("step", 1, INT_MAX, scan.m_Step)
+        .ranged("limit", 1, static_cast<int>(a_Limits.m_SeedMatches), limit)
+        .check(
+            [&]
+            {
+                scan.m_Limit = static_cast<std::uint64_t>(limit);
+                return request.problem();
+            });
+    a_Reason = reader.reason();
+    return reader.good() ? std::optional<SeedsRequest>(std::move(request)) : std::nullopt;
 }
 
 void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const SearchLimits& a_Limits,

@@ -7,6 +7,7 @@
 #include "operations/FindOperation.h"
 #include "operations/SeedsOperation.h"
 #include "serve/HttpMessage.h"
+#include "serve/QueryReader.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,9 +20,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-/** A query's parameters as the transport decoded them, in order; a name may repeat. */
-using QueryValues = std::vector<std::pair<std::string, std::string>>;
 
 /** What one search request may cost at most. */
 struct SearchLimits
