@@ -72,7 +72,7 @@ public:
 
     virtual void Warn(const std::string& a_Message) = 0;
 
-    /** Formats printf-style and calls Warn. Never fails. */
+    /** Formats printf-style and calls Warn. */
     void WarnFormatted(const char* a_Format, ...) __attribute__((format(printf, 2, 3)));
 };
 
