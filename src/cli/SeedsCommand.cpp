@@ -222,8 +222,9 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
     control.m_Cancel = &stop;
     std::ostream& out = a_Streams.m_Out;
     const search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
+    const WorldGenerators generators(*world);
     findSeeds(
-        m_Options.m_Request, *world,
+        m_Options.m_Request, generators,
         [&](const search::SeedMatch& a_Match)
         {
             out << ((m_Options.m_Format == SeedsFormat::JsonLines) ? search::seedMatchJson(scan, a_Match)

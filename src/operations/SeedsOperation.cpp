@@ -20,12 +20,13 @@ bool readSeedConditions(const std::vector<std::string>& a_Texts,
     return true;
 }
 
-search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const World& a_World,
+search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
                                   const std::function<void(const search::SeedMatch&)>& a_OnMatch,
                                   const search::SeedScanControl& a_Control)
 {
-    const search::GeneratorBuilder build = [&a_World](int a_Seed) { return a_World.makeGenerator(a_Seed); };
-    return search::scanSeeds(a_Request.m_Scan, build, a_World.seedIndependent(),
+    const search::GeneratorBuilder build = [&a_Generators](int a_Seed)
+    { return a_Generators.makeWithSeed(a_Seed); };
+    return search::scanSeeds(a_Request.m_Scan, build, a_Generators.seedIndependent(),
                              static_cast<std::size_t>(std::max(1, a_Request.m_Threads)), a_OnMatch,
                              a_Control);
 }

@@ -1,7 +1,11 @@
 #include "operations/TileOperation.h"
 
-QByteArray drawTilePng(const TileRequest& a_Request, GeneratorList& a_Generators)
+#include <algorithm>
+
+QByteArray drawTilePng(const TileRequest& a_Request, GeneratorSource& a_Generators)
 {
-    const QImage picture = renderTile(a_Request.m_Tile, a_Generators, a_Request.m_Palette);
+    GeneratorList generators = a_Generators.take(static_cast<std::size_t>(std::max(1, a_Request.m_Threads)));
+    const QImage picture = renderTile(a_Request.m_Tile, generators, a_Request.m_Palette);
+    a_Generators.giveBack(std::move(generators));
     return picture.isNull() ? QByteArray() : encodeTilePng(picture);
 }

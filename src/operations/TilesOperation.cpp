@@ -68,10 +68,16 @@ std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generator
     const std::size_t workers =
         static_cast<std::size_t>(std::clamp<std::int64_t>(m_Share.tileCount(), 1, m_Request.m_Threads));
     GeneratorList taken = a_Generators.take(static_cast<std::size_t>(m_Request.m_Threads));
-    std::vector<GeneratorList> generators(workers);
+    std::vector<GeneratorList> dealt(workers);
     for (std::size_t index = 0; index < taken.size(); ++index)
     {
-        generators[index % workers].push_back(std::move(taken[index]));
+        dealt[index % workers].push_back(std::move(taken[index]));
+    }
+    // Each worker's generators go back to a_Generators when the run is over.
+    std::vector<std::unique_ptr<HeldGenerators>> held;
+    for (GeneratorList& list : dealt)
+    {
+        held.push_back(std::make_unique<HeldGenerators>(a_Generators, std::move(list)));
     }
 
     FirstFailure failure;
@@ -84,7 +90,9 @@ std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generator
                 return;
             }
             const TileAddress tile = m_Share.tile(static_cast<std::int64_t>(a_Unit)).first;
-            const QByteArray png = drawTilePng(TileRequest{tile, m_Request.m_Palette}, generators[a_Worker]);
+            HeldGenerators& generators = *held[a_Worker];
+            const TileRequest request{tile, m_Request.m_Palette, static_cast<int>(generators.size())};
+            const QByteArray png = drawTilePng(request, generators);
             if (png.isEmpty())
             {
                 failure.record({"not enough memory to draw tile " + a_Writer.tileName(tile)});
@@ -96,12 +104,5 @@ std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generator
             }
         },
         a_Progress);
-
-    GeneratorList used;
-    for (GeneratorList& list : generators)
-    {
-        std::move(list.begin(), list.end(), std::back_inserter(used));
-    }
-    a_Generators.giveBack(std::move(used));
     return failure.failure();
 }

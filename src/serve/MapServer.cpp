@@ -536,8 +536,9 @@ HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
     }
     BiomeAtResult result;
     {
-        GeneratorLease generator(m_Generators, status().m_World, seed);
-        result = biomeAt(request, generator.generator());
+        const std::shared_ptr<const ServedWorld> world = status().m_World;
+        PooledGenerators generators(m_Generators, *world, seed);
+        result = biomeAt(request, generators);
     }
     return jsonReply(200, QJsonObject{{"x", result.m_X},
                                       {"z", result.m_Z},
@@ -666,9 +667,12 @@ HttpReply MapServer::serveSeeds(const HttpRequest& a_Request)
     HttpReply reply;
     reply.setHeader("Content-Type", "text/event-stream");
     reply.setHeader("Cache-Control", "no-store");
-    reply.m_Stream =
-        std::make_shared<SearchStream>([world, request, limits](const SearchStream::Send& a_Send)
-                                       { streamSeeds(*request, world->m_World, limits, a_Send); },
-                                       [this] { --m_SeedScans; });
+    reply.m_Stream = std::make_shared<SearchStream>(
+        [this, world, request, limits](const SearchStream::Send& a_Send)
+        {
+            const PooledGenerators generators(m_Generators, *world, std::nullopt);
+            streamSeeds(*request, generators, limits, a_Send);
+        },
+        [this] { --m_SeedScans; });
     return reply;
 }

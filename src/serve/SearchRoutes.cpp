@@ -99,8 +99,8 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
     return reader.good() ? std::optional<SeedsRequest>(std::move(request)) : std::nullopt;
 }
 
-void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const SearchLimits& a_Limits,
-                 const std::function<bool(const std::string& a_Text)>& a_Send)
+void streamSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
+                 const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send)
 {
     std::atomic<bool> gone{false};
     search::SeedScanControl control;
@@ -117,7 +117,7 @@ void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const Sear
     };
     const search::SeedScanRequest& scan = a_Request.m_Scan;
     const search::SeedScanOutcome outcome = findSeeds(
-        a_Request, a_World,
+        a_Request, a_Generators,
         [&](const search::SeedMatch& a_Match)
         {
             if (!gone && !a_Send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))))

@@ -60,15 +60,15 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
                                            int a_Threads, std::string& a_Reason);
 
 /**
- * Scans the seeds of a request in a_World's settings and sends the stream: a "match" event for
+ * Scans the seeds of a request in the world of a_Generators and sends the stream: a "match" event for
  * every matching seed (its data as `seeds --format jsonl` writes it), then one "summary" event,
  * {"checked": N, "matches": M, "complete": C, "next": S or null}, where "next" is the first seed
  * left unchecked by a budget. a_Send gives the text to the client and returns false once the client
  * has gone, which stops the scan; it is called a few times a second (with a comment when there is
  * nothing new), so that a departure is noticed soon.
  */
-void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const SearchLimits& a_Limits,
-                 const std::function<bool(const std::string& a_Text)>& a_Send);
+void streamSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
+                 const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send);
 
 /** One server-sent event. */
 std::string serverSentEvent(const std::string& a_Name, const std::string& a_Data);

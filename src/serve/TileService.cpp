@@ -126,8 +126,8 @@ TileService::Result TileService::draw(const Job& a_Job)
 {
     QByteArray png;
     {
-        GeneratorLease generator(m_Generators, a_Job.m_World, a_Job.m_Key.m_Seed);
-        png = drawTilePng(TileRequest{a_Job.m_Key.m_Tile}, generator.list());
+        PooledGenerators generators(m_Generators, *a_Job.m_World, a_Job.m_Key.m_Seed);
+        png = drawTilePng(TileRequest{a_Job.m_Key.m_Tile}, generators);
     }
     ++m_DrawnTiles;
     if (png.isEmpty())

@@ -71,10 +71,9 @@ TEST(TilesOperationTest, WritesEveryTileOnceAlikeOnEveryThreadCount)
     RecordingWriter many;
     ASSERT_FALSE(TilesOperation(request).run(generators, many));
     EXPECT_EQ(many.m_Tiles, one.m_Tiles);
-    GeneratorList own = generators.take(1);
     const auto& [tile, level] = single.share().tile(3);
     (void)level;
-    EXPECT_EQ(one.m_Tiles.at({tile.m_Zoom, tile.m_X, tile.m_Y}), drawTilePng(TileRequest{tile}, own));
+    EXPECT_EQ(one.m_Tiles.at({tile.m_Zoom, tile.m_X, tile.m_Y}), drawTilePng(TileRequest{tile}, generators));
 }
 
 TEST(TilesOperationTest, SharesSplitThePyramidAndTheSizeLimitNamesTheShare)

@@ -115,8 +115,8 @@ TEST_F(ServeTest, SeedsStreamTheMatchesOfTheSeedsOperationThenASummary)
     request.m_Scan.m_FirstSeed = -10;
     request.m_Scan.m_LastSeed = 40;
     std::vector<std::pair<std::string, std::string>> expected;
-    const World world = World(*loadExample("multistepmap"));
-    findSeeds(request, world,
+    World world(*loadExample("multistepmap"));
+    findSeeds(request, WorldGenerators(world),
               [&](const search::SeedMatch& a_Match)
               { expected.emplace_back("match", search::seedMatchJson(request.m_Scan, a_Match)); });
     expected.emplace_back("summary", "{\"checked\": 51, \"matches\": " + std::to_string(expected.size()) +
