@@ -21,6 +21,14 @@ struct TileRequest
     std::string problem() const { return tileProblem(m_Tile); }
 };
 
-/** The PNG file of a tile without a problem(), drawn on m_Threads generators taken from a_Generators
- * and given back; empty when memory runs out. */
+/**
+ * The PNG file of a tile without a problem(), drawn on m_Threads generators taken from a_Generators
+ * and given back, in the classic palette, then put in the request's by tileInPalette(); empty when
+ * memory runs out. Every tile of every front end gets its palette this way, so that a tile the
+ * server recolours from its cache of classic tiles is the file `biomemap tiles` writes.
+ */
 QByteArray drawTilePng(const TileRequest& a_Request, GeneratorSource& a_Generators);
+
+/** The classic tile file a_ClassicPng in a_Palette, without drawing it again (repaintTilePng());
+ * empty when it is not such a file. */
+QByteArray tileInPalette(const QByteArray& a_ClassicPng, BiomePalette a_Palette);

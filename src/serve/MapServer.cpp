@@ -487,9 +487,9 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
             {
                 // The cache holds the classic tiles; the other palettes are recoloured from them.
                 const QByteArray png =
-                    repaintTilePng(QByteArray::fromRawData(a_Result.m_Png->data(),
-                                                           static_cast<qsizetype>(a_Result.m_Png->size())),
-                                   palette);
+                    tileInPalette(QByteArray::fromRawData(a_Result.m_Png->data(),
+                                                          static_cast<qsizetype>(a_Result.m_Png->size())),
+                                  palette);
                 if (png.isEmpty())
                 {
                     a_Later(errorReply(500, "the tile could not be recoloured"));

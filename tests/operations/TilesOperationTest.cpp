@@ -115,6 +115,29 @@ TEST(TilesOperationTest, SharesSplitThePyramidAndTheSizeLimitNamesTheShare)
         "writes at most 1048576: choose a smaller area or fewer zoom levels, or split the work with --shard");
 }
 
+TEST(TileOperationTest, ATileInAPaletteIsTheTileDrawnInIt)
+{
+    for (const char* name : {"twolevel", "multistepmap"})
+    {
+        World world(*loadExample(name));
+        WorldGenerators built(world);
+        HeldGenerators generators(built, built.take(1));
+        for (const TileAddress& tile :
+             {TileAddress{-8, -1, 0}, TileAddress{-2, 0, -1}, TileAddress{0, 3, 2}, TileAddress{2, -5, 7}})
+        {
+            const QByteArray classic = drawTilePng(TileRequest{tile}, generators);
+            const QByteArray natural = drawTilePng(TileRequest{tile, BiomePalette::Natural}, generators);
+            GeneratorList list = generators.take(1);
+            EXPECT_EQ(natural, encodeTilePng(renderTile(tile, list, BiomePalette::Natural))) << name;
+            EXPECT_EQ(classic, encodeTilePng(renderTile(tile, list))) << name;
+            generators.giveBack(std::move(list));
+            EXPECT_EQ(tileInPalette(classic, BiomePalette::Natural), natural) << name;
+            EXPECT_EQ(tileInPalette(classic, BiomePalette::Classic), classic) << name;
+        }
+    }
+    EXPECT_TRUE(tileInPalette(QByteArray("not a tile"), BiomePalette::Natural).isEmpty());
+}
+
 TEST(TilesOperationTest, TheFirstFailureStopsTheRun)
 {
     World world(*loadExample("twolevel"));
