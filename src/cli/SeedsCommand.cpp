@@ -115,10 +115,7 @@ public:
                                                        intPair(':'), "A:B, whole numbers in the int range")),
           m_Where(
               m_Syntax.repeated("--where", "COND", "a condition (required; repeat for more, all must hold)")),
-          m_Step(m_Syntax.option<int>("--step", "S", "sample the columns at multiples of S (default 8)",
-                                      intIn(1, INT_MAX), "a whole number from 1")),
-          m_Limit(m_Syntax.option<int>("--limit", "K", "stop after K matches, the K smallest seeds",
-                                       intIn(1, INT_MAX), "a whole number from 1")),
+          m_Parameters(m_Syntax, seedsParameters()),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
           m_Shard(m_Syntax.shard("check only share I of N (0 <= I < N): the seeds A + I,\n"
                                  "A + I + N, ...; the N shares are disjoint, together\n"
@@ -161,10 +158,9 @@ public:
         }
         std::pair<int, int> seeds;
         std::pair<int, int> shard{scan.m_ShardIndex, scan.m_ShardCount};
-        int limit = 0;
-        for (auto problem : {m_Seeds.read(seeds), m_Step.read(scan.m_Step), m_Limit.read(limit),
-                             m_Threads.read(m_Options.m_Request.m_Threads), m_Shard.read(shard),
-                             m_Format.read(m_Options.m_Format)})
+        for (auto problem :
+             {m_Seeds.read(seeds), m_Parameters.read(scan), m_Threads.read(m_Options.m_Request.m_Threads),
+              m_Shard.read(shard), m_Format.read(m_Options.m_Format)})
         {
             if (problem)
             {
@@ -173,10 +169,6 @@ public:
         }
         std::tie(scan.m_FirstSeed, scan.m_LastSeed) = seeds;
         std::tie(scan.m_ShardIndex, scan.m_ShardCount) = shard;
-        if (m_Limit.text() != nullptr)
-        {
-            scan.m_Limit = static_cast<std::uint64_t>(limit);
-        }
         if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
         {
             return problem;
@@ -190,8 +182,7 @@ private:
     TextOption m_WorldIni;
     Option<std::pair<int, int>> m_Seeds;
     RepeatedTextOption m_Where;
-    Option<int> m_Step;
-    Option<int> m_Limit;
+    ParameterOptions<search::SeedScanRequest> m_Parameters;
     Option<int> m_Threads;
     Option<std::pair<int, int>> m_Shard;
     Option<SeedsFormat> m_Format;

@@ -1,6 +1,21 @@
 #include "operations/SeedsOperation.h"
 
 #include <algorithm>
+#include <climits>
+
+const RequestParameters<search::SeedScanRequest>& seedsParameters()
+{
+    using search::SeedScanRequest;
+    static const RequestParameters<SeedScanRequest> parameters = {
+        {"--step", "S", "sample the columns at multiples of S (default 8)", "a whole number from 1", "step",
+         1, INT_MAX, [](SeedScanRequest& a_Request, int a_Value) { a_Request.m_Step = a_Value; }},
+        {"--limit", "K", "stop after K matches, the K smallest seeds", "a whole number from 1", "limit", 1,
+         INT_MAX,
+         [](SeedScanRequest& a_Request, int a_Value)
+         { a_Request.m_Limit = static_cast<std::uint64_t>(a_Value); }},
+    };
+    return parameters;
+}
 
 bool readSeedConditions(const std::vector<std::string>& a_Texts,
                         std::vector<search::SeedCondition>& a_Conditions, std::string& a_Error)

@@ -3,6 +3,7 @@
 // Seeds that meet conditions: `biomemap seeds` and /api/seeds.
 
 #include "operations/GeneratorSource.h"
+#include "operations/RequestParameter.h"
 #include "search/SeedScan.h"
 
 #include <functional>
@@ -18,6 +19,10 @@ struct SeedsRequest
     /** Empty when the scan can run; otherwise a sentence saying why not. */
     std::string problem() const { return m_Scan.validate(); }
 };
+
+/** The whole-number parameters of a scan, in the order every front end reads them: the sampling step
+ * and the most matches. */
+const RequestParameters<search::SeedScanRequest>& seedsParameters();
 
 /** Reads each condition text; on the first that cannot be read, a_Error says why and nothing is given. */
 bool readSeedConditions(const std::vector<std::string>& a_Texts,

@@ -2,8 +2,11 @@
 
 // Reading the parameters of a request's query into the fields of an operation's request.
 
+#include "operations/RequestParameter.h"
 #include "render/BiomeColours.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +43,28 @@ public:
 
     /** As ranged(), but a_Field says whether the parameter was given. */
     QueryReader& ranged(const char* a_Name, int a_Min, int a_Max, std::optional<int>& a_Field);
+
+    /**
+     * Every row's query parameter in order, as ranged() reads it, into a_Request's fields; a_Maxima
+     * lowers the maximum of the rows it names, for limits of the server's own.
+     */
+    template <typename R>
+    QueryReader& parameters(const RequestParameters<R>& a_Rows, R& a_Request,
+                            const std::map<std::string, int>& a_Maxima = {})
+    {
+        for (const RequestParameter<R>& row : a_Rows)
+        {
+            const auto maximum = a_Maxima.find(row.m_Query);
+            std::optional<int> value;
+            ranged(row.m_Query.c_str(), row.m_Min,
+                   (maximum != a_Maxima.end()) ? std::min(row.m_Max, maximum->second) : row.m_Max, value);
+            if (value)
+            {
+                row.m_Fill(a_Request, *value);
+            }
+        }
+        return *this;
+    }
 
     /** A search parameter's text, given at most once; left out, a_Field stays empty. */
     QueryReader& text(const char* a_Name, std::optional<std::string>& a_Field);

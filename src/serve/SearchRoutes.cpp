@@ -48,10 +48,7 @@ std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const Search
             })
         .ranged("x", INT_MIN, INT_MAX, request.m_FromX)
         .ranged("z", INT_MIN, INT_MAX, request.m_FromZ)
-        .ranged("count", 1, a_Limits.m_FindCount, request.m_Count)
-        .ranged("gap", 0, INT_MAX, request.m_MinGap)
-        .ranged("radius", 0, INT_MAX, request.m_MaxRadius)
-        .ranged("step", 1, INT_MAX, request.m_Step)
+        .parameters(findParameters(), request, {{"count", a_Limits.m_FindCount}})
         .ranged("seed", INT_MIN, INT_MAX, query.m_Seed)
         .check([&] { return query.m_Request.problem(); });
     a_Reason = reader.reason();
@@ -66,10 +63,10 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
     search::SeedScanRequest& scan = request.m_Scan;
     scan.m_FirstSeed = 0;
     scan.m_LastSeed = INT_MAX;
+    scan.m_Limit = a_Limits.m_SeedMatches;
     QueryReader reader(a_Values);
     std::vector<std::string> conditions;
     std::optional<std::string> seeds;
-    int limit = static_cast<int>(a_Limits.m_SeedMatches);
     reader.texts("where", conditions)
         .check(
             [&]
@@ -87,14 +84,8 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
             })
         .text("seeds", seeds)
         .check([&] { return seeds ? readSeedRange(*seeds, scan) : std::string(); })
-        .ranged("step", 1, INT_MAX, scan.m_Step)
-        .ranged("limit", 1, static_cast<int>(a_Limits.m_SeedMatches), limit)
-        .check(
-            [&]
-            {
-                scan.m_Limit = static_cast<std::uint64_t>(limit);
-                return request.problem();
-            });
+        .parameters(seedsParameters(), scan, {{"limit", static_cast<int>(a_Limits.m_SeedMatches)}})
+        .check([&] { return request.problem(); });
     a_Reason = reader.reason();
     return reader.good() ? std::optional<SeedsRequest>(std::move(request)) : std::nullopt;
 }
