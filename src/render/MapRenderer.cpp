@@ -20,10 +20,11 @@ constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
 constexpr int ColumnBandSide = 32;
 constexpr int GridBandSide = 64;
 
-/** The sampled columns of a chunk along one axis at this zoom, rounded up. */
+/** The sampled columns of a chunk along one axis at this zoom, rounded up; written so that no
+ * scale, however coarse, overflows. */
 int pixelsPerSpan(int a_BlocksPerPixel)
 {
-    return (ChunkWidth + a_BlocksPerPixel - 1) / a_BlocksPerPixel;
+    return (ChunkWidth - 1) / a_BlocksPerPixel + 1;
 }
 
 } // namespace

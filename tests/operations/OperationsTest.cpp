@@ -105,4 +105,20 @@ TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
     EXPECT_TRUE(haveSamePixels(one, renderPicture(*loadExample("twolevel"), request.m_View, 1)));
 }
 
+TEST(RenderOperationTest, TheCoarsestScalesDraw)
+{
+    World world(*loadExample("voronoi"));
+    WorldGenerators generators(world);
+    for (const int blocksPerPixel : {INT_MAX, INT_MAX - 14, 1 << 30, 17})
+    {
+        RenderRequest request;
+        request.m_View = MapView{2, 2, 0, 0, blocksPerPixel};
+        ASSERT_EQ(request.problem(), "") << blocksPerPixel;
+        const QImage picture = renderPicture(request, generators);
+        EXPECT_FALSE(picture.isNull()) << blocksPerPixel;
+        request.m_Threads = 3;
+        EXPECT_TRUE(haveSamePixels(picture, renderPicture(request, generators))) << blocksPerPixel;
+    }
+}
+
 } // namespace
