@@ -20,11 +20,15 @@ constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
 constexpr int ColumnBandSide = 32;
 constexpr int GridBandSide = 64;
 
-/** The sampled columns of a chunk along one axis at this zoom, rounded up; written so that no
- * scale, however coarse, overflows. */
+/** The sampled columns of a chunk along one axis at this zoom, rounded up. */
 int pixelsPerSpan(int a_BlocksPerPixel)
 {
-    return (ChunkWidth - 1) / a_BlocksPerPixel + 1;
+    // From a chunk's width up every span holds one column; the sum below would overflow near INT_MAX.
+    if (a_BlocksPerPixel >= ChunkWidth)
+    {
+        return 1;
+    }
+    return (ChunkWidth + a_BlocksPerPixel - 1) / a_BlocksPerPixel;
 }
 
 } // namespace
