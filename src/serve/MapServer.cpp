@@ -97,6 +97,38 @@ const char* reasonForStatus(int a_Status)
     }
 }
 
+/** The answer for a tile the service drew or found in its cache, in the palette asked for. */
+HttpReply tileReply(const TileService::Result& a_Result, BiomePalette a_Palette)
+{
+    if (a_Result.m_Outcome == TileService::Outcome::Busy)
+    {
+        HttpReply reply = errorReply(503, "the server is busy with newer tiles; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
+    }
+    if (a_Result.m_Outcome != TileService::Outcome::Ready)
+    {
+        return errorReply(503, "not enough memory to draw the tile");
+    }
+    HttpReply reply;
+    reply.setHeader("Cache-Control", TileCaching);
+    if (a_Palette == BiomePalette::Classic)
+    {
+        reply.setContent(a_Result.m_Png, "image/png");
+        return reply;
+    }
+    // The cache holds the classic tiles; the other palettes are recoloured from them.
+    const QByteArray png = tileInPalette(
+        QByteArray::fromRawData(a_Result.m_Png->data(), static_cast<qsizetype>(a_Result.m_Png->size())),
+        a_Palette);
+    if (png.isEmpty())
+    {
+        return errorReply(500, "the tile could not be recoloured");
+    }
+    reply.setContent(png.toStdString(), "image/png");
+    return reply;
+}
+
 /** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
  * thread count. */
 QByteArray renderCommandPng(const QImage& a_Picture)
@@ -479,45 +511,9 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
                                    std::to_string(world->m_Generation));
     }
     a_Deferred = true;
-    m_Tiles.request(
-        world, seed, request.m_Tile,
-        [a_Later, palette](const TileService::Result& a_Result)
-        {
-            if ((a_Result.m_Outcome == TileService::Outcome::Ready) && (palette != BiomePalette::Classic))
-            {
-                // The cache holds the classic tiles; the other palettes are recoloured from them.
-                const QByteArray png =
-                    tileInPalette(QByteArray::fromRawData(a_Result.m_Png->data(),
-                                                          static_cast<qsizetype>(a_Result.m_Png->size())),
-                                  palette);
-                if (png.isEmpty())
-                {
-                    a_Later(errorReply(500, "the tile could not be recoloured"));
-                    return;
-                }
-                HttpReply reply;
-                reply.setHeader("Cache-Control", TileCaching);
-                reply.setContent(png.toStdString(), "image/png");
-                a_Later(std::move(reply));
-            }
-            else if (a_Result.m_Outcome == TileService::Outcome::Ready)
-            {
-                HttpReply reply;
-                reply.setHeader("Cache-Control", TileCaching);
-                reply.setContent(a_Result.m_Png, "image/png");
-                a_Later(std::move(reply));
-            }
-            else if (a_Result.m_Outcome == TileService::Outcome::Busy)
-            {
-                HttpReply reply = errorReply(503, "the server is busy with newer tiles; try again");
-                reply.setHeader("Retry-After", "1");
-                a_Later(std::move(reply));
-            }
-            else
-            {
-                a_Later(errorReply(503, "not enough memory to draw the tile"));
-            }
-        });
+    m_Tiles.request(world, seed, request.m_Tile,
+                    [a_Later, palette](const TileService::Result& a_Result)
+                    { a_Later(tileReply(a_Result, palette)); });
     return {};
 }
 
