@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace
@@ -42,15 +41,16 @@ RouteDescription described(const std::string& a_Request)
 {
     RouteDescription route;
     route.m_Path = a_Request.substr(0, a_Request.find_first_of("?["));
-    const std::regex parameter("[?&]([a-z]+)=");
-    for (std::sregex_iterator match(a_Request.begin(), a_Request.end(), parameter), end; match != end;
-         ++match)
+    // Each parameter follows a '?' or '&' and ends at its '='. (No std::regex here: its templates,
+    // built instrumented in this test, would be shared with the uninstrumented HTTP client's.)
+    for (std::size_t start = a_Request.find_first_of("?&"); start != std::string::npos;
+         start = a_Request.find_first_of("?&", start + 1))
     {
-        // A repeatable parameter is written more than once.
-        if (std::find(route.m_Parameters.begin(), route.m_Parameters.end(), (*match)[1]) ==
-            route.m_Parameters.end())
+        const std::size_t equals = a_Request.find('=', start);
+        const std::string name = a_Request.substr(start + 1, equals - start - 1);
+        if (std::find(route.m_Parameters.begin(), route.m_Parameters.end(), name) == route.m_Parameters.end())
         {
-            route.m_Parameters.push_back((*match)[1]);
+            route.m_Parameters.push_back(name);
         }
     }
     return route;
