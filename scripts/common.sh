@@ -3,7 +3,7 @@
 
 # Packages that building and testing need on a Debian 12 machine.
 BIOMEVIEWER_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools libxcb1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales-all
