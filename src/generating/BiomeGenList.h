@@ -55,6 +55,11 @@ private:
     /** The remainder by m_BiomeCount, without a division per cell value. */
     cExactModulo m_CellValueModulo{1};
 
+    /** Appends the biomes of one entry such as "Ocean:3", at most a_Room of them; an entry whose name
+    or count cannot be decoded is reported to a_NameWarnings or a_CountWarnings. */
+    void AppendEntry(std::string_view a_Entry, long a_Room, cRepeatedWarning& a_CountWarnings,
+                     cRepeatedWarning& a_NameWarnings);
+
     /** Decodes the repeat count of an entry such as "Ocean:3"; 1 when there is none or it is unusable,
     which a_Warnings reports. */
     static long DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings);
