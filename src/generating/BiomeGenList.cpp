@@ -36,12 +36,12 @@ bool NextListEntry(std::string_view a_Text, size_t& a_Start, std::string_view& a
 
 } // namespace
 
-void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
+void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList, cWarningSink& a_Warnings)
 {
     // One pass over the text without splitting it first, so that time and memory depend on the
     // capped list rather than on the length of the text (which may be megabytes of commas).
-    cRepeatedWarning countWarnings("Cannot decode biome count");
-    cRepeatedWarning nameWarnings("Cannot decode biome name");
+    cRepeatedWarning countWarnings("Cannot decode biome count", a_Warnings);
+    cRepeatedWarning nameWarnings("Cannot decode biome name", a_Warnings);
     const std::string_view text(a_BiomeList);
     long writtenEntries = 0;
     size_t start = 0;
@@ -50,20 +50,35 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
         const long room = MaxListLength - static_cast<long>(m_BiomeList.size());
         if (room == 0)
         {
-            LogWarning("Biome list is full at %d entries; skipping \"%.*s\" and all entries after it.",
-                       MaxListLength, PrintLength(entry), entry.data());
+            a_Warnings.WarnFormatted(
+                "Biome list is full at %d entries; skipping \"%.*s\" and all entries after it.",
+                MaxListLength, PrintLength(entry), entry.data());
             break;
         }
         // No list can use more written entries than it may hold, so a longer text is cut, which
         // bounds the time spent on a text of many bad entries.
         if (writtenEntries == MaxListLength)
         {
-            LogWarning("Biome list has more than %d entries; skipping \"%.*s\" and all entries after it.",
-                       MaxListLength, PrintLength(entry), entry.data());
+            a_Warnings.WarnFormatted(
+                "Biome list has more than %d entries; skipping \"%.*s\" and all entries after it.",
+                MaxListLength, PrintLength(entry), entry.data());
             break;
         }
         ++writtenEntries;
-        AppendEntry(entry, room, countWarnings, nameWarnings);
+        long count = 0;
+        const BiomeType biome = DecodeEntry(entry, countWarnings, nameWarnings, count);
+        if (biome == NoBiome)
+        {
+            continue;
+        }
+        if (count > room)
+        {
+            a_Warnings.WarnFormatted(
+                "Biome count of \"%.*s\" exceeds the list limit of %d entries; using %ld.",
+                PrintLength(entry), entry.data(), MaxListLength, room);
+            count = room;
+        }
+        m_BiomeList.insert(m_BiomeList.end(), static_cast<size_t>(count), biome);
     }
     countWarnings.LogSummary();
     nameWarnings.LogSummary();
@@ -76,25 +91,18 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
     m_CellValueModulo = cExactModulo(static_cast<std::uint32_t>(m_BiomeCount));
 }
 
-void cBiomeGenList::AppendEntry(std::string_view a_Entry, long a_Room, cRepeatedWarning& a_CountWarnings,
-                                cRepeatedWarning& a_NameWarnings)
+BiomeType cBiomeGenList::DecodeEntry(std::string_view a_Entry, cRepeatedWarning& a_CountWarnings,
+                                     cRepeatedWarning& a_NameWarnings, long& a_Count)
 {
     // The count is decoded (and reported) before the name, so a fully bad entry warns twice.
-    long count = DecodeRepeatCount(a_Entry, a_CountWarnings);
+    a_Count = DecodeRepeatCount(a_Entry, a_CountWarnings);
     const std::string name(a_Entry.substr(0, a_Entry.find(':')));
     const BiomeType biome = BiomeFromString(name);
     if (biome == NoBiome)
     {
         a_NameWarnings.Log("Cannot decode biome name: \"%s\"; skipping", name.c_str());
-        return;
     }
-    if (count > a_Room)
-    {
-        LogWarning("Biome count of \"%.*s\" exceeds the list limit of %d entries; using %ld.",
-                   PrintLength(a_Entry), a_Entry.data(), MaxListLength, a_Room);
-        count = a_Room;
-    }
-    m_BiomeList.insert(m_BiomeList.end(), static_cast<size_t>(count), biome);
+    return biome;
 }
 
 long cBiomeGenList::DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class cRepeatedWarning;
+class cWarningSink;
 
 /** Base of the generators that choose, by index, from a user-written list of biomes. */
 class cBiomeGenList : public cBiomeGen
@@ -29,9 +30,9 @@ public:
 
 protected:
     /** Appends the biomes of a text such as "Ocean:3, Plains, 4:2" and sets m_BiomeCount (at least 1).
-    Of each kind of warning about bad entries the first few are logged, then one line with how many
-    more there were. */
-    void ParseBiomeList(const std::string& a_BiomeList);
+    Of each kind of warning about bad entries the first few go to a_Warnings, then one line with how
+    many more there were. */
+    void ParseBiomeList(const std::string& a_BiomeList, cWarningSink& a_Warnings);
 
     /** The entry that a Voronoi cell value (0 .. 2147483647) selects. */
     BiomeType BiomeForCellValue(int a_CellValue) const
@@ -55,10 +56,10 @@ private:
     /** The remainder by m_BiomeCount, without a division per cell value. */
     cExactModulo m_CellValueModulo{1};
 
-    /** Appends the biomes of one entry such as "Ocean:3", at most a_Room of them; an entry whose name
-    or count cannot be decoded is reported to a_NameWarnings or a_CountWarnings. */
-    void AppendEntry(std::string_view a_Entry, long a_Room, cRepeatedWarning& a_CountWarnings,
-                     cRepeatedWarning& a_NameWarnings);
+    /** The biome of an entry such as "Ocean:3", and its repeat count into a_Count; NoBiome for a name
+    that cannot be decoded, which a_NameWarnings reports (a count, a_CountWarnings). */
+    static BiomeType DecodeEntry(std::string_view a_Entry, cRepeatedWarning& a_CountWarnings,
+                                 cRepeatedWarning& a_NameWarnings, long& a_Count);
 
     /** Decodes the repeat count of an entry such as "Ocean:3"; 1 when there is none or it is unusable,
     which a_Warnings reports. */
