@@ -900,8 +900,8 @@ private:
     sGridTile m_Tile{};
     // The output of the tile's first column.
     BiomeType* m_TileOut = nullptr;
-    // The tile's distorted positions, column (i, j) at i + width * j. The arrays start on cache lines,
-    // as they would on the stack, for the vector loops over them.
+    // The tile's distorted positions, column (i, j) at i + width * j; on cache lines for the vector
+    // loops that fill them.
     alignas(64) int m_DistortedX[Side * Side];
     alignas(64) int m_DistortedZ[Side * Side];
     // The ocean window (its centre cell) of each column and row of the tile.
