@@ -87,6 +87,16 @@ std::vector<std::string> SplitOnAny(const std::string& a_Text, const std::string
     return pieces;
 }
 
+std::vector<std::string> SplitOnAnyTrimmed(const std::string& a_Text, const std::string& a_Separators)
+{
+    std::vector<std::string> pieces = SplitOnAny(a_Text, a_Separators);
+    for (auto& piece : pieces)
+    {
+        piece = TrimBlanks(piece);
+    }
+    return pieces;
+}
+
 std::string TrimBlanks(const std::string& a_Text)
 {
     return std::string(TrimBlanksView(a_Text));

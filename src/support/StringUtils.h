@@ -19,6 +19,9 @@ std::string& FormatString(std::string& a_Dst, const char* a_Format, ...)
 /** Splits at every byte that occurs in a_Separators; a trailing separator adds no empty piece. */
 std::vector<std::string> SplitOnAny(const std::string& a_Text, const std::string& a_Separators);
 
+/** As SplitOnAny, with every piece passed through TrimBlanks. */
+std::vector<std::string> SplitOnAnyTrimmed(const std::string& a_Text, const std::string& a_Separators);
+
 /** Whether TrimBlanks removes the byte: whether its signed value is at most 32. */
 inline bool IsBlank(char a_Byte)
 {

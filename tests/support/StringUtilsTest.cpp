@@ -71,6 +71,7 @@ struct SplitCase
     std::string m_Text;
     std::string m_Separators;
     std::vector<std::string> m_Pieces;
+    std::vector<std::string> m_TrimmedPieces;
 };
 
 class SplitTest : public testing::TestWithParam<SplitCase>
@@ -82,14 +83,23 @@ TEST_P(SplitTest, SplitsAtEverySeparatorByte)
     EXPECT_EQ(SplitOnAny(GetParam().m_Text, GetParam().m_Separators), GetParam().m_Pieces);
 }
 
+TEST_P(SplitTest, TrimmedSplitTrimsEveryPieceAndKeepsEmptyOnes)
+{
+    EXPECT_EQ(SplitOnAnyTrimmed(GetParam().m_Text, GetParam().m_Separators), GetParam().m_TrimmedPieces);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTest,
-    testing::Values(SplitCase{"Plains:4", ":", {"Plains", "4"}}, SplitCase{"Plains", ":", {"Plains"}},
-                    SplitCase{"", ":", {}}, SplitCase{"a,,b", ",", {"a", "", "b"}},
-                    SplitCase{",a", ",", {"", "a"}}, SplitCase{"a,", ",", {"a"}}, SplitCase{",", ",", {""}},
-                    SplitCase{"a;b,c", ",;", {"a", "b", "c"}}, SplitCase{"abc", "", {"abc"}},
-                    SplitCase{" Ocean , Plains ,", ",", {" Ocean ", " Plains "}},
-                    SplitCase{"a, ,b", ",", {"a", " ", "b"}}, SplitCase{"a, ", ",", {"a", " "}}));
+    testing::Values(SplitCase{"Plains:4", ":", {"Plains", "4"}, {"Plains", "4"}},
+                    SplitCase{"Plains", ":", {"Plains"}, {"Plains"}}, SplitCase{"", ":", {}, {}},
+                    SplitCase{"a,,b", ",", {"a", "", "b"}, {"a", "", "b"}},
+                    SplitCase{",a", ",", {"", "a"}, {"", "a"}}, SplitCase{"a,", ",", {"a"}, {"a"}},
+                    SplitCase{",", ",", {""}, {""}},
+                    SplitCase{"a;b,c", ",;", {"a", "b", "c"}, {"a", "b", "c"}},
+                    SplitCase{"abc", "", {"abc"}, {"abc"}},
+                    SplitCase{" Ocean , Plains ,", ",", {" Ocean ", " Plains "}, {"Ocean", "Plains"}},
+                    SplitCase{"a, ,b", ",", {"a", " ", "b"}, {"a", "", "b"}},
+                    SplitCase{"a, ", ",", {"a", " "}, {"a", ""}}));
 
 struct TrimCase
 {
