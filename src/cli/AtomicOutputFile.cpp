@@ -1,7 +1,5 @@
 #include "cli/AtomicOutputFile.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -125,19 +124,59 @@ bool resolveTarget(const std::string& a_Path, Target& a_Target, std::string& a_E
 } // namespace
 
 /**
- * The temporary file of an AtomicFile as a device: writes are gathered into blocks, and a failed
- * write gives the system's reason, such as "No space left on device", as the error string.
+ * The open file: the temporary file of an AtomicFile, or a descriptor of the target. Small writes are
+ * gathered into blocks; the first failed write keeps the system's reason, and every later one fails.
  */
-class AtomicOutputFile::ReplacementDevice : public QIODevice
+class AtomicOutputFile::Output
 {
 public:
-    explicit ReplacementDevice(const std::string& a_Path) : m_File(a_Path) {}
+    /** Gathering blocks of this size for the temporary file; a device, pipe or terminal gets smaller
+     * ones, so that a reader sees the output sooner. */
+    static constexpr std::size_t FileBlockBytes = std::size_t{1} << 16;
+    static constexpr std::size_t DirectBlockBytes = std::size_t{1} << 14;
 
-    ~ReplacementDevice() override { close(); }
+    /** The temporary file for a_Path, not yet created. */
+    explicit Output(const std::string& a_Path) : m_File(a_Path), m_BlockBytes(FileBlockBytes) {}
 
-    AtomicFile& file() { return m_File; }
+    /** The open descriptor a_Descriptor of the target, which is closed with this. */
+    explicit Output(int a_Descriptor) : m_Descriptor(a_Descriptor), m_BlockBytes(DirectBlockBytes) {}
 
-    /** Writes what is gathered; false, with the reason as the error string, when a write failed. */
+    ~Output()
+    {
+        if (m_File)
+        {
+            return;
+        }
+        if (m_Descriptor >= 0)
+        {
+            ::close(m_Descriptor);
+        }
+    }
+
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    /** The temporary file; only for an Output made from a path. */
+    AtomicFile& file() { return *m_File; }
+
+    bool write(const char* a_Data, std::size_t a_Size)
+    {
+        if (m_Pending.size() + a_Size > m_BlockBytes)
+        {
+            flushAll();
+        }
+        if (a_Size >= m_BlockBytes)
+        {
+            writeThrough(a_Data, a_Size);
+        }
+        else if (!m_Failed)
+        {
+            m_Pending.insert(m_Pending.end(), a_Data, a_Data + a_Size);
+        }
+        return !m_Failed;
+    }
+
+    /** Writes what is gathered; false when a write failed. */
     bool flushAll()
     {
         if (!m_Failed && !m_Pending.empty())
@@ -148,42 +187,44 @@ public:
         return !m_Failed;
     }
 
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-
-    qint64 writeData(const char* a_Data, qint64 a_Size) override
-    {
-        const auto size = static_cast<std::size_t>(a_Size);
-        if (m_Pending.size() + size > BlockBytes)
-        {
-            flushAll();
-        }
-        if (size >= BlockBytes)
-        {
-            writeThrough(a_Data, size);
-        }
-        else if (!m_Failed)
-        {
-            m_Pending.insert(m_Pending.end(), a_Data, a_Data + size);
-        }
-        return m_Failed ? -1 : a_Size;
-    }
+    const std::string& failure() const { return m_Failure; }
 
 private:
-    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
-
     void writeThrough(const char* a_Data, std::size_t a_Size)
     {
-        if (!m_Failed && !m_File.write(a_Data, a_Size))
+        if (!m_Failed && !(m_File ? m_File->write(a_Data, a_Size) : writeAll(a_Data, a_Size)))
         {
             m_Failed = true;
-            setErrorString(QString::fromStdString(systemErrorText(errno)));
+            m_Failure = systemErrorText(errno);
         }
     }
 
-    AtomicFile m_File;
+    /** Writes all the bytes to m_Descriptor, retrying after signals; false, with errno set, on failure. */
+    bool writeAll(const char* a_Data, std::size_t a_Size) const
+    {
+        while (a_Size > 0)
+        {
+            const ssize_t count = ::write(m_Descriptor, a_Data, a_Size);
+            if (count < 0)
+            {
+                if (errno == EINTR)
+                {
+                    continue;
+                }
+                return false;
+            }
+            a_Data += count;
+            a_Size -= static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+
+    std::optional<AtomicFile> m_File;
+    int m_Descriptor = -1;
+    std::size_t m_BlockBytes;
     std::vector<char> m_Pending;
     bool m_Failed = false;
+    std::string m_Failure;
 };
 
 AtomicOutputFile::AtomicOutputFile(const std::string& a_Path) : m_Path(a_Path), m_Stream(&m_Buffer) {}
@@ -214,16 +255,14 @@ bool AtomicOutputFile::open(std::string& a_Error)
     case Target::Kind::Replaceable:
         break;
     }
-    auto replacement = std::make_unique<ReplacementDevice>(target.m_Path);
+    auto replacement = std::make_unique<Output>(target.m_Path);
     if (!replacement->file().create())
     {
         a_Error = failure(systemErrorText(errno));
         return false;
     }
-    replacement->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    m_Replacement = std::move(replacement);
-    m_Device = m_Replacement.get();
-    m_Buffer.setDevice(m_Device);
+    m_Output = std::move(replacement);
+    m_Buffer.setOutput(this);
     return true;
 }
 
@@ -245,57 +284,47 @@ bool AtomicOutputFile::openDirectly(const std::string& a_Path, int a_Flags, std:
         a_Error = failure("it changed while it was opened");
         return false;
     }
-    auto file = std::make_unique<QFile>();
-    if (!file->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-    {
-        ::close(descriptor);
-        a_Error = failure(file->errorString().toStdString());
-        return false;
-    }
-    m_File = std::move(file);
+    m_Output = std::make_unique<Output>(descriptor);
     m_IsDirect = true;
-    m_Device = m_File.get();
-    m_Buffer.setDevice(m_Device);
+    m_Buffer.setOutput(this);
     return true;
+}
+
+bool AtomicOutputFile::write(const char* a_Data, std::size_t a_Size)
+{
+    return m_Output && m_Output->write(a_Data, a_Size);
+}
+
+const std::string& AtomicOutputFile::writeFailure() const
+{
+    static const std::string none;
+    return m_Output ? m_Output->failure() : none;
 }
 
 bool AtomicOutputFile::commit(std::string& a_Error)
 {
-    if (m_IsDirect)
-    {
-        auto& file = static_cast<QFile&>(*m_File);
-        const bool isWritten = m_Stream && file.flush() && (file.error() == QFileDevice::NoError);
-        const std::string reason = file.errorString().toStdString();
-        file.close();
-        if (!isWritten)
-        {
-            a_Error = failure(reason);
-        }
-        return isWritten;
-    }
-    // The temporary file goes with m_Replacement unless every write, the flush to disk and the
-    // renaming succeed: a failure leaves the old file, or nothing, in place.
-    const bool isWritten = m_Replacement->flushAll() && m_Stream;
+    const bool isWritten = m_Output->flushAll() && m_Stream;
     if (!isWritten)
     {
-        a_Error = failure(writeFailure(m_Replacement->errorString().toStdString()));
-        m_Replacement.reset();
+        a_Error = failure(m_Output->failure());
+        m_Output.reset();
         return false;
     }
-    if (!m_Replacement->file().commit(AtomicFile::Placement::Replace))
+    if (m_IsDirect)
+    {
+        m_Output.reset();
+        return true;
+    }
+    // The temporary file goes with m_Output unless every write, the flush to disk and the renaming
+    // succeed: a failure leaves the old file, or nothing, in place.
+    if (!m_Output->file().commit(AtomicFile::Placement::Replace))
     {
         a_Error = failure(systemErrorText(errno));
-        m_Replacement.reset();
+        m_Output.reset();
         return false;
     }
-    m_Replacement.reset();
+    m_Output.reset();
     return true;
-}
-
-std::string AtomicOutputFile::writeFailure(const std::string& a_QtReason)
-{
-    // Qt words a failed write as the system does; a device without a reason of its own says so.
-    return (a_QtReason.empty() || (a_QtReason == "Unknown error")) ? "write error" : a_QtReason;
 }
 
 std::string AtomicOutputFile::failure(const std::string& a_Reason) const
@@ -303,18 +332,17 @@ std::string AtomicOutputFile::failure(const std::string& a_Reason) const
     return "cannot write '" + m_Path + "': " + a_Reason;
 }
 
-AtomicOutputFile::DeviceBuffer::int_type AtomicOutputFile::DeviceBuffer::overflow(int_type a_Char)
+AtomicOutputFile::OutputBuffer::int_type AtomicOutputFile::OutputBuffer::overflow(int_type a_Char)
 {
     if (traits_type::eq_int_type(a_Char, traits_type::eof()))
     {
         return traits_type::not_eof(a_Char);
     }
     const char byte = traits_type::to_char_type(a_Char);
-    return ((m_Device != nullptr) && (m_Device->write(&byte, 1) == 1)) ? a_Char : traits_type::eof();
+    return ((m_File != nullptr) && m_File->write(&byte, 1)) ? a_Char : traits_type::eof();
 }
 
-std::streamsize AtomicOutputFile::DeviceBuffer::xsputn(const char* a_Text, std::streamsize a_Count)
+std::streamsize AtomicOutputFile::OutputBuffer::xsputn(const char* a_Text, std::streamsize a_Count)
 {
-    const qint64 written = (m_Device != nullptr) ? m_Device->write(a_Text, a_Count) : -1;
-    return (written < 0) ? 0 : static_cast<std::streamsize>(written);
+    return ((m_File != nullptr) && m_File->write(a_Text, static_cast<std::size_t>(a_Count))) ? a_Count : 0;
 }

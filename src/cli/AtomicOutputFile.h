@@ -2,8 +2,7 @@
 
 #include "support/AtomicFile.h"
 
-#include <QFileDevice>
-
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -40,10 +39,13 @@ public:
      * the reason in a_Error, when the target cannot be written. */
     bool open(std::string& a_Error);
 
-    /** The file opened by open(), for writers that take a device. */
-    QIODevice& device() { return *m_Device; }
+    /** Writes all of a_Data (some of it perhaps only at commit()); false once a write has failed. */
+    bool write(const char* a_Data, std::size_t a_Size);
 
-    /** The file opened by open() as a stream. */
+    /** Why a write failed, in the system's words, such as "No space left on device". */
+    const std::string& writeFailure() const;
+
+    /** The file opened by open() as a stream, which fails when a write fails. */
     std::ostream& stream() { return m_Stream; }
 
     /** Completes the output: renames the temporary file onto the target, or flushes the target that
@@ -51,18 +53,20 @@ public:
     bool commit(std::string& a_Error);
 
 private:
-    /** Passes a stream's output to a device; a failed write fails the stream. */
-    class DeviceBuffer : public std::streambuf
+    class Output;
+
+    /** Passes a stream's output to the file; a failed write fails the stream. */
+    class OutputBuffer : public std::streambuf
     {
     public:
-        void setDevice(QIODevice* a_Device) { m_Device = a_Device; }
+        void setOutput(AtomicOutputFile* a_File) { m_File = a_File; }
 
     protected:
         int_type overflow(int_type a_Char) override;
         std::streamsize xsputn(const char* a_Text, std::streamsize a_Count) override;
 
     private:
-        QIODevice* m_Device = nullptr;
+        AtomicOutputFile* m_File = nullptr;
     };
 
     /** Opens a_Path, which is not a regular file, for writing into it; O_APPEND added by a_Flags. */
@@ -70,18 +74,11 @@ private:
 
     std::string failure(const std::string& a_Reason) const;
 
-    /** The reason for a failed write as Qt gave it, or a plain one where Qt has none. */
-    static std::string writeFailure(const std::string& a_QtReason);
-
-    class ReplacementDevice;
-
     std::string m_Path;
-    /** The temporary file that replaces a regular file or takes a free name once complete. */
-    std::unique_ptr<ReplacementDevice> m_Replacement;
-    /** A QFile written into directly, when there is no m_Replacement. */
-    std::unique_ptr<QFileDevice> m_File;
-    QIODevice* m_Device = nullptr; ///< the one of the two that is open
+    /** The temporary file that replaces a regular file or takes a free name once complete, or the
+     * target itself when it is written into directly. */
+    std::unique_ptr<Output> m_Output;
     bool m_IsDirect = false;
-    DeviceBuffer m_Buffer;
+    OutputBuffer m_Buffer;
     std::ostream m_Stream;
 };
