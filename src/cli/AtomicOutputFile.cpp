@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -123,49 +124,47 @@ bool resolveTarget(const std::string& a_Path, Target& a_Target, std::string& a_E
 
 } // namespace
 
-/**
- * The open file: the temporary file of an AtomicFile, or a descriptor of the target. Small writes are
- * gathered into blocks; the first failed write keeps the system's reason, and every later one fails.
- */
+/** Where the output goes once opened: writes in the manner of a file device, and the end of the output. */
 class AtomicOutputFile::Output
 {
 public:
-    /** Gathering blocks of this size for the temporary file; a device, pipe or terminal gets smaller
-     * ones, so that a reader sees the output sooner. */
-    static constexpr std::size_t FileBlockBytes = std::size_t{1} << 16;
-    static constexpr std::size_t DirectBlockBytes = std::size_t{1} << 14;
+    /** The reason a device gives for a failure that the system did not explain. */
+    static constexpr const char* UnknownError = "Unknown error";
 
-    /** The temporary file for a_Path, not yet created. */
-    explicit Output(const std::string& a_Path) : m_File(a_Path), m_BlockBytes(FileBlockBytes) {}
+    virtual ~Output() = default;
 
-    /** The open descriptor a_Descriptor of the target, which is closed with this. */
-    explicit Output(int a_Descriptor) : m_Descriptor(a_Descriptor), m_BlockBytes(DirectBlockBytes) {}
+    /** Takes up to a_Size bytes; the number taken, or -1 when a write failed. */
+    virtual std::int64_t write(const char* a_Data, std::size_t a_Size) = 0;
 
-    ~Output()
+    /** Why the last write failed, in the system's words, or UnknownError. */
+    virtual std::string errorString() const = 0;
+
+    /** Writes what is still gathered; false, with the reason in a_Reason, when the output is not
+     * complete (a_StreamIsGood false: an earlier write was refused). */
+    virtual bool finish(bool a_StreamIsGood, std::string& a_Reason) = 0;
+};
+
+namespace
+{
+
+/**
+ * The temporary file of an AtomicFile: writes are gathered into blocks, and a failed write keeps the
+ * system's reason, such as "No space left on device", and fails every later one.
+ */
+class ReplacementOutput : public AtomicOutputFile::Output
+{
+public:
+    explicit ReplacementOutput(const std::string& a_Path) : m_File(a_Path) {}
+
+    AtomicFile& file() { return m_File; }
+
+    std::int64_t write(const char* a_Data, std::size_t a_Size) override
     {
-        if (m_File)
-        {
-            return;
-        }
-        if (m_Descriptor >= 0)
-        {
-            ::close(m_Descriptor);
-        }
-    }
-
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    /** The temporary file; only for an Output made from a path. */
-    AtomicFile& file() { return *m_File; }
-
-    bool write(const char* a_Data, std::size_t a_Size)
-    {
-        if (m_Pending.size() + a_Size > m_BlockBytes)
+        if (m_Pending.size() + a_Size > BlockBytes)
         {
             flushAll();
         }
-        if (a_Size >= m_BlockBytes)
+        if (a_Size >= BlockBytes)
         {
             writeThrough(a_Data, a_Size);
         }
@@ -173,10 +172,25 @@ public:
         {
             m_Pending.insert(m_Pending.end(), a_Data, a_Data + a_Size);
         }
-        return !m_Failed;
+        return m_Failed ? -1 : static_cast<std::int64_t>(a_Size);
     }
 
-    /** Writes what is gathered; false when a write failed. */
+    std::string errorString() const override { return m_Failed ? m_Failure : UnknownError; }
+
+    bool finish(bool a_StreamIsGood, std::string& a_Reason) override
+    {
+        if (flushAll() && a_StreamIsGood)
+        {
+            return true;
+        }
+        // A device without a reason of its own words its failure plainly.
+        a_Reason = m_Failed ? m_Failure : "write error";
+        return false;
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
+
     bool flushAll()
     {
         if (!m_Failed && !m_Pending.empty())
@@ -187,45 +201,134 @@ public:
         return !m_Failed;
     }
 
-    const std::string& failure() const { return m_Failure; }
-
-private:
     void writeThrough(const char* a_Data, std::size_t a_Size)
     {
-        if (!m_Failed && !(m_File ? m_File->write(a_Data, a_Size) : writeAll(a_Data, a_Size)))
+        if (!m_Failed && !m_File.write(a_Data, a_Size))
         {
             m_Failed = true;
             m_Failure = systemErrorText(errno);
         }
     }
 
-    /** Writes all the bytes to m_Descriptor, retrying after signals; false, with errno set, on failure. */
-    bool writeAll(const char* a_Data, std::size_t a_Size) const
-    {
-        while (a_Size > 0)
-        {
-            const ssize_t count = ::write(m_Descriptor, a_Data, a_Size);
-            if (count < 0)
-            {
-                if (errno == EINTR)
-                {
-                    continue;
-                }
-                return false;
-            }
-            a_Data += count;
-            a_Size -= static_cast<std::size_t>(count);
-        }
-        return true;
-    }
-
-    std::optional<AtomicFile> m_File;
-    int m_Descriptor = -1;
-    std::size_t m_BlockBytes;
+    AtomicFile m_File;
     std::vector<char> m_Pending;
     bool m_Failed = false;
     std::string m_Failure;
 };
+
+/**
+ * A device, pipe, terminal or open file written into, as a buffered file device writes: writes
+ * that fit are gathered into one block, and a larger one goes straight through. A write that the
+ * system takes only in part counts its bytes without a reason; one that it refuses outright gives
+ * the system's reason for the device's last error. Every write starts afresh, and what is still
+ * gathered is written when the output ends, even after a failure.
+ */
+class DirectOutput : public AtomicOutputFile::Output
+{
+public:
+    /** Owns a_Descriptor, which it closes. */
+    explicit DirectOutput(int a_Descriptor) : m_Descriptor(a_Descriptor) {}
+
+    ~DirectOutput() override
+    {
+        flush();
+        ::close(m_Descriptor);
+    }
+
+    DirectOutput(const DirectOutput&) = delete;
+    DirectOutput& operator=(const DirectOutput&) = delete;
+
+    std::int64_t write(const char* a_Data, std::size_t a_Size) override
+    {
+        m_Error.reset();
+        if ((m_Pending.size() + a_Size > BlockBytes) && !flush())
+        {
+            return -1;
+        }
+        if (a_Size > BlockBytes)
+        {
+            const std::int64_t written = writeToSystem(a_Data, a_Size);
+            if (written < 0)
+            {
+                m_Error = m_SystemError;
+            }
+            return written;
+        }
+        m_Pending.insert(m_Pending.end(), a_Data, a_Data + a_Size);
+        return static_cast<std::int64_t>(a_Size);
+    }
+
+    std::string errorString() const override
+    {
+        return (m_Error && !m_Error->empty()) ? *m_Error : UnknownError;
+    }
+
+    bool finish(bool a_StreamIsGood, std::string& a_Reason) override
+    {
+        const bool isWritten = a_StreamIsGood && flush() && !m_Error;
+        a_Reason = errorString();
+        return isWritten;
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 14;
+
+    /** Writes what is gathered; false, with the device's error set, when the system took less. */
+    bool flush()
+    {
+        if (m_Pending.empty())
+        {
+            return true;
+        }
+        const auto size = static_cast<std::int64_t>(m_Pending.size());
+        const std::int64_t written = writeToSystem(m_Pending.data(), m_Pending.size());
+        if (written > 0)
+        {
+            m_Pending.erase(m_Pending.begin(), m_Pending.begin() + written);
+        }
+        if (written != size)
+        {
+            m_Error = m_SystemError;
+            return false;
+        }
+        return true;
+    }
+
+    /** Writes until all is written or the system stops taking bytes: the count, or -1 with
+     * m_SystemError set when it took none. */
+    std::int64_t writeToSystem(const char* a_Data, std::size_t a_Size)
+    {
+        std::size_t written = 0;
+        while (written < a_Size)
+        {
+            const ssize_t count = ::write(m_Descriptor, a_Data + written, a_Size - written);
+            if ((count < 0) && (errno == EINTR))
+            {
+                continue;
+            }
+            if (count <= 0)
+            {
+                break;
+            }
+            written += static_cast<std::size_t>(count);
+        }
+        if ((a_Size > 0) && (written == 0))
+        {
+            m_SystemError = systemErrorText(errno);
+            return -1;
+        }
+        return static_cast<std::int64_t>(written);
+    }
+
+    int m_Descriptor;
+    std::vector<char> m_Pending;
+    /** The device's error since the last write began, if any; empty when the system gave no reason. */
+    std::optional<std::string> m_Error;
+    /** The reason the system gave for the last write that it refused. */
+    std::string m_SystemError;
+};
+
+} // namespace
 
 AtomicOutputFile::AtomicOutputFile(const std::string& a_Path) : m_Path(a_Path), m_Stream(&m_Buffer) {}
 
@@ -255,14 +358,15 @@ bool AtomicOutputFile::open(std::string& a_Error)
     case Target::Kind::Replaceable:
         break;
     }
-    auto replacement = std::make_unique<Output>(target.m_Path);
+    auto replacement = std::make_unique<ReplacementOutput>(target.m_Path);
     if (!replacement->file().create())
     {
         a_Error = failure(systemErrorText(errno));
         return false;
     }
+    m_Temporary = &replacement->file();
     m_Output = std::move(replacement);
-    m_Buffer.setOutput(this);
+    m_Buffer.setOutput(m_Output.get());
     return true;
 }
 
@@ -284,40 +388,34 @@ bool AtomicOutputFile::openDirectly(const std::string& a_Path, int a_Flags, std:
         a_Error = failure("it changed while it was opened");
         return false;
     }
-    m_Output = std::make_unique<Output>(descriptor);
-    m_IsDirect = true;
-    m_Buffer.setOutput(this);
+    m_Output = std::make_unique<DirectOutput>(descriptor);
+    m_Buffer.setOutput(m_Output.get());
     return true;
 }
 
 bool AtomicOutputFile::write(const char* a_Data, std::size_t a_Size)
 {
-    return m_Output && m_Output->write(a_Data, a_Size);
+    return m_Output->write(a_Data, a_Size) == static_cast<std::int64_t>(a_Size);
 }
 
-const std::string& AtomicOutputFile::writeFailure() const
+std::string AtomicOutputFile::writeFailure() const
 {
-    static const std::string none;
-    return m_Output ? m_Output->failure() : none;
+    return m_Output->errorString();
 }
 
 bool AtomicOutputFile::commit(std::string& a_Error)
 {
-    const bool isWritten = m_Output->flushAll() && m_Stream;
-    if (!isWritten)
+    std::string reason;
+    if (!m_Output->finish(static_cast<bool>(m_Stream), reason))
     {
-        a_Error = failure(m_Output->failure());
+        // The temporary file goes with m_Output: a failure leaves the old file, or nothing, in place.
+        a_Error = failure(reason);
         m_Output.reset();
         return false;
     }
-    if (m_IsDirect)
-    {
-        m_Output.reset();
-        return true;
-    }
-    // The temporary file goes with m_Output unless every write, the flush to disk and the renaming
-    // succeed: a failure leaves the old file, or nothing, in place.
-    if (!m_Output->file().commit(AtomicFile::Placement::Replace))
+    // The temporary file is renamed onto the target only once every write and the flush to disk
+    // succeed.
+    if ((m_Temporary != nullptr) && !m_Temporary->commit(AtomicFile::Placement::Replace))
     {
         a_Error = failure(systemErrorText(errno));
         m_Output.reset();
@@ -339,10 +437,12 @@ AtomicOutputFile::OutputBuffer::int_type AtomicOutputFile::OutputBuffer::overflo
         return traits_type::not_eof(a_Char);
     }
     const char byte = traits_type::to_char_type(a_Char);
-    return ((m_File != nullptr) && m_File->write(&byte, 1)) ? a_Char : traits_type::eof();
+    return ((m_Output != nullptr) && (m_Output->write(&byte, 1) == 1)) ? a_Char : traits_type::eof();
 }
 
 std::streamsize AtomicOutputFile::OutputBuffer::xsputn(const char* a_Text, std::streamsize a_Count)
 {
-    return ((m_File != nullptr) && m_File->write(a_Text, static_cast<std::size_t>(a_Count))) ? a_Count : 0;
+    const std::int64_t written =
+        (m_Output != nullptr) ? m_Output->write(a_Text, static_cast<std::size_t>(a_Count)) : -1;
+    return (written < 0) ? 0 : static_cast<std::streamsize>(written);
 }

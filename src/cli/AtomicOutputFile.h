@@ -39,11 +39,12 @@ public:
      * the reason in a_Error, when the target cannot be written. */
     bool open(std::string& a_Error);
 
-    /** Writes all of a_Data (some of it perhaps only at commit()); false once a write has failed. */
+    /** Writes all of a_Data (some of it perhaps only at commit()); false when a write failed. */
     bool write(const char* a_Data, std::size_t a_Size);
 
-    /** Why a write failed, in the system's words, such as "No space left on device". */
-    const std::string& writeFailure() const;
+    /** Why the last write failed, in the system's words, such as "No space left on device", or
+     * "Unknown error" when the system took only part of the bytes without saying why. */
+    std::string writeFailure() const;
 
     /** The file opened by open() as a stream, which fails when a write fails. */
     std::ostream& stream() { return m_Stream; }
@@ -52,21 +53,22 @@ public:
      * is written into directly; false, with the reason, after any write error. */
     bool commit(std::string& a_Error);
 
-private:
+    /** The open temporary file or target, as the file's own source defines them. */
     class Output;
 
+private:
     /** Passes a stream's output to the file; a failed write fails the stream. */
     class OutputBuffer : public std::streambuf
     {
     public:
-        void setOutput(AtomicOutputFile* a_File) { m_File = a_File; }
+        void setOutput(Output* a_Output) { m_Output = a_Output; }
 
     protected:
         int_type overflow(int_type a_Char) override;
         std::streamsize xsputn(const char* a_Text, std::streamsize a_Count) override;
 
     private:
-        AtomicOutputFile* m_File = nullptr;
+        Output* m_Output = nullptr;
     };
 
     /** Opens a_Path, which is not a regular file, for writing into it; O_APPEND added by a_Flags. */
@@ -78,7 +80,9 @@ private:
     /** The temporary file that replaces a regular file or takes a free name once complete, or the
      * target itself when it is written into directly. */
     std::unique_ptr<Output> m_Output;
-    bool m_IsDirect = false;
+    /** The temporary file within m_Output, renamed onto the target by commit(); null when the
+     * target is written into directly. */
+    AtomicFile* m_Temporary = nullptr;
     OutputBuffer m_Buffer;
     std::ostream m_Stream;
 };

@@ -145,8 +145,13 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
     // Compressed on every requested thread, so that encoding scales with the rendering.
     if (!writePng(picture, output.stream(), request.m_Threads, error))
     {
-        // A failed stream is the file's failure, which the file can name.
-        const std::string reason = output.stream() ? error : output.writeFailure();
+        // A failed stream is the file's failure, which the file can name; one it cannot name is
+        // worded plainly.
+        std::string reason = output.stream() ? error : output.writeFailure();
+        if (reason == "Unknown error")
+        {
+            reason = error;
+        }
         return fail(a_Streams, "cannot write '" + m_Options.m_Output + "': " + reason);
     }
     if (!output.commit(error))
