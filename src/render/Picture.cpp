@@ -1,6 +1,5 @@
 #include "render/Picture.h"
 
-#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -20,15 +19,4 @@ Picture::Picture(int a_Width, int a_Height)
         m_Width = a_Width;
         m_Height = a_Height;
     }
-}
-
-Picture Picture::copy() const
-{
-    Picture result(m_Width, m_Height);
-    if (!result.isNull())
-    {
-        std::copy_n(m_Pixels.get(), static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height),
-                    result.m_Pixels.get());
-    }
-    return result;
 }

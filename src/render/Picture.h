@@ -27,9 +27,6 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    /** The same pixels in memory of its own; null when memory runs out. */
-    Picture copy() const;
-
     bool isNull() const { return !m_Pixels; }
     int width() const { return m_Width; }
     int height() const { return m_Height; }
@@ -45,8 +42,6 @@ public:
     /** The first byte of the first row. */
     unsigned char* bits() { return reinterpret_cast<unsigned char*>(m_Pixels.get()); }
     const unsigned char* bits() const { return reinterpret_cast<const unsigned char*>(m_Pixels.get()); }
-
-    std::uint32_t pixel(int a_X, int a_Y) const { return row(a_Y)[a_X]; }
 
 private:
     int m_Width = 0;

@@ -320,6 +320,14 @@ TEST_F(FileHandlingTest, RunningOutOfMemoryIsReported)
     EXPECT_EQ(result.m_Status, 1);
     EXPECT_EQ(result.m_Err,
               "biomemap dump: cannot read '" + world + "': it is too large to read: out of memory\n");
+
+    // A picture of 1 GiB cannot be held either: nothing is written.
+    ToolRun render{{"render", m_World, "--size", "16384x16384", "-o", path("map.png")}};
+    render.m_MaxVirtualKiB = 512L << 10;
+    const ToolResult rendered = runTool(render);
+    EXPECT_EQ(rendered.m_Status, 1);
+    EXPECT_EQ(rendered.m_Err, "biomemap render: not enough memory for a picture of 16384x16384 pixels\n");
+    EXPECT_FALSE(fs::exists(path("map.png")));
 }
 
 /** Every regular file below a folder, by its path relative to the folder, with its contents. */
