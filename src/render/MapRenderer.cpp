@@ -23,6 +23,11 @@ constexpr int GridBandSide = 64;
 /** The sampled columns of a chunk along one axis at this zoom, rounded up. */
 int pixelsPerSpan(int a_BlocksPerPixel)
 {
+    // From a chunk's width up every span holds one column; the sum below would overflow near INT_MAX.
+    if (a_BlocksPerPixel >= ChunkWidth)
+    {
+        return 1;
+    }
     return (ChunkWidth + a_BlocksPerPixel - 1) / a_BlocksPerPixel;
 }
 

@@ -102,7 +102,10 @@ TEST(RenderTest, ZoomedOutPicturesShowTheColourOfEachBlockInEveryExample)
                              {17, 16, 8, 8, 16},
                              {13, 11, 7, -3, 256},
                              {9, 7, INT_MAX - 2400, INT_MIN + 2400, 300},
-                             {6, 5, INT_MIN + 40, INT_MAX - 40, 6}};
+                             {6, 5, INT_MIN + 40, INT_MAX - 40, 6},
+                             // Zooms so far out that a chunk's width plus the zoom overflows an int.
+                             {3, 3, 0, 0, INT_MAX},
+                             {2, 2, -1, -1, INT_MAX - 1}};
     for (const std::string& example : exampleNames())
     {
         const auto world = loadExample(example);
