@@ -3,7 +3,7 @@
 #   serves a world's web map;
 # - biomeviewer: the desktop viewer, its desktop entry, icons, AppStream metadata and man page.
 # Two packages, so that a server installs the map server without the desktop integration and
-# Qt Widgets, and a desktop installs the viewer without a service unit. Their dependencies are
+# without Qt (biomemap links none of it), and a desktop installs the viewer without a service unit. Their dependencies are
 # those of the built programs, found by dpkg-shlibdeps.
 # Included from the top-level CMakeLists.txt after the programs' targets are defined.
 

@@ -8,7 +8,7 @@ BIOMEVIEWER_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales-all
     zlib1g-dev libdeflate-dev libpng-dev
-    libboost-dev libcpp-httplib-dev libcli11-dev libjs-leaflet
+    libboost-dev nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libjs-leaflet
     chromium chromium-driver python3-selenium
     xvfb
     help2man librsvg2-bin dpkg-dev file
