@@ -54,11 +54,9 @@ std::optional<TileWriteFailure> PyramidFolder::writeFile(const Path& a_Path, std
     {
         return TileWriteFailure{error};
     }
-    const auto size = static_cast<qint64>(a_Bytes.size());
-    if (output.device().write(a_Bytes.data(), size) != size)
+    if (!output.write(a_Bytes.data(), a_Bytes.size()))
     {
-        return TileWriteFailure{"cannot write '" + a_Path.string() +
-                                "': " + output.device().errorString().toStdString()};
+        return TileWriteFailure{"cannot write '" + a_Path.string() + "': " + output.writeFailure()};
     }
     if (!output.commit(error))
     {
@@ -102,10 +100,9 @@ std::optional<TileWriteFailure> PyramidFolder::prepare(const TilesOperation& a_T
     return std::nullopt;
 }
 
-std::optional<TileWriteFailure> PyramidFolder::write(const TileAddress& a_Tile, const QByteArray& a_Png)
+std::optional<TileWriteFailure> PyramidFolder::write(const TileAddress& a_Tile, const std::string& a_Png)
 {
-    return writeFile(tilePath(a_Tile),
-                     std::string_view(a_Png.constData(), static_cast<std::size_t>(a_Png.size())));
+    return writeFile(tilePath(a_Tile), a_Png);
 }
 
 std::optional<TileWriteFailure> PyramidFolder::writePage(const StaticPyramid& a_Page) const

@@ -27,7 +27,7 @@ public:
     std::optional<TileWriteFailure> prepare(const TilesOperation& a_Tiles) const;
 
     /** Replaces a tile's file once it is all written; called from several threads at once. */
-    std::optional<TileWriteFailure> write(const TileAddress& a_Tile, const QByteArray& a_Png) override;
+    std::optional<TileWriteFailure> write(const TileAddress& a_Tile, const std::string& a_Png) override;
 
     std::string tileName(const TileAddress& a_Tile) const override { return tilePath(a_Tile).string(); }
 

@@ -5,8 +5,6 @@
 #include "operations/GeneratorSource.h"
 #include "render/TilePicture.h"
 
-#include <QByteArray>
-
 #include <string>
 
 /** One tile of the pyramid. */
@@ -27,8 +25,8 @@ struct TileRequest
  * memory runs out. Every tile of every front end gets its palette this way, so that a tile the
  * server recolours from its cache of classic tiles is the file `biomemap tiles` writes.
  */
-QByteArray drawTilePng(const TileRequest& a_Request, GeneratorSource& a_Generators);
+std::string drawTilePng(const TileRequest& a_Request, GeneratorSource& a_Generators);
 
 /** The classic tile file a_ClassicPng in a_Palette, without drawing it again (repaintTilePng());
  * empty when it is not such a file. */
-QByteArray tileInPalette(const QByteArray& a_ClassicPng, BiomePalette a_Palette);
+std::string tileInPalette(const std::string& a_ClassicPng, BiomePalette a_Palette);

@@ -92,8 +92,8 @@ std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generator
             const TileAddress tile = m_Share.tile(static_cast<std::int64_t>(a_Unit)).first;
             HeldGenerators& generators = *held[a_Worker];
             const TileRequest request{tile, m_Request.m_Palette, static_cast<int>(generators.size())};
-            const QByteArray png = drawTilePng(request, generators);
-            if (png.isEmpty())
+            const std::string png = drawTilePng(request, generators);
+            if (png.empty())
             {
                 failure.record({"not enough memory to draw tile " + a_Writer.tileName(tile)});
                 return;

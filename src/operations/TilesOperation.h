@@ -8,8 +8,6 @@
 #include "support/BlockRect.h"
 #include "support/ProgressListener.h"
 
-#include <QByteArray>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,7 +43,7 @@ public:
     virtual ~TileWriter() = default;
 
     /** Stores one tile's PNG file; called from several threads at once, once for each tile. */
-    virtual std::optional<TileWriteFailure> write(const TileAddress& a_Tile, const QByteArray& a_Png) = 0;
+    virtual std::optional<TileWriteFailure> write(const TileAddress& a_Tile, const std::string& a_Png) = 0;
 
     /** The tile as the messages name it, such as its file's path. */
     virtual std::string tileName(const TileAddress& a_Tile) const = 0;

@@ -1,21 +1,20 @@
 #include "serve/HttpReplies.h"
 
 #include "serve/ByteRange.h"
+#include "support/JsonText.h"
 
-#include <QJsonDocument>
-
-HttpReply jsonReply(int a_Status, const QJsonObject& a_Body)
+HttpReply jsonReply(int a_Status, nlohmann::json a_Body)
 {
     HttpReply reply;
     reply.m_Status = a_Status;
     reply.setHeader("Cache-Control", "no-store");
-    reply.setContent(QJsonDocument(a_Body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    reply.setContent(compactJson(std::move(a_Body)), "application/json");
     return reply;
 }
 
 HttpReply errorReply(int a_Status, const std::string& a_Reason)
 {
-    return jsonReply(a_Status, QJsonObject{{"error", QString::fromStdString(a_Reason)}});
+    return jsonReply(a_Status, nlohmann::json{{"error", a_Reason}});
 }
 
 void applyRange(const std::optional<std::string>& a_Range, HttpReply& a_Reply)

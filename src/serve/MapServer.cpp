@@ -9,16 +9,15 @@
 #include "serve/HttpReplies.h"
 #include "serve/QueryReader.h"
 #include "serve/SearchRoutes.h"
+#include "support/JsonText.h"
 #include "support/NumberParsing.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 #include <thread>
 
@@ -118,20 +117,18 @@ HttpReply tileReply(const TileService::Result& a_Result, BiomePalette a_Palette)
         return reply;
     }
     // The cache holds the classic tiles; the other palettes are recoloured from them.
-    const QByteArray png = tileInPalette(
-        QByteArray::fromRawData(a_Result.m_Png->data(), static_cast<qsizetype>(a_Result.m_Png->size())),
-        a_Palette);
-    if (png.isEmpty())
+    std::string png = tileInPalette(*a_Result.m_Png, a_Palette);
+    if (png.empty())
     {
         return errorReply(500, "the tile could not be recoloured");
     }
-    reply.setContent(png.toStdString(), "image/png");
+    reply.setContent(std::move(png), "image/png");
     return reply;
 }
 
 /** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
  * thread count. */
-QByteArray renderCommandPng(const QImage& a_Picture)
+std::string renderCommandPng(const Picture& a_Picture)
 {
     return encodePng(a_Picture);
 }
@@ -343,19 +340,14 @@ MapServer::WorldStatus MapServer::status() const
 std::string MapServer::worldJson() const
 {
     const WorldStatus current = status();
-    QJsonArray warnings;
-    for (const std::string& warning : current.m_World->m_World.warnings())
-    {
-        warnings.append(QString::fromStdString(warning));
-    }
-    const QJsonObject world{
-        {"generation", static_cast<qint64>(current.m_World->m_Generation)},
+    nlohmann::json world{
+        {"generation", static_cast<std::int64_t>(current.m_World->m_Generation)},
         {"seed", current.m_World->m_World.seed()},
-        {"generator", QString::fromStdString(current.m_World->m_World.generatorKind())},
-        {"warnings", warnings},
-        {"error", current.m_Error ? QJsonValue(QString::fromStdString(*current.m_Error)) : QJsonValue()},
+        {"generator", current.m_World->m_World.generatorKind()},
+        {"warnings", current.m_World->m_World.warnings()},
+        {"error", current.m_Error ? nlohmann::json(*current.m_Error) : nlohmann::json()},
     };
-    return QJsonDocument(world).toJson(QJsonDocument::Compact).toStdString();
+    return compactJson(std::move(world));
 }
 
 void MapServer::publishWorld(const char* a_EventName)
@@ -536,11 +528,11 @@ HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
         PooledGenerators generators(m_Generators, *world, seed);
         result = biomeAt(request, generators);
     }
-    return jsonReply(200, QJsonObject{{"x", result.m_X},
-                                      {"z", result.m_Z},
-                                      {"biome", result.m_Biome},
-                                      {"name", QString::fromStdString(result.m_Name)},
-                                      {"colour", QString::fromStdString(result.m_Colour)}});
+    return jsonReply(200, nlohmann::json{{"x", result.m_X},
+                                         {"z", result.m_Z},
+                                         {"biome", result.m_Biome},
+                                         {"name", result.m_Name},
+                                         {"colour", result.m_Colour}});
 }
 
 HttpReply MapServer::serveRender(const HttpRequest& a_Request)
@@ -572,15 +564,15 @@ HttpReply MapServer::serveRender(const HttpRequest& a_Request)
     const std::shared_ptr<const ServedWorld> world = status().m_World;
     request.m_Threads = m_Options.m_Threads;
     PooledGenerators generators(m_Generators, *world, seed);
-    const QImage picture = renderPicture(request, generators);
-    const QByteArray png = picture.isNull() ? QByteArray() : renderCommandPng(picture);
-    if (png.isEmpty())
+    const Picture picture = renderPicture(request, generators);
+    std::string png = picture.isNull() ? std::string() : renderCommandPng(picture);
+    if (png.empty())
     {
         return errorReply(503, "not enough memory for the picture");
     }
     HttpReply reply;
     reply.setHeader("Cache-Control", "no-store");
-    reply.setContent(std::string(png.constData(), static_cast<std::size_t>(png.size())), "image/png");
+    reply.setContent(std::move(png), "image/png");
     return reply;
 }
 

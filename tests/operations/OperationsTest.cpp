@@ -98,9 +98,9 @@ TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
     EXPECT_EQ(request.sizeProblem(97 * 61), "");
     EXPECT_EQ(request.sizeProblem(97 * 61 - 1), "at most 5916 pixels are drawn at once");
     WorldGenerators generators(*world);
-    const QImage one = renderPicture(request, generators);
+    const QImage one = toQImage(renderPicture(request, generators));
     request.m_Threads = 7;
-    const QImage seven = renderPicture(request, generators);
+    const QImage seven = toQImage(renderPicture(request, generators));
     EXPECT_TRUE(haveSamePixels(one, seven));
     EXPECT_TRUE(haveSamePixels(one, renderPicture(*loadExample("twolevel"), request.m_View, 1)));
 }
@@ -114,10 +114,10 @@ TEST(RenderOperationTest, TheCoarsestScalesDraw)
         RenderRequest request;
         request.m_View = MapView{2, 2, 0, 0, blocksPerPixel};
         ASSERT_EQ(request.problem(), "") << blocksPerPixel;
-        const QImage picture = renderPicture(request, generators);
+        const QImage picture = toQImage(renderPicture(request, generators));
         EXPECT_FALSE(picture.isNull()) << blocksPerPixel;
         request.m_Threads = 3;
-        EXPECT_TRUE(haveSamePixels(picture, renderPicture(request, generators))) << blocksPerPixel;
+        EXPECT_TRUE(haveSamePixels(picture, toQImage(renderPicture(request, generators)))) << blocksPerPixel;
     }
 }
 

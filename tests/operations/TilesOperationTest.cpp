@@ -18,7 +18,7 @@ class RecordingWriter : public TileWriter
 public:
     using Key = std::tuple<int, int, int>;
 
-    std::optional<TileWriteFailure> write(const TileAddress& a_Tile, const QByteArray& a_Png) override
+    std::optional<TileWriteFailure> write(const TileAddress& a_Tile, const std::string& a_Png) override
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         const Key key{a_Tile.m_Zoom, a_Tile.m_X, a_Tile.m_Y};
@@ -38,7 +38,7 @@ public:
     }
 
     std::mutex m_Lock;
-    std::map<Key, QByteArray> m_Tiles;
+    std::map<Key, std::string> m_Tiles;
     std::map<Key, int> m_Writes;
     std::optional<Key> m_Refuse;
 };
@@ -83,7 +83,7 @@ TEST(TilesOperationTest, SharesSplitThePyramidAndTheSizeLimitNamesTheShare)
     TilesRequest request = smallPyramid();
     RecordingWriter whole;
     ASSERT_FALSE(TilesOperation(request).run(generators, whole));
-    std::map<RecordingWriter::Key, QByteArray> united;
+    std::map<RecordingWriter::Key, std::string> united;
     request.m_ShardCount = 3;
     for (request.m_ShardIndex = 0; request.m_ShardIndex < 3; ++request.m_ShardIndex)
     {
@@ -125,8 +125,8 @@ TEST(TileOperationTest, ATileInAPaletteIsTheTileDrawnInIt)
         for (const TileAddress& tile :
              {TileAddress{-8, -1, 0}, TileAddress{-2, 0, -1}, TileAddress{0, 3, 2}, TileAddress{2, -5, 7}})
         {
-            const QByteArray classic = drawTilePng(TileRequest{tile}, generators);
-            const QByteArray natural = drawTilePng(TileRequest{tile, BiomePalette::Natural}, generators);
+            const std::string classic = drawTilePng(TileRequest{tile}, generators);
+            const std::string natural = drawTilePng(TileRequest{tile, BiomePalette::Natural}, generators);
             GeneratorList list = generators.take(1);
             EXPECT_EQ(natural, encodeTilePng(renderTile(tile, list, BiomePalette::Natural))) << name;
             EXPECT_EQ(classic, encodeTilePng(renderTile(tile, list))) << name;
@@ -135,7 +135,7 @@ TEST(TileOperationTest, ATileInAPaletteIsTheTileDrawnInIt)
             EXPECT_EQ(tileInPalette(classic, BiomePalette::Classic), classic) << name;
         }
     }
-    EXPECT_TRUE(tileInPalette(QByteArray("not a tile"), BiomePalette::Natural).isEmpty());
+    EXPECT_TRUE(tileInPalette("not a tile", BiomePalette::Natural).empty());
 }
 
 TEST(TilesOperationTest, TheFirstFailureStopsTheRun)
