@@ -398,17 +398,11 @@ HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Late
     }
     if (path == "/config.js")
     {
-        HttpReply reply;
-        reply.setHeader("Cache-Control", "no-cache");
-        reply.setContent(pageConfigScript(m_Options.m_Palette), "text/javascript; charset=utf-8");
-        return reply;
+        return serveConfig();
     }
     if (path == "/api/world")
     {
-        HttpReply reply;
-        reply.setHeader("Cache-Control", "no-store");
-        reply.setContent(worldJson(), "application/json");
-        return reply;
+        return serveWorld();
     }
     if (path == "/api/biome")
     {
@@ -435,6 +429,22 @@ HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Late
         return serveTile(a_Request, path, a_Later, a_Deferred);
     }
     return errorReply(404, reasonForStatus(404));
+}
+
+HttpReply MapServer::serveConfig() const
+{
+    HttpReply reply;
+    reply.setHeader("Cache-Control", "no-cache");
+    reply.setContent(pageConfigScript(m_Options.m_Palette), "text/javascript; charset=utf-8");
+    return reply;
+}
+
+HttpReply MapServer::serveWorld() const
+{
+    HttpReply reply;
+    reply.setHeader("Cache-Control", "no-store");
+    reply.setContent(worldJson(), "application/json");
+    return reply;
 }
 
 HttpReply MapServer::serveLater(std::function<HttpReply()> a_Work, const ReplySink& a_Later, bool& a_Deferred)

@@ -84,6 +84,10 @@ private:
     /** The reply to the request; or, with a_Deferred set, none yet: a_Later will get it. */
     HttpReply route(const HttpRequest& a_Request, const ReplySink& a_Later, bool& a_Deferred);
     HttpReply serveFile(const std::string& a_Path) const;
+    /** The page's configuration script, with the server's palette. */
+    HttpReply serveConfig() const;
+    /** The /api/world description of the world served now. */
+    HttpReply serveWorld() const;
     HttpReply serveTile(const HttpRequest& a_Request, const std::string& a_Path, const ReplySink& a_Later,
                         bool& a_Deferred);
     /** Queues slow work for the work threads, which answer through a_Later; a busy reply when too
