@@ -218,8 +218,8 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
         }
     };
     // A failed write to standard output (a closed pipe, a full disk) ends the scan.
-    std::atomic<bool> stop{false};
-    control.m_Cancel = &stop;
+    StopSource stop;
+    control.m_Stop = StopToken(stop);
     std::ostream& out = a_Streams.m_Out;
     const search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
     findSeeds(
@@ -232,7 +232,7 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
                 << std::flush;
             if (!out)
             {
-                stop = true;
+                stop.requestStop();
             }
         },
         control);

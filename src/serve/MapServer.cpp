@@ -8,6 +8,7 @@
 #include "serve/HttpReplies.h"
 #include "serve/SearchRoutes.h"
 #include "support/NumberParsing.h"
+#include "support/StopToken.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
 
@@ -678,16 +679,21 @@ HttpReply MapServer::serveFind(const HttpRequest& a_Request)
     reply.m_Stream = std::make_shared<SearchStream>(
         [this, world, query, limits](const SearchStream::Send& a_Send)
         {
-            std::atomic<bool> gone{false};
+            StopSource gone;
             search::SearchBudget budget;
-            budget.m_Cancel = &gone;
+            budget.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + limits.m_FindTime);
             budget.m_MaxColumns = limits.m_FindColumns;
-            budget.m_Deadline = std::chrono::steady_clock::now() + limits.m_FindTime;
             PooledGenerators generators(m_Generators, *world, query->m_Seed);
-            const search::FindOutcome outcome =
-                findBiome(query->m_Request, generators, budget,
-                          [&](const search::FindProgress&) { gone = gone || !a_Send(" "); });
-            if (!gone)
+            // A blank between batches of work: a client that has gone makes the send fail.
+            const auto sendBlank = [&](const search::FindProgress&)
+            {
+                if (!gone.stopRequested() && !a_Send(" "))
+                {
+                    gone.requestStop();
+                }
+            };
+            const search::FindOutcome outcome = findBiome(query->m_Request, generators, budget, sendBlank);
+            if (!gone.stopRequested())
             {
                 a_Send(findReplyJson(*query, outcome));
             }

@@ -195,31 +195,27 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
 void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const SearchLimits& a_Limits,
                  const std::function<bool(const std::string& a_Text)>& a_Send)
 {
-    std::atomic<bool> gone{false};
+    StopSource gone;
     search::SeedScanControl control;
-    control.m_Cancel = &gone;
-    control.m_Deadline = std::chrono::steady_clock::now() + a_Limits.m_SeedsTime;
+    control.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + a_Limits.m_SeedsTime);
     control.m_MaxSeeds = a_Limits.m_Seeds;
-    // A comment now and then: a client that has gone makes the send fail.
-    control.m_Progress = [&](const search::SeedScanProgress&)
+    // Sends on behalf of the scan until the client has gone, which the first failed send shows.
+    const auto send = [&](const std::string& a_Text)
     {
-        if (!gone && !a_Send(": scanning\n\n"))
+        if (!gone.stopRequested() && !a_Send(a_Text))
         {
-            gone = true;
+            gone.requestStop();
         }
     };
+    // A comment now and then: a client that has gone makes the send fail.
+    control.m_Progress = [&](const search::SeedScanProgress&) { send(": scanning\n\n"); };
     const search::SeedScanRequest& scan = a_Request.m_Scan;
     const search::SeedScanOutcome outcome = findSeeds(
         a_Request, a_World,
         [&](const search::SeedMatch& a_Match)
-        {
-            if (!gone && !a_Send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))))
-            {
-                gone = true;
-            }
-        },
+        { send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))); },
         control);
-    if (gone)
+    if (gone.stopRequested())
     {
         return;
     }
