@@ -72,34 +72,29 @@ bool DiscRegions::Axis::regionsWithin(std::uint64_t a_Distance, std::int64_t& a_
     return true;
 }
 
-void DiscRegions::Axis::candidates(std::int64_t a_Region, std::int64_t& a_First, std::int64_t& a_Count) const
+DiscRegions::CandidateRun DiscRegions::Axis::candidates(std::int64_t a_Region) const
 {
-    a_First = std::max(m_First, m_Origin + a_Region * m_Side);
-    a_Count = std::min(m_Last, m_Origin + a_Region * m_Side + m_Side - 1) - a_First + 1;
+    const std::int64_t first = std::max(m_First, m_Origin + a_Region * m_Side);
+    return {first, std::min(m_Last, m_Origin + a_Region * m_Side + m_Side - 1) - first + 1};
 }
 
-void DiscRegions::Axis::distances(std::int64_t a_Region, std::uint64_t& a_Min, std::uint64_t& a_Max) const
+DiscRegions::AxisDistances DiscRegions::Axis::distances(std::int64_t a_Region) const
 {
-    std::int64_t first = 0;
-    std::int64_t count = 0;
-    candidates(a_Region, first, count);
-    const std::int64_t low = first * m_Step;
-    const std::int64_t high = (first + count - 1) * m_Step;
-    a_Max = std::max(absoluteDifference(low, m_Centre), absoluteDifference(high, m_Centre));
+    const CandidateRun run = candidates(a_Region);
+    const std::int64_t low = run.m_First * m_Step;
+    const std::int64_t high = (run.m_First + run.m_Count - 1) * m_Step;
+    const std::uint64_t max = std::max(absoluteDifference(low, m_Centre), absoluteDifference(high, m_Centre));
     if (m_Centre <= low)
     {
-        a_Min = absoluteDifference(low, m_Centre);
+        return {absoluteDifference(low, m_Centre), max};
     }
-    else if (m_Centre >= high)
+    if (m_Centre >= high)
     {
-        a_Min = absoluteDifference(high, m_Centre);
+        return {absoluteDifference(high, m_Centre), max};
     }
-    else
-    {
-        // The centre lies between two candidates of the region.
-        const std::int64_t below = floorDiv(m_Centre, m_Step) * m_Step;
-        a_Min = std::min(absoluteDifference(m_Centre, below), absoluteDifference(below + m_Step, m_Centre));
-    }
+    // The centre lies between two candidates of the region.
+    const std::int64_t below = floorDiv(m_Centre, m_Step) * m_Step;
+    return {std::min(absoluteDifference(m_Centre, below), absoluteDifference(below + m_Step, m_Centre)), max};
 }
 
 DiscRegions::DiscRegions(const SearchDisc& a_Disc, int a_RegionSide, Alignment a_Alignment)
@@ -161,22 +156,15 @@ void DiscRegions::emit(std::int64_t a_RegionX, std::int64_t a_RegionZ,
                        std::vector<DiscRegion>& a_Regions) const
 {
     DiscRegion region;
-    std::uint64_t minX = 0;
-    std::uint64_t maxX = 0;
-    std::uint64_t minZ = 0;
-    std::uint64_t maxZ = 0;
-    m_X.distances(a_RegionX, minX, maxX);
-    m_Z.distances(a_RegionZ, minZ, maxZ);
-    region.m_MinDistanceSquared = minX * minX + minZ * minZ;
-    region.m_MaxDistanceSquared = maxX * maxX + maxZ * maxZ;
-    std::int64_t firstX = 0;
-    std::int64_t countX = 0;
-    std::int64_t firstZ = 0;
-    std::int64_t countZ = 0;
-    m_X.candidates(a_RegionX, firstX, countX);
-    m_Z.candidates(a_RegionZ, firstZ, countZ);
-    region.m_Grid = {static_cast<int>(firstX * m_X.m_Step), static_cast<int>(firstZ * m_Z.m_Step),
-                     static_cast<int>(m_X.m_Step), static_cast<int>(countX), static_cast<int>(countZ)};
+    const AxisDistances x = m_X.distances(a_RegionX);
+    const AxisDistances z = m_Z.distances(a_RegionZ);
+    region.m_MinDistanceSquared = x.m_Min * x.m_Min + z.m_Min * z.m_Min;
+    region.m_MaxDistanceSquared = x.m_Max * x.m_Max + z.m_Max * z.m_Max;
+    const CandidateRun columns = m_X.candidates(a_RegionX);
+    const CandidateRun rows = m_Z.candidates(a_RegionZ);
+    region.m_Grid = {static_cast<int>(columns.m_First * m_X.m_Step),
+                     static_cast<int>(rows.m_First * m_Z.m_Step), static_cast<int>(m_X.m_Step),
+                     static_cast<int>(columns.m_Count), static_cast<int>(rows.m_Count)};
     a_Regions.push_back(region);
 }
 
@@ -194,9 +182,7 @@ bool DiscRegions::next(std::vector<DiscRegion>& a_Regions, std::size_t a_Limit)
         // regions within the outer distance less those within the inner one: up to two runs.
         for (; m_Row <= m_LastRow; ++m_Row, m_NextColumn = NoColumn)
         {
-            std::uint64_t dz = 0;
-            std::uint64_t unused = 0;
-            m_Z.distances(m_Row, dz, unused);
+            const std::uint64_t dz = m_Z.distances(m_Row).m_Min;
             const std::uint64_t dzSquared = dz * dz;
             std::int64_t outerLow = 0;
             std::int64_t outerHigh = -1;

@@ -69,6 +69,20 @@ public:
     bool exhausted() const { return m_Exhausted; }
 
 private:
+    /** A run of candidate indices along one axis. */
+    struct CandidateRun
+    {
+        std::int64_t m_First;
+        std::int64_t m_Count;
+    };
+
+    /** The least and greatest distance along one axis from the centre to some candidates. */
+    struct AxisDistances
+    {
+        std::uint64_t m_Min;
+        std::uint64_t m_Max;
+    };
+
     /** The candidate indices (multiples of the step) of one axis, and their regions. */
     struct Axis
     {
@@ -82,11 +96,11 @@ private:
         /** The regions holding a candidate within a_Distance of the centre: [a_Low, a_High], maybe empty. */
         bool regionsWithin(std::uint64_t a_Distance, std::int64_t& a_Low, std::int64_t& a_High) const;
 
-        /** The first candidate and the count of region a_Region, cut to the disc's square. */
-        void candidates(std::int64_t a_Region, std::int64_t& a_First, std::int64_t& a_Count) const;
+        /** The candidates of region a_Region, cut to the disc's square. */
+        CandidateRun candidates(std::int64_t a_Region) const;
 
         /** The least and greatest distance from the centre of the candidates of a region. */
-        void distances(std::int64_t a_Region, std::uint64_t& a_Min, std::uint64_t& a_Max) const;
+        AxisDistances distances(std::int64_t a_Region) const;
     };
 
     void startBand(std::uint64_t a_Radius);

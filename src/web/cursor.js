@@ -18,14 +18,12 @@ export const CursorReadout = Panel.extend({
     },
 
     /**
-     * a_Options: layers (a BiomeLayers), catalogue, and in live mode lookUp(x, z) resolving to the
+     * Options: layers (a BiomeLayers), catalogue, and in live mode lookUp(x, z) resolving to the
      * server's {biome, name, colour} (or null without a server).
      */
     initialize(options) {
         Panel.prototype.initialize.call(this, options);
-        this.layers = options.layers;
         this.catalogue = options.catalogue;
-        this.lookUp = options.lookUp;
         this.point = null;
         this.block = null;
         this.asked = null;
@@ -168,7 +166,7 @@ export const CursorReadout = Panel.extend({
             this.showText(where, chunk, answer.colour, answer.name + ' (' + answer.biome + ') ' + answer.colour);
             return;
         }
-        const value = this.layers.pixelAt(pixel, zoom);
+        const value = this.options.layers.pixelAt(pixel, zoom);
         const biomes = value === null ? [] : this.catalogue.biomesOfPixel(value);
         if (biomes.length) {
             const names = biomes.map((b) => b.name).join(' / ');
@@ -177,10 +175,10 @@ export const CursorReadout = Panel.extend({
         } else if (value !== null) {
             this.showText(where, chunk, pixelHex(value), 'unknown colour ' + pixelHex(value));
         } else {
-            this.showText(where, chunk, null, this.lookUp ? '…' : 'not drawn');
+            this.showText(where, chunk, null, this.options.lookUp ? '…' : 'not drawn');
         }
         // Ask the server only where the picture leaves a doubt: no pixel yet, or a shared colour.
-        if (this.lookUp && biomes.length !== 1) {
+        if (this.options.lookUp && biomes.length !== 1) {
             this.ask();
         }
     },
@@ -193,7 +191,7 @@ export const CursorReadout = Panel.extend({
         }
         this.inFlight = true;
         this.asked = block;
-        this.lookUp(block.x, block.z).then(
+        this.options.lookUp(block.x, block.z).then(
             (answer) => {
                 this.inFlight = false;
                 if (answer && this.asked === block) {

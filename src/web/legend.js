@@ -37,15 +37,12 @@ export const Legend = Panel.extend({
     },
 
     /**
-     * a_Options: layers (a BiomeLayers), catalogue, palettes (names), onToggle(biomeId),
+     * Options: layers (a BiomeLayers), catalogue, palettes (names), onToggle(biomeId),
      * onPoint(biomeId or null), onFold(folded), onPalette(name).
      */
     initialize(options) {
         Panel.prototype.initialize.call(this, options);
-        this.layers = options.layers;
         this.catalogue = options.catalogue;
-        this.callbacks = options;
-        this.onToggle = options.onToggle;
         this.highlight = null;
         this.timer = null;
     },
@@ -55,29 +52,29 @@ export const Legend = Panel.extend({
         const header = element('div', { className: 'legend-header' }, box);
         this.foldButton = element('button', { type: 'button', id: 'legend-fold', className: 'panel-title fold-button',
             textContent: 'Biomes in view', 'aria-controls': 'legend-list', title: 'Fold or unfold the legend (L)' }, header);
-        this.foldButton.addEventListener('click', () => this.callbacks.onFold(!this.folded));
+        this.foldButton.addEventListener('click', () => this.options.onFold(!this.folded));
         const palette = element('select', { id: 'palette', className: 'live-only', 'aria-label': 'Palette',
             title: 'Colours of the map (P)' }, header);
-        for (const name of this.callbacks.palettes) {
+        for (const name of this.options.palettes) {
             element('option', { value: name, textContent: name === 'natural' ? 'Natural' : 'Classic' }, palette);
         }
-        palette.addEventListener('change', () => this.callbacks.onPalette(palette.value));
+        palette.addEventListener('change', () => this.options.onPalette(palette.value));
         this.paletteSelect = palette;
         this.list = element('ol', { id: 'legend-list' }, box);
         const pointAt = (event) => {
             const item = event.target.closest && event.target.closest('li[data-biome]');
-            this.callbacks.onPoint(item ? Number(item.dataset.biome) : null);
+            this.options.onPoint(item ? Number(item.dataset.biome) : null);
         };
         this.list.addEventListener('mouseover', pointAt);
         this.list.addEventListener('focusin', pointAt);
-        this.list.addEventListener('mouseleave', () => this.callbacks.onPoint(null));
-        this.list.addEventListener('focusout', () => this.callbacks.onPoint(null));
+        this.list.addEventListener('mouseleave', () => this.options.onPoint(null));
+        this.list.addEventListener('focusout', () => this.options.onPoint(null));
         this.setFolded(false);
         const toggle = (event) => {
             const item = event.target.closest('li[data-biome]');
             if (item) {
                 event.preventDefault();
-                this.onToggle(Number(item.dataset.biome));
+                this.options.onToggle(Number(item.dataset.biome));
             }
         };
         this.list.addEventListener('click', toggle);
@@ -136,7 +133,7 @@ export const Legend = Panel.extend({
     },
 
     refresh() {
-        const counts = countViewPixels(this.map, this.layers);
+        const counts = countViewPixels(this.map, this.options.layers);
         let total = 0;
         for (const count of counts.values()) {
             total += count;

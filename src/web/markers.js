@@ -34,20 +34,13 @@ export const MarkerLayer = L.LayerGroup.extend({
     },
 });
 
-/** The list of markers: each one's button jumps there, its × deletes it. */
+/** The list of markers: each one's button jumps there, its × deletes it. Options: onJump(marker), onDelete(index). */
 export const MarkersPanel = Panel.extend({
     options: {
         position: 'topright',
         id: 'markers',
         className: 'markers-panel',
         label: 'Markers',
-    },
-
-    /** a_Options: onJump(marker), onDelete(index). */
-    initialize(options) {
-        Panel.prototype.initialize.call(this, options);
-        this.onJump = options.onJump;
-        this.onDelete = options.onDelete;
     },
 
     build(box) {
@@ -68,10 +61,10 @@ export const MarkersPanel = Panel.extend({
             const item = element('li', { 'data-x': marker.x, 'data-z': marker.z });
             const jump = element('button', { type: 'button', className: 'marker-jump', textContent: describe(marker),
                 title: 'Show ' + describe(marker) }, item);
-            jump.addEventListener('click', () => this.onJump(marker));
+            jump.addEventListener('click', () => this.options.onJump(marker));
             const remove = element('button', { type: 'button', className: 'marker-delete', textContent: '×',
                 'aria-label': 'Delete ' + describe(marker), title: 'Delete ' + describe(marker) }, item);
-            remove.addEventListener('click', () => this.onDelete(index));
+            remove.addEventListener('click', () => this.options.onDelete(index));
             return item;
         }));
     },

@@ -9,8 +9,9 @@ export const NarrowScreen = window.matchMedia('(max-width: 600px)');
 /**
  * A control whose box is a ".panel" element. Subclasses implement build(container, map), which
  * returns the map events that the panel listens to ({event: handler}, called with the panel as this).
- * Options: id, className, tagName, label (the accessible name of the box), and narrowPosition: the
- * corner in a narrow window, where it differs from options.position.
+ * Subclasses read the callbacks and collaborators they are given from this.options, as Leaflet's
+ * controls do. Options: id, className, tagName, label (the accessible name of the box), and
+ * narrowPosition: the corner in a narrow window, where it differs from options.position.
  */
 export const Panel = L.Control.extend({
     options: {

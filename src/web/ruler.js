@@ -25,10 +25,9 @@ export const Ruler = Panel.extend({
         label: 'Ruler',
     },
 
-    /** a_Options: blockAt(latlng) giving {x, z} or null. */
+    /** Options: blockAt(latlng) giving {x, z} or null. */
     initialize(options) {
         Panel.prototype.initialize.call(this, options);
-        this.blockAt = options.blockAt;
         this.from = null;
         this.to = null;
         this.drawing = L.layerGroup();
@@ -70,7 +69,7 @@ export const Ruler = Panel.extend({
     },
 
     clicked(latlng) {
-        const block = this.blockAt(latlng);
+        const block = this.options.blockAt(latlng);
         if (!block) {
             return;
         }

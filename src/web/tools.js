@@ -4,6 +4,7 @@ import { bindGoToField } from './goto.js';
 import { addFold, element, Panel } from './panel.js';
 import { bindSeedField } from './seed.js';
 
+/** Options: live, onGoTo({x, z}), and in live mode onSeed(seed or null) and onSave() (a promise). */
 export const ToolsPanel = Panel.extend({
     options: {
         position: 'topright',
@@ -11,12 +12,6 @@ export const ToolsPanel = Panel.extend({
         className: 'tools-panel',
         tagName: 'form',
         label: 'Tools',
-    },
-
-    /** a_Options: live, onGoTo({x, z}), and in live mode onSeed(seed or null) and onSave() (a promise). */
-    initialize(options) {
-        Panel.prototype.initialize.call(this, options);
-        this.callbacks = options;
     },
 
     build(box) {
@@ -27,7 +22,7 @@ export const ToolsPanel = Panel.extend({
         setOpen(false);
         this.setOpen = setOpen;
         box.addEventListener('submit', (event) => event.preventDefault());
-        const { live, onGoTo, onSeed, onSave } = this.callbacks;
+        const { live, onGoTo, onSeed, onSave } = this.options;
         const goTo = this.goToField = element('input', {
             id: 'goto', type: 'text', placeholder: 'X, Z', size: 14, title: 'Block X, Z; Enter jumps there',
         });
