@@ -3,6 +3,7 @@
 
 #include "generating/BioGenVoronoi.h"
 #include "support/IniFile.h"
+#include "support/Logging.h"
 #include "world/WorldSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +44,7 @@ void BM_ConfigureFromHugeList(benchmark::State& a_State, const char* a_Piece)
     {
         cIniFile copy = settings;
         cBioGenVoronoi generator(0);
-        generator.ReadSettings(copy);
+        generator.ReadSettings(copy, LogWarningSink());
         benchmark::DoNotOptimize(&generator);
     }
     a_State.SetBytesProcessed(static_cast<std::int64_t>(a_State.iterations() * HugeTextBytes));

@@ -17,9 +17,9 @@
 inline std::optional<World> openCommandWorld(const std::string& a_Path, const ToolStreams& a_Streams,
                                              const char* a_Command)
 {
-    const WarningPrinter printer(a_Streams.m_Err);
+    WarningPrinter printer(a_Streams.m_Err);
     std::string error;
-    std::optional<World> world = World::open(a_Path, error, &a_Streams.m_Err);
+    std::optional<World> world = World::open(a_Path, error, &a_Streams.m_Err, printer);
     if (!world)
     {
         reportFailure(a_Streams, a_Command, error);

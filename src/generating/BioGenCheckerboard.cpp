@@ -26,10 +26,10 @@ void cBioGenCheckerboard::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a
     }
 }
 
-void cBioGenCheckerboard::ReadSettings(cIniFile& a_IniFile)
+void cBioGenCheckerboard::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
 {
     const std::string list = a_IniFile.GetOrSetString("Generator", "CheckerBoardBiomes", "");
     m_SquareSize = std::max(MinSquareSize,
                             a_IniFile.GetOrSetInt("Generator", "CheckerboardBiomeSize", DefaultSquareSize));
-    ParseBiomeList(list);
+    ParseBiomeList(list, a_Warnings);
 }

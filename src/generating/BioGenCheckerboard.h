@@ -16,7 +16,7 @@ public:
     void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads "CheckerBoardBiomes" and "CheckerboardBiomeSize" (sizes below 8 are taken as 8). */
-    void ReadSettings(cIniFile& a_IniFile) override;
+    void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings) override;
 
     bool Reseed(int a_Seed) override;
 

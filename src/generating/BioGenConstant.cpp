@@ -10,13 +10,14 @@ void cBioGenConstant::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
     a_BiomeMap.fill(m_Biome);
 }
 
-void cBioGenConstant::ReadSettings(cIniFile& a_IniFile)
+void cBioGenConstant::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
 {
     const std::string text = a_IniFile.GetOrSetString("Generator", "ConstantBiome", "");
     m_Biome = BiomeFromString(text);
     if (m_Biome == NoBiome)
     {
-        LogWarning("[Generator]::ConstantBiome value \"%s\" not recognized, using \"Plains\".", text.c_str());
+        a_Warnings.WarnFormatted("[Generator]::ConstantBiome value \"%s\" not recognized, using \"Plains\".",
+                                 text.c_str());
         m_Biome = biPlains;
     }
 }

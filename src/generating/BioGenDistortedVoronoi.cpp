@@ -40,12 +40,12 @@ void cBioGenDistortedVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMa
     FillBiomesForCellValues(values, a_BiomeMap);
 }
 
-void cBioGenDistortedVoronoi::ReadSettings(cIniFile& a_IniFile)
+void cBioGenDistortedVoronoi::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
 {
-    const int cellSize = ReadBoundedInt(a_IniFile, "DistortedVoronoiCellSize", DefaultCellSize, 1,
+    const int cellSize = ReadBoundedInt(a_IniFile, a_Warnings, "DistortedVoronoiCellSize", DefaultCellSize, 1,
                                         cVoronoiCellGrid::MaxCellSize);
     m_CellGrid.SetCellSize(cellSize);
     // The distortion reaches half a cell either way.
     m_Distortion.Rescale(cFloatQuotientArgs(cellSize), -0.5 * cellSize);
-    ParseBiomeList(a_IniFile.GetOrSetString("Generator", "DistortedVoronoiBiomes", ""));
+    ParseBiomeList(a_IniFile.GetOrSetString("Generator", "DistortedVoronoiBiomes", ""), a_Warnings);
 }

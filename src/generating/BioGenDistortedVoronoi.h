@@ -23,7 +23,7 @@ public:
 
     /** Reads "DistortedVoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "DistortedVoronoiBiomes".
      */
-    void ReadSettings(cIniFile& a_IniFile) override;
+    void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings) override;
 
 private:
     /** Three octaves of one 3-D noise, in six slices, with arguments and amplitude from the cell size. */

@@ -115,23 +115,23 @@ void cBioGenMultiStepMap::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a
     FillLandBiomes(temperature, humidity, a_BiomeMap);
 }
 
-void cBioGenMultiStepMap::ReadSettings(cIniFile& a_IniFile)
+void cBioGenMultiStepMap::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
 {
     ForgetGridOceanCells();
-    m_OceanCellSize = ReadBoundedInt(a_IniFile, "MultiStepMapOceanCellSize", m_OceanCellSize,
+    m_OceanCellSize = ReadBoundedInt(a_IniFile, a_Warnings, "MultiStepMapOceanCellSize", m_OceanCellSize,
                                      MinOceanCellSize, MaxOceanCellSize);
 
     // The island area m_MushroomIslandSize * cs * cs must fit in an int.
     const int cellArea = m_OceanCellSize * m_OceanCellSize;
-    m_MushroomIslandSize = ReadBoundedInt(a_IniFile, "MultiStepMapMushroomIslandSize", m_MushroomIslandSize,
-                                          0, INT_MAX / cellArea);
+    m_MushroomIslandSize = ReadBoundedInt(a_IniFile, a_Warnings, "MultiStepMapMushroomIslandSize",
+                                          m_MushroomIslandSize, 0, INT_MAX / cellArea);
 
-    m_RiverCellSize = ReadBoundedInt(a_IniFile, "MultiStepMapRiverCellSize", m_RiverCellSize, 1);
+    m_RiverCellSize = ReadBoundedInt(a_IniFile, a_Warnings, "MultiStepMapRiverCellSize", m_RiverCellSize, 1);
     m_RiverWidth = a_IniFile.GetOrSetFloat("Generator", "MultiStepMapRiverWidth", m_RiverWidth);
 
     // An integer in the file, although the scale is used as a float.
-    m_LandBiomeSize = static_cast<float>(
-        ReadBoundedInt(a_IniFile, "MultiStepMapLandBiomeSize", static_cast<int>(m_LandBiomeSize), 1));
+    m_LandBiomeSize = static_cast<float>(ReadBoundedInt(a_IniFile, a_Warnings, "MultiStepMapLandBiomeSize",
+                                                        static_cast<int>(m_LandBiomeSize), 1));
 
     m_OceanDistortion.Rescale(OceanDistortionArgs(m_OceanCellSize),
                               OceanDistortionAmplitude(m_OceanCellSize));

@@ -29,7 +29,7 @@ public:
     void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
-    void ReadSettings(cIniFile& a_IniFile) override;
+    void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings) override;
 
 private:
     /** The 9 x 9 ocean cells around a chunk's cell, element (i, j) at 9 * i + j, and the squared

@@ -187,9 +187,10 @@ void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
     }
 }
 
-void cBioGenTwoLevel::ReadSettings(cIniFile& a_IniFile)
+void cBioGenTwoLevel::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
 {
     (void)a_IniFile;
+    (void)a_Warnings;
     m_LargeCells.SetCellSize(LargeCellSize);
     m_SmallCells.SetCellSize(SmallCellSize);
 }

@@ -23,7 +23,7 @@ public:
     void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads nothing: sets the fixed cell sizes of the two grids. */
-    void ReadSettings(cIniFile& a_IniFile) override;
+    void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings) override;
 
 private:
     /** Three octaves of 2-D noise per axis, their arguments fractions of X / 8. */

@@ -29,9 +29,9 @@ void cBioGenVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Biom
     FillBiomesForCellValues(values, a_BiomeMap);
 }
 
-void cBioGenVoronoi::ReadSettings(cIniFile& a_IniFile)
+void cBioGenVoronoi::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
 {
-    m_CellGrid.SetCellSize(
-        ReadBoundedInt(a_IniFile, "VoronoiCellSize", DefaultCellSize, 1, cVoronoiCellGrid::MaxCellSize));
-    ParseBiomeList(a_IniFile.GetOrSetString("Generator", "VoronoiBiomes", ""));
+    m_CellGrid.SetCellSize(ReadBoundedInt(a_IniFile, a_Warnings, "VoronoiCellSize", DefaultCellSize, 1,
+                                          cVoronoiCellGrid::MaxCellSize));
+    ParseBiomeList(a_IniFile.GetOrSetString("Generator", "VoronoiBiomes", ""), a_Warnings);
 }

@@ -21,7 +21,7 @@ public:
     void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out) override;
 
     /** Reads "VoronoiCellSize" (clamped to 1 .. 8191, with a warning) and "VoronoiBiomes". */
-    void ReadSettings(cIniFile& a_IniFile) override;
+    void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings) override;
 
 private:
     cVoronoiCellGrid m_CellGrid;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class cIniFile;
+class cWarningSink;
 
 /** The biomes of one chunk; column (x, z) is at index x + 16 * z. */
 using BiomeMap = std::array<BiomeType, 16 * 16>;
@@ -60,8 +61,13 @@ public:
      */
     virtual void GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height, BiomeType* a_Out);
 
-    /** Reads the generator's settings from section "Generator", storing defaults for missing keys. */
-    virtual void ReadSettings(cIniFile& a_IniFile) { (void)a_IniFile; }
+    /** Reads the generator's settings from section "Generator", storing defaults for missing keys;
+    settings it cannot use are reported to a_Warnings. */
+    virtual void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
+    {
+        (void)a_IniFile;
+        (void)a_Warnings;
+    }
 
     /**
      * Makes this generator give what a new one built for a_Seed from the same settings gives, without

@@ -63,21 +63,28 @@ const BiomeGenKind* FindKind(const std::string& a_Name)
 
 BuiltBiomeGen BuildBiomeGen(cIniFile& a_IniFile, int a_Seed)
 {
+    return BuildBiomeGen(a_IniFile, a_Seed, LogWarningSink());
+}
+
+BuiltBiomeGen BuildBiomeGen(cIniFile& a_IniFile, int a_Seed, cWarningSink& a_Warnings)
+{
     std::string name = a_IniFile.GetOrSetString("Generator", "BiomeGen", "");
     if (name.empty())
     {
-        LogWarning("[Generator] BiomeGen value not set in world.ini, using \"%s\".", FallbackKind.m_Name);
+        a_Warnings.WarnFormatted("[Generator] BiomeGen value not set in world.ini, using \"%s\".",
+                                 FallbackKind.m_Name);
         name = FallbackKind.m_Name;
     }
 
     const BiomeGenKind* kind = FindKind(name);
     if (kind == nullptr)
     {
-        LogWarning("Unknown BiomeGen \"%s\", using \"%s\" instead.", name.c_str(), FallbackKind.m_Name);
+        a_Warnings.WarnFormatted("Unknown BiomeGen \"%s\", using \"%s\" instead.", name.c_str(),
+                                 FallbackKind.m_Name);
         kind = &FallbackKind;
     }
     BuiltBiomeGen built{kind->m_Create(a_Seed), kind->m_Name, kind->m_SeedIndependent};
-    built.m_Generator->ReadSettings(a_IniFile);
+    built.m_Generator->ReadSettings(a_IniFile, a_Warnings);
     return built;
 }
 

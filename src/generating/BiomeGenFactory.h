@@ -5,6 +5,7 @@
 #include <memory>
 
 class cIniFile;
+class cWarningSink;
 
 /** A generator as the configuration asks for it, and what kind it is. */
 struct BuiltBiomeGen
@@ -17,10 +18,15 @@ struct BuiltBiomeGen
     bool m_SeedIndependent;
 };
 
-/** Builds and configures the generator that "BiomeGen" of section "Generator" names. */
+/** Builds and configures the generator that "BiomeGen" of section "Generator" names; what the
+settings get wrong goes to a_Warnings. */
+BuiltBiomeGen BuildBiomeGen(cIniFile& a_IniFile, int a_Seed, cWarningSink& a_Warnings);
+
+/** The same, with the warnings logged through LogWarning. */
 BuiltBiomeGen BuildBiomeGen(cIniFile& a_IniFile, int a_Seed);
 
-/** Builds and configures the generator that "BiomeGen" of section "Generator" names. Always returns one. */
+/** Builds and configures the generator that "BiomeGen" of section "Generator" names, with the warnings
+logged through LogWarning. Always returns one. */
 std::unique_ptr<cBiomeGen> BiomeGenFromIni(cIniFile& a_IniFile, int a_Seed, bool& a_SeedIndependent);
 
 /** The world seed: value "Seed" of section "Seed", 0 (and stored) when absent. */

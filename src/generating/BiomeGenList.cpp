@@ -17,12 +17,12 @@ int PrintLength(std::string_view a_Text)
 
 } // namespace
 
-void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
+void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList, cWarningSink& a_Warnings)
 {
     // One pass over the text without splitting it first, so that time and memory depend on the
     // capped list rather than on the length of the text (which may be megabytes of commas).
-    cRepeatedWarning countWarnings("Cannot decode biome count");
-    cRepeatedWarning nameWarnings("Cannot decode biome name");
+    cRepeatedWarning countWarnings("Cannot decode biome count", a_Warnings);
+    cRepeatedWarning nameWarnings("Cannot decode biome name", a_Warnings);
     const std::string_view text(a_BiomeList);
     long writtenEntries = 0;
     // Entries end at a comma; a comma at the very end adds no empty entry.
@@ -43,16 +43,18 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
         const long room = MaxListLength - static_cast<long>(m_BiomeList.size());
         if (room == 0)
         {
-            LogWarning("Biome list is full at %d entries; skipping \"%.*s\" and all entries after it.",
-                       MaxListLength, PrintLength(entry), entry.data());
+            a_Warnings.WarnFormatted(
+                "Biome list is full at %d entries; skipping \"%.*s\" and all entries after it.",
+                MaxListLength, PrintLength(entry), entry.data());
             break;
         }
         // No list can use more written entries than it may hold, so a longer text is cut, which
         // bounds the time spent on a text of many bad entries.
         if (writtenEntries == MaxListLength)
         {
-            LogWarning("Biome list has more than %d entries; skipping \"%.*s\" and all entries after it.",
-                       MaxListLength, PrintLength(entry), entry.data());
+            a_Warnings.WarnFormatted(
+                "Biome list has more than %d entries; skipping \"%.*s\" and all entries after it.",
+                MaxListLength, PrintLength(entry), entry.data());
             break;
         }
         ++writtenEntries;
@@ -68,8 +70,9 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList)
         }
         if (count > room)
         {
-            LogWarning("Biome count of \"%.*s\" exceeds the list limit of %d entries; using %ld.",
-                       PrintLength(entry), entry.data(), MaxListLength, room);
+            a_Warnings.WarnFormatted(
+                "Biome count of \"%.*s\" exceeds the list limit of %d entries; using %ld.",
+                PrintLength(entry), entry.data(), MaxListLength, room);
             count = room;
         }
         m_BiomeList.insert(m_BiomeList.end(), static_cast<size_t>(count), biome);

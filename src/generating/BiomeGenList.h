@@ -10,6 +10,7 @@
 #include <vector>
 
 class cRepeatedWarning;
+class cWarningSink;
 
 /** Base of the generators that choose, by index, from a user-written list of biomes. */
 class cBiomeGenList : public cBiomeGen
@@ -29,9 +30,9 @@ public:
 
 protected:
     /** Appends the biomes of a text such as "Ocean:3, Plains, 4:2" and sets m_BiomeCount (at least 1).
-    Of each kind of warning about bad entries the first few are logged, then one line with how many
-    more there were. */
-    void ParseBiomeList(const std::string& a_BiomeList);
+    Of each kind of warning about bad entries the first few go to a_Warnings, then one line with how
+    many more there were. */
+    void ParseBiomeList(const std::string& a_BiomeList, cWarningSink& a_Warnings);
 
     /** The entry that a Voronoi cell value (0 .. 2147483647) selects. */
     BiomeType BiomeForCellValue(int a_CellValue) const

@@ -5,13 +5,15 @@
 
 #include <algorithm>
 
-int ReadBoundedInt(cIniFile& a_IniFile, const char* a_ValueName, int a_Default, int a_Min, int a_Max)
+int ReadBoundedInt(cIniFile& a_IniFile, cWarningSink& a_Warnings, const char* a_ValueName, int a_Default,
+                   int a_Min, int a_Max)
 {
     const int value = a_IniFile.GetOrSetInt("Generator", a_ValueName, a_Default);
     const int used = std::clamp(value, a_Min, a_Max);
     if (used != value)
     {
-        LogWarning("[Generator]::%s value %d is out of range, using %d.", a_ValueName, value, used);
+        a_Warnings.WarnFormatted("[Generator]::%s value %d is out of range, using %d.", a_ValueName, value,
+                                 used);
     }
     return used;
 }

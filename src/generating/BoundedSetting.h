@@ -6,7 +6,9 @@
 #include <climits>
 
 class cIniFile;
+class cWarningSink;
 
-/** Value a_ValueName of section "Generator" (a_Default stored when missing), clamped into [a_Min, a_Max]. */
-int ReadBoundedInt(cIniFile& a_IniFile, const char* a_ValueName, int a_Default, int a_Min,
-                   int a_Max = INT_MAX);
+/** Value a_ValueName of section "Generator" (a_Default stored when missing), clamped into [a_Min, a_Max];
+a clamped value is reported to a_Warnings. */
+int ReadBoundedInt(cIniFile& a_IniFile, cWarningSink& a_Warnings, const char* a_ValueName, int a_Default,
+                   int a_Min, int a_Max = INT_MAX);

@@ -19,7 +19,8 @@ std::unique_ptr<cBiomeGen> GeneratorPool::take(const ServedWorld& a_World, std::
             }
         }
     }
-    return create(a_World.m_World, a_Seed);
+    // Its warnings only repeat those that opening the world reported.
+    return a_World.m_World.makeGenerator(a_Seed);
 }
 
 void GeneratorPool::give(const ServedWorld& a_World, std::optional<int> a_Seed,
@@ -33,24 +34,6 @@ void GeneratorPool::give(const ServedWorld& a_World, std::optional<int> a_Seed,
         dropped = std::move(m_Idle.back().m_Generator);
         m_Idle.pop_back();
     }
-}
-
-std::optional<World> GeneratorPool::openWorld(const std::string& a_Path, std::string& a_Error)
-{
-    std::lock_guard<std::mutex> lock(m_BuildMutex);
-    return World::open(a_Path, a_Error);
-}
-
-FingerprintedGenerator GeneratorPool::buildFingerprinted(const World& a_World, std::string_view a_Extra)
-{
-    std::lock_guard<std::mutex> lock(m_BuildMutex);
-    return ::buildFingerprinted(a_World.settings(), a_Extra);
-}
-
-std::unique_ptr<cBiomeGen> GeneratorPool::create(const World& a_World, std::optional<int> a_Seed)
-{
-    std::lock_guard<std::mutex> lock(m_BuildMutex);
-    return a_World.makeGenerator(a_Seed);
 }
 
 GeneratorList PooledGenerators::take(std::size_t a_Count)

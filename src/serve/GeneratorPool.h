@@ -3,7 +3,6 @@
 #include "generating/BiomeGen.h"
 #include "operations/GeneratorSource.h"
 #include "world/World.h"
-#include "world/WorldFingerprint.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 struct ServedWorld;
@@ -20,8 +17,8 @@ struct ServedWorld;
 /**
  * Generators keep working state, so each is used by one thread at a time: a thread takes one for
  * a world generation and seed, uses it, and gives it back for the next request. At most a fixed
- * number wait idle; the oldest go first. Every generator of the server is built here, one at a
- * time, so that warnings logged while one build collects them come from that build only.
+ * number wait idle; the oldest go first. A new generator is built on the thread that asks for
+ * it, without holding the pool, so that requests for idle ones never wait on a build.
  */
 class GeneratorPool
 {
@@ -34,13 +31,6 @@ public:
     /** Keeps a generator that take() returned for the same world and seed. */
     void give(const ServedWorld& a_World, std::optional<int> a_Seed, std::unique_ptr<cBiomeGen> a_Generator);
 
-    /** Opens a world (World::open) while no other generator is built, so that its warnings are its own. */
-    std::optional<World> openWorld(const std::string& a_Path, std::string& a_Error);
-
-    /** Builds a generator of the world with the fingerprint of what it read (buildFingerprinted),
-     * while no other generator is built; its warnings only repeat the world's. */
-    FingerprintedGenerator buildFingerprinted(const World& a_World, std::string_view a_Extra);
-
 private:
     struct Idle
     {
@@ -49,12 +39,9 @@ private:
         std::unique_ptr<cBiomeGen> m_Generator;
     };
 
-    std::unique_ptr<cBiomeGen> create(const World& a_World, std::optional<int> a_Seed);
-
     std::size_t m_MaxIdle;
     std::mutex m_IdleMutex;
     std::list<Idle> m_Idle; ///< most recently given first
-    std::mutex m_BuildMutex;
 };
 
 /** Generators of one world and seed lent by a pool to an operation, as a GeneratorSource. */

@@ -2,6 +2,7 @@
 
 #include "render/BiomeColours.h"
 #include "serve/GeneratorPool.h"
+#include "world/WorldFingerprint.h"
 
 namespace
 {
@@ -27,14 +28,15 @@ std::string tileDependencies()
 std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, GeneratorPool& a_Pool,
                                                    std::string& a_Error)
 {
-    std::optional<World> world = a_Pool.openWorld(a_Path, a_Error);
+    std::optional<World> world = World::open(a_Path, a_Error);
     if (!world)
     {
         return nullptr;
     }
     static const std::string dependencies = tileDependencies();
     std::unique_ptr<cBiomeGen> first = world->takeFirstGenerator();
-    FingerprintedGenerator fingerprinted = a_Pool.buildFingerprinted(*world, dependencies);
+    // Its warnings only repeat the world's.
+    FingerprintedGenerator fingerprinted = buildFingerprinted(world->settings(), dependencies);
     auto served =
         std::make_shared<const ServedWorld>(ServedWorld{fingerprinted.m_Fingerprint, std::move(*world)});
     a_Pool.give(*served, std::nullopt, std::move(first));

@@ -21,10 +21,10 @@ struct ServedWorld
 };
 
 /**
- * Opens the world file as every front end does (World::open), through a_Pool so that the
- * warnings are those of this world's first generator alone, fingerprints what the tiles depend
- * on, and leaves the generators it built in
- * a_Pool. On failure sets a_Error and returns nothing.
+ * Opens the world file as every front end does (World::open), with the warnings of this world's
+ * first generator, fingerprints what the tiles depend on, and leaves the generators it built in
+ * a_Pool. Holds no lock while it reads and builds, so requests go on meanwhile. On failure sets
+ * a_Error and returns nothing.
  */
 std::shared_ptr<const ServedWorld> loadServedWorld(const std::string& a_Path, GeneratorPool& a_Pool,
                                                    std::string& a_Error);

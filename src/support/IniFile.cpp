@@ -306,11 +306,16 @@ private:
 
 bool cIniFile::ReadFile(const std::string& a_Path)
 {
+    return ReadFile(a_Path, LogWarningSink());
+}
+
+bool cIniFile::ReadFile(const std::string& a_Path, cWarningSink& a_Warnings)
+{
     m_ReadFailure.clear();
     m_ExamplePathRead.clear();
     try
     {
-        return ReadFileOrExample(a_Path);
+        return ReadFileOrExample(a_Path, a_Warnings);
     }
     catch (const std::bad_alloc&)
     {
@@ -321,7 +326,7 @@ bool cIniFile::ReadFile(const std::string& a_Path)
     }
 }
 
-bool cIniFile::ReadFileOrExample(const std::string& a_Path)
+bool cIniFile::ReadFileOrExample(const std::string& a_Path, cWarningSink& a_Warnings)
 {
     const cOpenedFile file = OpenRegularFile(a_Path);
     if (file.m_File.IsOpen())
@@ -357,7 +362,7 @@ bool cIniFile::ReadFileOrExample(const std::string& a_Path)
     }
     m_ExamplePathRead = examplePath;
     // Whether the copy could be saved does not matter to the caller: the content is read.
-    SaveExampleCopy(a_Path);
+    SaveExampleCopy(a_Path, a_Warnings);
     return true;
 }
 
@@ -476,7 +481,7 @@ std::string cIniFile::FormatContent() const
     return text;
 }
 
-void cIniFile::SaveExampleCopy(const std::string& a_Path) const
+void cIniFile::SaveExampleCopy(const std::string& a_Path, cWarningSink& a_Warnings) const
 {
     // Whatever stands at a_Path, even an entry that could not be read, stays as it is.
     struct stat status = {};
@@ -494,14 +499,15 @@ void cIniFile::SaveExampleCopy(const std::string& a_Path) const
     }
     catch (const std::bad_alloc&)
     {
-        LogWarning("Cannot save a copy of the example file as \"%s\": out of memory", a_Path.c_str());
+        a_Warnings.WarnFormatted("Cannot save a copy of the example file as \"%s\": out of memory",
+                                 a_Path.c_str());
         return;
     }
     AtomicFile file(a_Path);
     if (!file.create())
     {
-        LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
-                   systemErrorText(errno).c_str());
+        a_Warnings.WarnFormatted("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
+                                 systemErrorText(errno).c_str());
         return;
     }
     const bool isSaved =
@@ -510,8 +516,8 @@ void cIniFile::SaveExampleCopy(const std::string& a_Path) const
     // An entry that appeared at a_Path meanwhile is kept; that is no failure of the copy.
     if (!isSaved && (error != EEXIST))
     {
-        LogWarning("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
-                   systemErrorText(error).c_str());
+        a_Warnings.WarnFormatted("Cannot save a copy of the example file as \"%s\": %s", a_Path.c_str(),
+                                 systemErrorText(error).c_str());
     }
 }
 

@@ -9,12 +9,18 @@
 #include <utility>
 #include <vector>
 
+class cWarningSink;
+
 class cIniFile
 {
 public:
     /** Adds the file's contents (or, if it cannot be opened, its example file's) to this object.
     True when something was read. A copy of an example file that was read is saved under a_Path,
-    but only if nothing exists at a_Path; it appears complete or not at all. */
+    but only if nothing exists at a_Path; it appears complete or not at all. Why the copy could
+    not be saved goes to a_Warnings. */
+    bool ReadFile(const std::string& a_Path, cWarningSink& a_Warnings);
+
+    /** The same, with the warning logged through LogWarning. */
     bool ReadFile(const std::string& a_Path);
 
     /** Why the last ReadFile returned false, as a short phrase to follow the file's name: "no such file",
@@ -103,11 +109,11 @@ private:
     std::string FormatContent() const;
 
     /** Saves the content, read from an example file, under a_Path if nothing exists there yet;
-    logs a warning when the copy cannot be saved, and leaves nothing behind then. */
-    void SaveExampleCopy(const std::string& a_Path) const;
+    reports to a_Warnings when the copy cannot be saved, and leaves nothing behind then. */
+    void SaveExampleCopy(const std::string& a_Path, cWarningSink& a_Warnings) const;
 
     /** ReadFile without its handling of memory exhaustion. */
-    bool ReadFileOrExample(const std::string& a_Path);
+    bool ReadFileOrExample(const std::string& a_Path, cWarningSink& a_Warnings);
 
     /** Reads the lines of an opened file into the object; false, with m_ReadFailure set to a phrase
     without its subject, on failure. */

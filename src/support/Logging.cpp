@@ -16,14 +16,7 @@ cLogDispatcher& cLogDispatcher::Get()
 
 void cLogDispatcher::Dispatch(const std::string& a_Message, int a_Level)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm localTime{};
-    if (localtime_r(&now, &localTime) == nullptr)
-    {
-        // An unrepresentable time is not worth losing the message over: it shows as 00:00:00.
-        localTime = std::tm{};
-    }
-    const std::string line = FormatLogLine(localTime, a_Message);
+    const std::string line = TimeStampedLine(a_Message);
 
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     // Walk a snapshot, so that listeners may add or remove listeners from within Receive without
@@ -67,6 +60,18 @@ std::string FormatLogLine(const std::tm& a_LocalTime, const std::string& a_Messa
     return line;
 }
 
+std::string TimeStampedLine(const std::string& a_Message)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    if (localtime_r(&now, &localTime) == nullptr)
+    {
+        // An unrepresentable time is not worth losing the message over: it shows as 00:00:00.
+        localTime = std::tm{};
+    }
+    return FormatLogLine(localTime, a_Message);
+}
+
 void LogWarning(const char* a_Format, ...)
 {
     std::string message;
@@ -77,8 +82,45 @@ void LogWarning(const char* a_Format, ...)
     cLogDispatcher::Get().Dispatch(message, LOG_LEVEL_WARNING);
 }
 
+void cWarningSink::WarnFormatted(const char* a_Format, ...)
+{
+    std::string message;
+    va_list args;
+    va_start(args, a_Format);
+    AppendFormattedArgs(message, a_Format, args);
+    va_end(args);
+    Warn(message);
+}
+
+namespace
+{
+
+/** Hands every warning to the process-wide dispatcher, as LogWarning does. */
+class cDispatchingSink : public cWarningSink
+{
+public:
+    void Warn(const std::string& a_Message) override
+    {
+        cLogDispatcher::Get().Dispatch(a_Message, LOG_LEVEL_WARNING);
+    }
+};
+
+} // namespace
+
+cWarningSink& LogWarningSink()
+{
+    // Stateless, so one instance serves every thread.
+    static cDispatchingSink s_Sink;
+    return s_Sink;
+}
+
+cRepeatedWarning::cRepeatedWarning(std::string a_Kind, cWarningSink& a_Sink, long a_MaxLogged)
+    : m_Kind(std::move(a_Kind)), m_Sink(a_Sink), m_MaxLogged(a_MaxLogged)
+{
+}
+
 cRepeatedWarning::cRepeatedWarning(std::string a_Kind, long a_MaxLogged)
-    : m_Kind(std::move(a_Kind)), m_MaxLogged(a_MaxLogged)
+    : cRepeatedWarning(std::move(a_Kind), LogWarningSink(), a_MaxLogged)
 {
 }
 
@@ -94,7 +136,7 @@ void cRepeatedWarning::Log(const char* a_Format, ...)
     va_start(args, a_Format);
     AppendFormattedArgs(message, a_Format, args);
     va_end(args);
-    cLogDispatcher::Get().Dispatch(message, LOG_LEVEL_WARNING);
+    m_Sink.Warn(message);
 }
 
 void cRepeatedWarning::LogSummary()
@@ -102,7 +144,7 @@ void cRepeatedWarning::LogSummary()
     if ((m_Count > m_MaxLogged) && !m_IsSummaryLogged)
     {
         m_IsSummaryLogged = true;
-        LogWarning("%s: %ld more warnings of this kind were not shown.", m_Kind.c_str(),
-                   m_Count - m_MaxLogged);
+        m_Sink.WarnFormatted("%s: %ld more warnings of this kind were not shown.", m_Kind.c_str(),
+                             m_Count - m_MaxLogged);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The process-wide warning log. Configuration code reports settings it cannot use through
-// LogWarning; whoever wants to see them registers a cLogListener with the dispatcher.
+// Warnings and the process-wide warning log. Configuration code reports settings it cannot use
+// to the cWarningSink it is given, so that whoever asked for the work gets its warnings alone.
+// Code that is given none reports through LogWarning to the process-wide dispatcher, which
+// time-stamps the lines and hands them to whichever cLogListener is registered.
 
 #include <ctime>
 #include <mutex>
@@ -56,8 +58,26 @@ private:
 /** The dispatched line for a message logged at the given local time: "[hh:mm:ss] message\n". */
 std::string FormatLogLine(const std::tm& a_LocalTime, const std::string& a_Message);
 
+/** The line that the dispatcher hands to listeners for a message logged now, as FormatLogLine writes it. */
+std::string TimeStampedLine(const std::string& a_Message);
+
 /** Formats printf-style and dispatches the message with level 2. Never fails. */
 void LogWarning(const char* a_Format, ...) __attribute__((format(printf, 1, 2)));
+
+/** Receives warnings one at a time, each a message without time stamp or line feed. */
+class cWarningSink
+{
+public:
+    virtual ~cWarningSink() = default;
+
+    virtual void Warn(const std::string& a_Message) = 0;
+
+    /** Formats printf-style and calls Warn. */
+    void WarnFormatted(const char* a_Format, ...) __attribute__((format(printf, 2, 3)));
+};
+
+/** The sink of code that is given none: LogWarning, that is the dispatcher at level 2. */
+cWarningSink& LogWarningSink();
 
 /**
  * Logs warnings of one kind, such as one per bad entry of a list, up to a limit; past it the
@@ -70,17 +90,22 @@ public:
     /** How many warnings of one kind are logged before the rest are only counted. */
     static constexpr long DEFAULT_MAX_LOGGED = 20;
 
-    /** a_Kind names the kind in the summary line, e.g. "Cannot decode biome name". */
+    /** a_Kind names the kind in the summary line, e.g. "Cannot decode biome name"; the warnings
+    go to a_Sink, which must outlive this object. */
+    cRepeatedWarning(std::string a_Kind, cWarningSink& a_Sink, long a_MaxLogged = DEFAULT_MAX_LOGGED);
+
+    /** The same, reporting through LogWarning. */
     explicit cRepeatedWarning(std::string a_Kind, long a_MaxLogged = DEFAULT_MAX_LOGGED);
 
-    /** Logs the warning as LogWarning does while the limit is not reached; counts it otherwise. */
+    /** Passes the warning to the sink while the limit is not reached; counts it otherwise. */
     void Log(const char* a_Format, ...) __attribute__((format(printf, 2, 3)));
 
-    /** Logs "KIND: N more warnings of this kind were not shown." if any were held back, once. */
+    /** Reports "KIND: N more warnings of this kind were not shown." if any were held back, once. */
     void LogSummary();
 
 private:
     std::string m_Kind;
+    cWarningSink& m_Sink;
     long m_MaxLogged;
     long m_Count = 0;
     bool m_IsSummaryLogged = false;

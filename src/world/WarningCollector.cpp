@@ -2,31 +2,18 @@
 
 #include <algorithm>
 
-WarningCollector::WarningCollector()
+void WarningCollector::Warn(const std::string& a_Message)
 {
-    cLogDispatcher::Get().AddListener(this);
-}
-
-WarningCollector::~WarningCollector()
-{
-    cLogDispatcher::Get().RemoveListener(this);
-}
-
-void WarningCollector::Receive(std::string a_Line, int a_Level)
-{
-    (void)a_Level;
-    m_Lines.push_back(a_Line);
-    // Lines look like "[hh:mm:ss] message\n"; the time says nothing once the page shows the text.
-    if ((a_Line.size() >= 11) && (a_Line[0] == '[') && (a_Line[9] == ']') && (a_Line[10] == ' '))
+    m_Lines.push_back(TimeStampedLine(a_Message));
+    // The text is compared without the time, which says nothing once a page shows it.
+    std::string warning = a_Message;
+    while (!warning.empty() && ((warning.back() == '\n') || (warning.back() == '\r')))
     {
-        a_Line.erase(0, 11);
+        warning.pop_back();
     }
-    while (!a_Line.empty() && ((a_Line.back() == '\n') || (a_Line.back() == '\r')))
+    if (std::find(m_Warnings.begin(), m_Warnings.end(), warning) == m_Warnings.end())
     {
-        a_Line.pop_back();
+        m_Warnings.push_back(std::move(warning));
     }
-    if (std::find(m_Warnings.begin(), m_Warnings.end(), a_Line) == m_Warnings.end())
-    {
-        m_Warnings.push_back(std::move(a_Line));
-    }
+    m_Forward.Warn(a_Message);
 }

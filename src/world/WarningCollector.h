@@ -6,30 +6,29 @@
 #include <vector>
 
 /**
- * Keeps every log line as a warning text while it exists, without the time stamp and the line
- * feed, each distinct text once and in order of arrival; and every line as it was logged.
+ * Keeps the warnings it is given: each distinct text once, in order of arrival, and every one as
+ * the log would have written it, time stamp and line feed included. Each warning is passed on to
+ * a_Forward as well, as it comes.
  */
-class WarningCollector : public cLogListener
+class WarningCollector : public cWarningSink
 {
 public:
-    /** Registers with the process-wide log dispatcher. */
-    WarningCollector();
-
-    /** Unregisters. */
-    ~WarningCollector() override;
+    /** a_Forward must outlive the collector. */
+    explicit WarningCollector(cWarningSink& a_Forward) : m_Forward(a_Forward) {}
 
     WarningCollector(const WarningCollector&) = delete;
     WarningCollector& operator=(const WarningCollector&) = delete;
 
-    void Receive(std::string a_Line, int a_Level) override;
+    void Warn(const std::string& a_Message) override;
 
     /** The warnings so far. */
     const std::vector<std::string>& warnings() const { return m_Warnings; }
 
-    /** Every line so far as it was logged, time stamp and line feed included, repeats too. */
+    /** Every warning so far as a log line, "[hh:mm:ss] message\n", repeats too. */
     const std::vector<std::string>& lines() const { return m_Lines; }
 
 private:
+    cWarningSink& m_Forward;
     std::vector<std::string> m_Warnings;
     std::vector<std::string> m_Lines;
 };

@@ -1,20 +1,9 @@
 #include "world/WarningPrinter.h"
 
-WarningPrinter::WarningPrinter(std::ostream& a_Stream) : m_Stream(a_Stream)
+void WarningPrinter::Warn(const std::string& a_Message)
 {
-    cLogDispatcher::Get().AddListener(this);
-}
-
-WarningPrinter::~WarningPrinter()
-{
-    cLogDispatcher::Get().RemoveListener(this);
-}
-
-void WarningPrinter::Receive(std::string a_Line, int a_Level)
-{
-    (void)a_Level;
     // The line ends in a line feed already.
-    m_Stream << "warning: " << a_Line << std::flush;
+    m_Stream << "warning: " << TimeStampedLine(a_Message) << std::flush;
 }
 
 void WarningPrinter::print(std::ostream& a_Stream, const std::vector<std::string>& a_Lines)

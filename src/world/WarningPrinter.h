@@ -7,26 +7,22 @@
 #include <vector>
 
 /**
- * Prints every log line to a stream, as "warning: [hh:mm:ss] message", while it exists. The tool
- * keeps one alive only while it builds its first generator: the others are built from the same
- * settings and would only repeat the same warnings.
+ * Prints every warning it is given to a stream as it comes, as "warning: [hh:mm:ss] message". The
+ * tool hands one to World::open only: the other generators are built from the same settings and
+ * would only repeat the same warnings.
  */
-class WarningPrinter : public cLogListener
+class WarningPrinter : public cWarningSink
 {
 public:
-    /** Registers with the process-wide log dispatcher. */
-    explicit WarningPrinter(std::ostream& a_Stream);
-
-    /** Unregisters; no line reaches the stream afterwards. */
-    ~WarningPrinter() override;
+    /** a_Stream must outlive the printer. */
+    explicit WarningPrinter(std::ostream& a_Stream) : m_Stream(a_Stream) {}
 
     WarningPrinter(const WarningPrinter&) = delete;
     WarningPrinter& operator=(const WarningPrinter&) = delete;
 
-    /** Writes the line; the dispatcher calls listeners one at a time. */
-    void Receive(std::string a_Line, int a_Level) override;
+    void Warn(const std::string& a_Message) override;
 
-    /** Writes lines that were logged earlier (World::warningLines()) as Receive() would have. */
+    /** Writes warnings that were collected earlier (World::warningLines()) as Warn() would have. */
     static void print(std::ostream& a_Stream, const std::vector<std::string>& a_Lines);
 
 private:

@@ -6,7 +6,8 @@
 
 #include <ostream>
 
-std::optional<World> World::open(const std::string& a_Path, std::string& a_Error, std::ostream* a_Messages)
+std::optional<World> World::open(const std::string& a_Path, std::string& a_Error, std::ostream* a_Messages,
+                                 cWarningSink& a_Warnings)
 {
     cIniFile settings;
     if (a_Messages != nullptr)
@@ -15,7 +16,7 @@ std::optional<World> World::open(const std::string& a_Path, std::string& a_Error
                                 { *a_Messages << a_Line << std::flush; });
     }
     const std::string quotedPath = "'" + a_Path + "'";
-    if (!settings.ReadFile(a_Path))
+    if (!settings.ReadFile(a_Path, a_Warnings))
     {
         const std::string& failure = settings.GetReadFailure();
         // A reason about the content reads as a statement about the file; others say why it was not read.
@@ -36,15 +37,13 @@ std::optional<World> World::open(const std::string& a_Path, std::string& a_Error
                     << std::flush;
     }
     settings.SetMessageSink({});
-    return World(WorldSettings(std::move(settings)));
+    return World(WorldSettings(std::move(settings)), a_Warnings);
 }
 
-World::World(WorldSettings a_Settings) : m_Settings(std::move(a_Settings))
+World::World(WorldSettings a_Settings, cWarningSink& a_Warnings) : m_Settings(std::move(a_Settings))
 {
-    // The warnings are those of this build alone as long as no other thread builds a generator
-    // meanwhile; the server builds all of its generators one at a time.
-    WarningCollector collector;
-    BuiltBiomeGen built = m_Settings.buildGenerator();
+    WarningCollector collector(a_Warnings);
+    BuiltBiomeGen built = m_Settings.buildGenerator(collector);
     m_Kind = built.m_Kind;
     m_SeedIndependent = built.m_SeedIndependent;
     m_FirstGenerator = std::move(built.m_Generator);

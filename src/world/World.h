@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generating/BiomeGen.h"
+#include "support/Logging.h"
 #include "world/WorldSettings.h"
 
 #include <iostream>
@@ -11,8 +12,9 @@
 
 /**
  * One world file, opened once: its settings and seed, the kind of generator they configure and
- * the configuration warnings that building it logs. Every front end opens a world this way: the
- * viewer's Generate command, every biomemap command and the server's reload.
+ * the configuration warnings of building it. Every front end opens a world this way: the
+ * viewer's Generate command, every biomemap command and the server's reload. Worlds may be
+ * opened on several threads at once; each keeps the warnings of its own build.
  */
 class World
 {
@@ -22,12 +24,14 @@ public:
      * first generator to learn its kind and warnings. On failure sets a_Error to the reason, which
      * names the file, and returns nothing. The reader's messages go to a_Messages; without one
      * (the viewer) they go to standard output, as the reader writes them, and no note is written.
+     * Every warning of the reading and of the first build also goes to a_Warnings as it comes.
      */
     static std::optional<World> open(const std::string& a_Path, std::string& a_Error,
-                                     std::ostream* a_Messages = &std::cerr);
+                                     std::ostream* a_Messages = &std::cerr,
+                                     cWarningSink& a_Warnings = LogWarningSink());
 
     /** A world of settings that are already in memory, opened as open() opens a file's. */
-    explicit World(WorldSettings a_Settings);
+    explicit World(WorldSettings a_Settings, cWarningSink& a_Warnings = LogWarningSink());
 
     World(World&&) = default;
     World& operator=(World&&) = default;
@@ -41,10 +45,10 @@ public:
     /** Whether the kind gives the same map for every seed. */
     bool seedIndependent() const { return m_SeedIndependent; }
 
-    /** The distinct configuration warnings, in the order logged, without time stamps. */
+    /** The distinct configuration warnings of the first build, in order, without time stamps. */
     const std::vector<std::string>& warnings() const { return m_Warnings; }
 
-    /** Every log line of the first build as it was logged ("[hh:mm:ss] message\n"), repeats included. */
+    /** Every warning of the first build as a log line ("[hh:mm:ss] message\n"), repeats included. */
     const std::vector<std::string>& warningLines() const { return m_WarningLines; }
 
     const WorldSettings& settings() const { return m_Settings; }

@@ -47,10 +47,10 @@ std::unique_ptr<cBiomeGen> WorldSettings::createGenerator() const
     return buildGenerator().m_Generator;
 }
 
-BuiltBiomeGen WorldSettings::buildGenerator() const
+BuiltBiomeGen WorldSettings::buildGenerator(cWarningSink& a_Warnings) const
 {
     cIniFile settings = m_Settings;
-    return BuildBiomeGen(settings, m_Seed);
+    return BuildBiomeGen(settings, m_Seed, a_Warnings);
 }
 
 std::vector<std::unique_ptr<cBiomeGen>> WorldSettings::createGenerators(std::size_t a_Count) const

@@ -3,6 +3,7 @@
 #include "generating/BiomeGen.h"
 #include "generating/BiomeGenFactory.h"
 #include "support/IniFile.h"
+#include "support/Logging.h"
 
 #include <memory>
 #include <vector>
@@ -35,8 +36,8 @@ public:
     /** A new generator configured from a private copy of the settings; warnings go to the log. */
     std::unique_ptr<cBiomeGen> createGenerator() const;
 
-    /** The same, with the kind that was built. */
-    BuiltBiomeGen buildGenerator() const;
+    /** The same, with the kind that was built; its warnings go to a_Warnings. */
+    BuiltBiomeGen buildGenerator(cWarningSink& a_Warnings = LogWarningSink()) const;
 
     /** a_Count such generators, built at the same time on up to as many threads, since building one
      * can take a while (a long biome list is parsed for each); fewer threads when the settings are

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace
@@ -230,6 +231,42 @@ TEST_F(FileHandlingTest, ExampleFileReadInsteadIsAnnounced)
     EXPECT_EQ(result.m_Err, "biomemap: '" + path("world.ini") + "' cannot be opened; its example file '" +
                                 path("world.example.ini") + "' was read instead\n");
     EXPECT_TRUE(fs::is_regular_file(path("world.ini")));
+}
+
+TEST_F(FileHandlingTest, WarningsOfReadingAndBuildingComeInTheOrderTheyHappen)
+{
+    // An example file too large for the file size limit, so that its copy cannot be saved, with
+    // more bad biome names than are shown one by one.
+    std::string example = "[Seed]\nSeed=4\n[Generator]\nBiomeGen=Voronoi\nVoronoiBiomes=";
+    for (int name = 0; name < 23; ++name)
+    {
+        example += "Bad" + std::to_string(name) + ",";
+    }
+    example += "Plains\n";
+    while (example.size() < 16384)
+    {
+        example += "; padding to make the copy larger than the limit\n";
+    }
+    writeFile(path("world.example.ini"), example);
+    ToolRun limited({"dump", path("world.ini"), "--chunks", "0,0:0,0"});
+    limited.m_MaxFileBytes = 4096;
+    const ToolResult result = runTool(limited);
+    ASSERT_EQ(result.m_Status, 0) << result.m_Err;
+
+    std::string expected = "warning: [hh:mm:ss] Cannot save a copy of the example file as \"" +
+                           path("world.ini") + "\": File too large\nbiomemap: '" + path("world.ini") +
+                           "' cannot be opened; its example file '" + path("world.example.ini") +
+                           "' was read instead\n";
+    for (int name = 0; name < 20; ++name)
+    {
+        expected +=
+            "warning: [hh:mm:ss] Cannot decode biome name: \"Bad" + std::to_string(name) + "\"; skipping\n";
+    }
+    expected +=
+        "warning: [hh:mm:ss] Cannot decode biome name: 3 more warnings of this kind were not shown.\n";
+    const std::regex timeStamp("warning: \\[\\d\\d:\\d\\d:\\d\\d\\] ");
+    EXPECT_EQ(std::regex_replace(result.m_Err, timeStamp, "warning: [hh:mm:ss] "), expected);
+    EXPECT_FALSE(fs::exists(path("world.ini")));
 }
 
 TEST_F(FileHandlingTest, FailedWritesToStandardOutputFailTheRun)

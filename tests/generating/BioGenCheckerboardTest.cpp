@@ -63,7 +63,7 @@ TEST(CheckerboardSizeTest, SizesBelowEightBehaveLikeEight)
         cIniFile ini = MakeGeneratorIni(
             {{"CheckerBoardBiomes", "Ocean, Plains, Desert"}, {"CheckerboardBiomeSize", size}});
         cBioGenCheckerboard generator;
-        generator.ReadSettings(ini);
+        generator.ReadSettings(ini, LogWarningSink());
         EXPECT_EQ(ini.GetOrSetString("Generator", "CheckerboardBiomeSize", ""), size);
         for (int chunkX = -2; chunkX <= 1; chunkX++)
         {

@@ -1,7 +1,7 @@
 #include "generating/BioGenConstant.h"
 
 #include "GeneratorTesting.h"
-#include "support/LogCapture.h"
+#include "support/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ void PrintTo(const sConstantCase& a_Case, std::ostream* a_Out)
 class BioGenConstantTest : public testing::TestWithParam<sConstantCase>
 {
 protected:
-    cLogCapture m_Log;
+    cWarningCapture m_Log;
 };
 
 TEST_P(BioGenConstantTest, FillsEveryChunkWithTheBiome)
@@ -37,7 +37,7 @@ TEST_P(BioGenConstantTest, FillsEveryChunkWithTheBiome)
     }
     cIniFile ini = MakeGeneratorIni(settings);
     cBioGenConstant generator;
-    generator.ReadSettings(ini);
+    generator.ReadSettings(ini, m_Log);
 
     EXPECT_EQ(m_Log.Messages(), GetParam().m_Warnings);
     EXPECT_EQ(ini.GetOrSetString("Generator", "ConstantBiome", "unset"),

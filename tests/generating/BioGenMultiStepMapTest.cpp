@@ -1,7 +1,7 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "GeneratorTesting.h"
-#include "support/LogCapture.h"
+#include "support/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +120,10 @@ class MultiStepClampTest : public testing::TestWithParam<sClampCase>
 
 TEST_P(MultiStepClampTest, ClampsWarnsAndKeepsTheText)
 {
-    cLogCapture log;
+    cWarningCapture log;
     cIniFile ini = MakeGeneratorIni(GetParam().m_Settings);
     cBioGenMultiStepMap generator(11);
-    generator.ReadSettings(ini);
+    generator.ReadSettings(ini, log);
     EXPECT_EQ(log.Messages(), GetParam().m_Warnings);
     for (const auto& [name, value] : GetParam().m_Settings)
     {

@@ -1,6 +1,7 @@
 #include "generating/BioGenTwoLevel.h"
 
 #include "GeneratorTesting.h"
+#include "support/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,10 @@ TEST(BioGenTwoLevelTest, ReadsAndStoresNothing)
 {
     cIniFile ini;
     cBioGenTwoLevel generator(1);
-    generator.ReadSettings(ini);
+    cWarningCapture warnings;
+    generator.ReadSettings(ini, warnings);
     EXPECT_EQ(ini.GetNumKeys(), 0);
+    EXPECT_TRUE(warnings.Messages().empty());
 }
 
 TEST(BioGenTwoLevelTest, SeedsGiveUnrelatedMaps)

@@ -2,7 +2,7 @@
 #include "generating/BioGenDistortedVoronoi.h"
 
 #include "GeneratorTesting.h"
-#include "support/LogCapture.h"
+#include "support/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -125,10 +125,10 @@ protected:
     std::unique_ptr<cBiomeGen> Configure(const char* a_SizeKey, const char* a_ListKey, const char* a_Size,
                                          const char* a_ExpectedWarning)
     {
-        cLogCapture log;
+        cWarningCapture log;
         cIniFile ini = MakeGeneratorIni({{a_SizeKey, a_Size}, {a_ListKey, ManyBiomes}});
         auto generator = std::make_unique<Generator>(9);
-        generator->ReadSettings(ini);
+        generator->ReadSettings(ini, log);
         EXPECT_EQ(ini.GetOrSetString("Generator", a_SizeKey, ""), a_Size);
         std::vector<std::string> expected;
         if (a_ExpectedWarning != nullptr)

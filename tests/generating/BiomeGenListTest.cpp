@@ -1,6 +1,6 @@
 #include "generating/BiomeGenList.h"
 
-#include "support/LogCapture.h"
+#include "support/WarningCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +43,13 @@ void PrintTo(const sListCase& a_Case, std::ostream* a_Out)
 class ParseBiomeListTest : public testing::TestWithParam<sListCase>
 {
 protected:
-    cLogCapture m_Log;
+    cWarningCapture m_Log;
     cListProbe m_Probe;
 };
 
 TEST_P(ParseBiomeListTest, GivesListAndWarnings)
 {
-    m_Probe.ParseBiomeList(GetParam().m_Text);
+    m_Probe.ParseBiomeList(GetParam().m_Text, m_Log);
     EXPECT_EQ(m_Probe.List(), GetParam().m_List);
     EXPECT_EQ(m_Probe.Count(), static_cast<int>(GetParam().m_List.size()));
     EXPECT_EQ(m_Log.Messages(), GetParam().m_Warnings);
@@ -108,13 +108,13 @@ void PrintTo(const sCapCase& a_Case, std::ostream* a_Out)
 class ListLengthCapTest : public testing::TestWithParam<sCapCase>
 {
 protected:
-    cLogCapture m_Log;
+    cWarningCapture m_Log;
     cListProbe m_Probe;
 };
 
 TEST_P(ListLengthCapTest, CutsTheEntryThatOverflowsAndSkipsTheRest)
 {
-    m_Probe.ParseBiomeList(GetParam().m_Text);
+    m_Probe.ParseBiomeList(GetParam().m_Text, m_Log);
     std::vector<int> expected;
     for (const auto& [biome, repeats] : GetParam().m_Runs)
     {
@@ -214,9 +214,9 @@ TEST(RepeatedListWarningsTest, FirstTwentyOfEachKindThenOneLineWithTheRest)
     };
     for (const auto& testCase : cases)
     {
-        const cLogCapture log;
+        cWarningCapture log;
         cListProbe probe;
-        probe.ParseBiomeList(testCase.m_Text);
+        probe.ParseBiomeList(testCase.m_Text, log);
         EXPECT_EQ(log.Messages(), testCase.m_Warnings) << testCase.m_Text.substr(0, 40);
     }
 }
@@ -249,9 +249,9 @@ TEST(HugeListTextTest, TextIsCutAfterAsManyEntriesAsTheListHolds)
     };
     for (const auto& testCase : cases)
     {
-        const cLogCapture log;
+        cWarningCapture log;
         cListProbe probe;
-        probe.ParseBiomeList(testCase.m_Text);
+        probe.ParseBiomeList(testCase.m_Text, log);
         EXPECT_EQ(probe.List(), testCase.m_List);
         EXPECT_EQ(log.Messages(), testCase.m_Warnings);
     }
@@ -263,9 +263,9 @@ TEST(HugeListTextTest, StopsAtTheCapAndSkipsTheRest)
     std::string text(4 << 20, ',');
     text += std::string(4 << 20, ' ');
     text += ",Ocean:65535, Plains, Desert:1000," + Repeated("Forest", 100000);
-    const cLogCapture log;
+    cWarningCapture log;
     cListProbe probe;
-    probe.ParseBiomeList(text);
+    probe.ParseBiomeList(text, log);
     ASSERT_EQ(probe.Count(), cBiomeGenList::MaxListLength);
     EXPECT_EQ(probe.List().back(), 1);
     EXPECT_EQ(log.Messages(),

@@ -5,6 +5,7 @@
 
 #include "generating/BiomeGen.h"
 #include "support/IniFile.h"
+#include "support/Logging.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,7 +34,7 @@ std::unique_ptr<Generator> MakeConfigured(const GeneratorSettings& a_Settings, A
 {
     cIniFile ini = MakeGeneratorIni(a_Settings);
     auto generator = std::make_unique<Generator>(a_Args...);
-    generator->ReadSettings(ini);
+    generator->ReadSettings(ini, LogWarningSink());
     return generator;
 }
 

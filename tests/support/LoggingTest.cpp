@@ -1,6 +1,7 @@
 #include "support/Logging.h"
 
 #include "support/LogCapture.h"
+#include "support/WarningCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -194,16 +195,34 @@ TEST(RepeatedWarningTest, LogsUpToTheLimitThenSummarisesOnce)
     };
     for (const auto& testCase : cases)
     {
-        const cLogCapture capture;
-        cRepeatedWarning warning("Bad thing", 2);
-        for (int index = 0; index < testCase.m_Warnings; ++index)
+        // Through the log when given no sink, otherwise through the sink alone.
+        for (const bool isSinkGiven : {false, true})
         {
-            warning.Log("bad %d", index);
+            const cLogCapture capture;
+            cWarningCapture sink;
+            cRepeatedWarning warning =
+                isSinkGiven ? cRepeatedWarning("Bad thing", sink, 2) : cRepeatedWarning("Bad thing", 2);
+            for (int index = 0; index < testCase.m_Warnings; ++index)
+            {
+                warning.Log("bad %d", index);
+            }
+            warning.LogSummary();
+            warning.LogSummary();
+            EXPECT_EQ(isSinkGiven ? sink.Messages() : capture.Messages(), testCase.m_Messages)
+                << testCase.m_Warnings;
+            EXPECT_THAT(isSinkGiven ? capture.Messages() : sink.Messages(), IsEmpty());
         }
-        warning.LogSummary();
-        warning.LogSummary();
-        EXPECT_EQ(capture.Messages(), testCase.m_Messages) << testCase.m_Warnings;
     }
+}
+
+TEST(WarningSinkTest, LogSinkDispatchesAsLogWarningDoes)
+{
+    const cLogCapture capture;
+    LogWarningSink().WarnFormatted("value %d of \"%s\"", 5, "Seed");
+    LogWarning("value %d of \"%s\"", 5, "Seed");
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"value 5 of \"Seed\"", "value 5 of \"Seed\""}));
+    EXPECT_EQ(capture.Levels(), (std::vector<int>{LOG_LEVEL_WARNING, LOG_LEVEL_WARNING}));
 }
 
 } // namespace
