@@ -8,11 +8,13 @@
 #include "world/World.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QImageWriter>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <thread>
@@ -20,21 +22,21 @@
 namespace
 {
 
-enum Picture
+enum Sample
 {
     Map4096,
     Tile256,
     Tile256Zoomed,
 };
 
-const std::map<Picture, MapView> Views = {
+const std::map<Sample, MapView> Views = {
     {Map4096, {4096, 4096, 0, 0, 1}},
     {Tile256, {256, 256, 300, -200, 1}},
     {Tile256Zoomed, {256, 256, 0, 0, 16}},
 };
 
 /** The rendered picture (on all hardware threads); null when the example cannot be read. */
-QImage picture(Picture a_Picture)
+Picture picture(Sample a_Sample)
 {
     std::string error;
     const auto world = World::open(BIOMEVIEWER_SOURCE_DIR "/examples/multistepmap/world.ini", error);
@@ -43,12 +45,23 @@ QImage picture(Picture a_Picture)
     {
         generators.push_back(world->makeGenerator());
     }
-    return MapRenderer(Views.at(a_Picture)).render(generators);
+    return MapRenderer(Views.at(a_Sample)).render(generators);
 }
 
-void reportSizes(benchmark::State& a_State, const QImage& a_Image, qint64 a_PngBytes)
+/** The picture as Qt's image of the same pixels. */
+QImage qtImage(const Picture& a_Picture)
 {
-    a_State.SetItemsProcessed(a_State.iterations() * a_Image.width() * a_Image.height());
+    QImage image(a_Picture.width(), a_Picture.height(), QImage::Format_RGB32);
+    for (int y = 0; y < a_Picture.height(); ++y)
+    {
+        std::copy_n(a_Picture.row(y), a_Picture.width(), reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+    return image;
+}
+
+void reportSizes(benchmark::State& a_State, int a_Width, int a_Height, std::size_t a_PngBytes)
+{
+    a_State.SetItemsProcessed(a_State.iterations() * a_Width * a_Height);
     a_State.SetLabel("pixels");
     a_State.counters["png_bytes"] = static_cast<double>(a_PngBytes);
 }
@@ -56,40 +69,41 @@ void reportSizes(benchmark::State& a_State, const QImage& a_Image, qint64 a_PngB
 /** Arguments: picture, threads. */
 void BM_PngEncoder(benchmark::State& a_State)
 {
-    const QImage image = picture(static_cast<Picture>(a_State.range(0)));
+    const Picture image = picture(static_cast<Sample>(a_State.range(0)));
     if (image.isNull())
     {
         a_State.SkipWithError("cannot render the picture");
         return;
     }
     const PngEncoder encoder(static_cast<int>(a_State.range(1)));
-    qint64 size = 0;
+    std::size_t size = 0;
     for (auto _ : a_State)
     {
         size = encoder.encode(image).size();
     }
-    reportSizes(a_State, image, size);
+    reportSizes(a_State, image.width(), image.height(), size);
 }
 
 /** Argument: picture. Qt's writer with its default settings, as biomemap used it. */
 void BM_QImageWriter(benchmark::State& a_State)
 {
-    const QImage image = picture(static_cast<Picture>(a_State.range(0)));
-    if (image.isNull())
+    const Picture rendered = picture(static_cast<Sample>(a_State.range(0)));
+    if (rendered.isNull())
     {
         a_State.SkipWithError("cannot render the picture");
         return;
     }
-    qint64 size = 0;
+    const QImage image = qtImage(rendered);
+    std::size_t size = 0;
     for (auto _ : a_State)
     {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter(&buffer, "png").write(image);
-        size = bytes.size();
+        size = static_cast<std::size_t>(bytes.size());
     }
-    reportSizes(a_State, image, size);
+    reportSizes(a_State, image.width(), image.height(), size);
 }
 
 /** 1, 2, 4, 8 and all hardware threads. */

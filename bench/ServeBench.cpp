@@ -75,7 +75,7 @@ void BM_TilePngOnly(benchmark::State& a_State)
     }
     GeneratorList generators;
     generators.push_back(world->makeGenerator());
-    const QImage tile = renderTile({0, 0, 0}, generators);
+    const Picture tile = renderTile({0, 0, 0}, generators);
     for (auto _ : a_State)
     {
         benchmark::DoNotOptimize(encodeTilePng(tile));

@@ -3,7 +3,7 @@
 #   serves a world's web map;
 # - biomeviewer: the desktop viewer, its desktop entry, icons, AppStream metadata and man page.
 # Two packages, so that a server installs the map server without the desktop integration and
-# Qt Widgets, and a desktop installs the viewer without a service unit. Their dependencies are
+# without Qt (biomemap links none of it), and a desktop installs the viewer without a service unit. Their dependencies are
 # those of the built programs, found by dpkg-shlibdeps.
 # Included from the top-level CMakeLists.txt after the programs' targets are defined.
 
@@ -52,12 +52,14 @@ add_custom_command(
     VERBATIM)
 
 # The icon is drawn as SVG; the PNG sizes serve desktops and menus that do not scale SVG.
+# Not every generator makes the folders of a command's outputs, so each command makes its own.
 set(icon_sizes 16 24 32 48 64 128 256)
 set(icon_files "")
 foreach(size IN LISTS icon_sizes)
     set(png ${package_build}/icons/${size}x${size}/${BIOMEVIEWER_APP_ID}.png)
     add_custom_command(
         OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${package_build}/icons/${size}x${size}
         COMMAND ${RSVG_CONVERT_EXECUTABLE} --width=${size} --height=${size}
             --output=${png} ${package_source}/biomeviewer.svg
         DEPENDS ${package_source}/biomeviewer.svg
@@ -83,8 +85,10 @@ foreach(PACKAGE biomemap biomeviewer)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PACKAGE} COMPONENT ${PACKAGE})
 endforeach()
 
-add_custom_target(package_files ALL
-    DEPENDS ${package_build}/man.stamp ${package_build}/biomeviewer.1.gz ${icon_files} ${package_docs})
+# The packages' files that need no built program, then all of them.
+add_custom_target(package_assets DEPENDS ${package_build}/biomeviewer.1.gz ${icon_files} ${package_docs})
+add_custom_target(package_files ALL DEPENDS ${package_build}/man.stamp)
+add_dependencies(package_files package_assets)
 
 configure_file(${package_source}/biomeviewer.desktop.in
     ${package_build}/${BIOMEVIEWER_APP_ID}.desktop @ONLY)

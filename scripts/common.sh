@@ -3,12 +3,12 @@
 
 # Packages that building and testing need on a Debian 12 machine.
 BIOMEVIEWER_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools libxcb1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     locales-all
     zlib1g-dev libdeflate-dev libpng-dev
-    libboost-dev libcpp-httplib-dev libcli11-dev libjs-leaflet
+    libboost-dev nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libjs-leaflet
     chromium chromium-driver python3-selenium
     xvfb
     help2man librsvg2-bin dpkg-dev file

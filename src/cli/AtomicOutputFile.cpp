@@ -1,7 +1,5 @@
 #include "cli/AtomicOutputFile.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -10,7 +8,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -124,20 +124,73 @@ bool resolveTarget(const std::string& a_Path, Target& a_Target, std::string& a_E
 
 } // namespace
 
-/**
- * The temporary file of an AtomicFile as a device: writes are gathered into blocks, and a failed
- * write gives the system's reason, such as "No space left on device", as the error string.
- */
-class AtomicOutputFile::ReplacementDevice : public QIODevice
+/** Where the output goes once opened: writes in the manner of a file device, and the end of the output. */
+class AtomicOutputFile::Output
 {
 public:
-    explicit ReplacementDevice(const std::string& a_Path) : m_File(a_Path) {}
+    /** The reason a device gives for a failure that the system did not explain. */
+    static constexpr const char* UnknownError = "Unknown error";
 
-    ~ReplacementDevice() override { close(); }
+    virtual ~Output() = default;
+
+    /** Takes up to a_Size bytes; the number taken, or -1 when a write failed. */
+    virtual std::int64_t write(const char* a_Data, std::size_t a_Size) = 0;
+
+    /** Why the last write failed, in the system's words, or UnknownError. */
+    virtual std::string errorString() const = 0;
+
+    /** Writes what is still gathered; false, with the reason in a_Reason, when the output is not
+     * complete (a_StreamIsGood false: an earlier write was refused). */
+    virtual bool finish(bool a_StreamIsGood, std::string& a_Reason) = 0;
+};
+
+namespace
+{
+
+/**
+ * The temporary file of an AtomicFile: writes are gathered into blocks, and a failed write keeps the
+ * system's reason, such as "No space left on device", and fails every later one.
+ */
+class ReplacementOutput : public AtomicOutputFile::Output
+{
+public:
+    explicit ReplacementOutput(const std::string& a_Path) : m_File(a_Path) {}
 
     AtomicFile& file() { return m_File; }
 
-    /** Writes what is gathered; false, with the reason as the error string, when a write failed. */
+    std::int64_t write(const char* a_Data, std::size_t a_Size) override
+    {
+        if (m_Pending.size() + a_Size > BlockBytes)
+        {
+            flushAll();
+        }
+        if (a_Size >= BlockBytes)
+        {
+            writeThrough(a_Data, a_Size);
+        }
+        else if (!m_Failed)
+        {
+            m_Pending.insert(m_Pending.end(), a_Data, a_Data + a_Size);
+        }
+        return m_Failed ? -1 : static_cast<std::int64_t>(a_Size);
+    }
+
+    std::string errorString() const override { return m_Failed ? m_Failure : UnknownError; }
+
+    bool finish(bool a_StreamIsGood, std::string& a_Reason) override
+    {
+        if (flushAll() && a_StreamIsGood)
+        {
+            return true;
+        }
+        // A device without a reason of its own words its failure plainly.
+        a_Reason = m_Failed ? m_Failure : "write error";
+        return false;
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
+
     bool flushAll()
     {
         if (!m_Failed && !m_Pending.empty())
@@ -148,43 +201,134 @@ public:
         return !m_Failed;
     }
 
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-
-    qint64 writeData(const char* a_Data, qint64 a_Size) override
-    {
-        const auto size = static_cast<std::size_t>(a_Size);
-        if (m_Pending.size() + size > BlockBytes)
-        {
-            flushAll();
-        }
-        if (size >= BlockBytes)
-        {
-            writeThrough(a_Data, size);
-        }
-        else if (!m_Failed)
-        {
-            m_Pending.insert(m_Pending.end(), a_Data, a_Data + size);
-        }
-        return m_Failed ? -1 : a_Size;
-    }
-
-private:
-    static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
-
     void writeThrough(const char* a_Data, std::size_t a_Size)
     {
         if (!m_Failed && !m_File.write(a_Data, a_Size))
         {
             m_Failed = true;
-            setErrorString(QString::fromStdString(systemErrorText(errno)));
+            m_Failure = systemErrorText(errno);
         }
     }
 
     AtomicFile m_File;
     std::vector<char> m_Pending;
     bool m_Failed = false;
+    std::string m_Failure;
 };
+
+/**
+ * A device, pipe, terminal or open file written into, as a buffered file device writes: writes
+ * that fit are gathered into one block, and a larger one goes straight through. A write that the
+ * system takes only in part counts its bytes without a reason; one that it refuses outright gives
+ * the system's reason for the device's last error. Every write starts afresh, and what is still
+ * gathered is written when the output ends, even after a failure.
+ */
+class DirectOutput : public AtomicOutputFile::Output
+{
+public:
+    /** Owns a_Descriptor, which it closes. */
+    explicit DirectOutput(int a_Descriptor) : m_Descriptor(a_Descriptor) {}
+
+    ~DirectOutput() override
+    {
+        flush();
+        ::close(m_Descriptor);
+    }
+
+    DirectOutput(const DirectOutput&) = delete;
+    DirectOutput& operator=(const DirectOutput&) = delete;
+
+    std::int64_t write(const char* a_Data, std::size_t a_Size) override
+    {
+        m_Error.reset();
+        if ((m_Pending.size() + a_Size > BlockBytes) && !flush())
+        {
+            return -1;
+        }
+        if (a_Size > BlockBytes)
+        {
+            const std::int64_t written = writeToSystem(a_Data, a_Size);
+            if (written < 0)
+            {
+                m_Error = m_SystemError;
+            }
+            return written;
+        }
+        m_Pending.insert(m_Pending.end(), a_Data, a_Data + a_Size);
+        return static_cast<std::int64_t>(a_Size);
+    }
+
+    std::string errorString() const override
+    {
+        return (m_Error && !m_Error->empty()) ? *m_Error : UnknownError;
+    }
+
+    bool finish(bool a_StreamIsGood, std::string& a_Reason) override
+    {
+        const bool isWritten = a_StreamIsGood && flush() && !m_Error;
+        a_Reason = errorString();
+        return isWritten;
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 14;
+
+    /** Writes what is gathered; false, with the device's error set, when the system took less. */
+    bool flush()
+    {
+        if (m_Pending.empty())
+        {
+            return true;
+        }
+        const auto size = static_cast<std::int64_t>(m_Pending.size());
+        const std::int64_t written = writeToSystem(m_Pending.data(), m_Pending.size());
+        if (written > 0)
+        {
+            m_Pending.erase(m_Pending.begin(), m_Pending.begin() + written);
+        }
+        if (written != size)
+        {
+            m_Error = m_SystemError;
+            return false;
+        }
+        return true;
+    }
+
+    /** Writes until all is written or the system stops taking bytes: the count, or -1 with
+     * m_SystemError set when it took none. */
+    std::int64_t writeToSystem(const char* a_Data, std::size_t a_Size)
+    {
+        std::size_t written = 0;
+        while (written < a_Size)
+        {
+            const ssize_t count = ::write(m_Descriptor, a_Data + written, a_Size - written);
+            if ((count < 0) && (errno == EINTR))
+            {
+                continue;
+            }
+            if (count <= 0)
+            {
+                break;
+            }
+            written += static_cast<std::size_t>(count);
+        }
+        if ((a_Size > 0) && (written == 0))
+        {
+            m_SystemError = systemErrorText(errno);
+            return -1;
+        }
+        return static_cast<std::int64_t>(written);
+    }
+
+    int m_Descriptor;
+    std::vector<char> m_Pending;
+    /** The device's error since the last write began, if any; empty when the system gave no reason. */
+    std::optional<std::string> m_Error;
+    /** The reason the system gave for the last write that it refused. */
+    std::string m_SystemError;
+};
+
+} // namespace
 
 AtomicOutputFile::AtomicOutputFile(const std::string& a_Path) : m_Path(a_Path), m_Stream(&m_Buffer) {}
 
@@ -214,16 +358,15 @@ bool AtomicOutputFile::open(std::string& a_Error)
     case Target::Kind::Replaceable:
         break;
     }
-    auto replacement = std::make_unique<ReplacementDevice>(target.m_Path);
+    auto replacement = std::make_unique<ReplacementOutput>(target.m_Path);
     if (!replacement->file().create())
     {
         a_Error = failure(systemErrorText(errno));
         return false;
     }
-    replacement->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    m_Replacement = std::move(replacement);
-    m_Device = m_Replacement.get();
-    m_Buffer.setDevice(m_Device);
+    m_Temporary = &replacement->file();
+    m_Output = std::move(replacement);
+    m_Buffer.setOutput(m_Output.get());
     return true;
 }
 
@@ -245,57 +388,41 @@ bool AtomicOutputFile::openDirectly(const std::string& a_Path, int a_Flags, std:
         a_Error = failure("it changed while it was opened");
         return false;
     }
-    auto file = std::make_unique<QFile>();
-    if (!file->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-    {
-        ::close(descriptor);
-        a_Error = failure(file->errorString().toStdString());
-        return false;
-    }
-    m_File = std::move(file);
-    m_IsDirect = true;
-    m_Device = m_File.get();
-    m_Buffer.setDevice(m_Device);
+    m_Output = std::make_unique<DirectOutput>(descriptor);
+    m_Buffer.setOutput(m_Output.get());
     return true;
+}
+
+bool AtomicOutputFile::write(const char* a_Data, std::size_t a_Size)
+{
+    return m_Output->write(a_Data, a_Size) == static_cast<std::int64_t>(a_Size);
+}
+
+std::string AtomicOutputFile::writeFailure() const
+{
+    return m_Output->errorString();
 }
 
 bool AtomicOutputFile::commit(std::string& a_Error)
 {
-    if (m_IsDirect)
+    std::string reason;
+    if (!m_Output->finish(static_cast<bool>(m_Stream), reason))
     {
-        auto& file = static_cast<QFile&>(*m_File);
-        const bool isWritten = m_Stream && file.flush() && (file.error() == QFileDevice::NoError);
-        const std::string reason = file.errorString().toStdString();
-        file.close();
-        if (!isWritten)
-        {
-            a_Error = failure(reason);
-        }
-        return isWritten;
-    }
-    // The temporary file goes with m_Replacement unless every write, the flush to disk and the
-    // renaming succeed: a failure leaves the old file, or nothing, in place.
-    const bool isWritten = m_Replacement->flushAll() && m_Stream;
-    if (!isWritten)
-    {
-        a_Error = failure(writeFailure(m_Replacement->errorString().toStdString()));
-        m_Replacement.reset();
+        // The temporary file goes with m_Output: a failure leaves the old file, or nothing, in place.
+        a_Error = failure(reason);
+        m_Output.reset();
         return false;
     }
-    if (!m_Replacement->file().commit(AtomicFile::Placement::Replace))
+    // The temporary file is renamed onto the target only once every write and the flush to disk
+    // succeed.
+    if ((m_Temporary != nullptr) && !m_Temporary->commit(AtomicFile::Placement::Replace))
     {
         a_Error = failure(systemErrorText(errno));
-        m_Replacement.reset();
+        m_Output.reset();
         return false;
     }
-    m_Replacement.reset();
+    m_Output.reset();
     return true;
-}
-
-std::string AtomicOutputFile::writeFailure(const std::string& a_QtReason)
-{
-    // Qt words a failed write as the system does; a device without a reason of its own says so.
-    return (a_QtReason.empty() || (a_QtReason == "Unknown error")) ? "write error" : a_QtReason;
 }
 
 std::string AtomicOutputFile::failure(const std::string& a_Reason) const
@@ -303,18 +430,19 @@ std::string AtomicOutputFile::failure(const std::string& a_Reason) const
     return "cannot write '" + m_Path + "': " + a_Reason;
 }
 
-AtomicOutputFile::DeviceBuffer::int_type AtomicOutputFile::DeviceBuffer::overflow(int_type a_Char)
+AtomicOutputFile::OutputBuffer::int_type AtomicOutputFile::OutputBuffer::overflow(int_type a_Char)
 {
     if (traits_type::eq_int_type(a_Char, traits_type::eof()))
     {
         return traits_type::not_eof(a_Char);
     }
     const char byte = traits_type::to_char_type(a_Char);
-    return ((m_Device != nullptr) && (m_Device->write(&byte, 1) == 1)) ? a_Char : traits_type::eof();
+    return ((m_Output != nullptr) && (m_Output->write(&byte, 1) == 1)) ? a_Char : traits_type::eof();
 }
 
-std::streamsize AtomicOutputFile::DeviceBuffer::xsputn(const char* a_Text, std::streamsize a_Count)
+std::streamsize AtomicOutputFile::OutputBuffer::xsputn(const char* a_Text, std::streamsize a_Count)
 {
-    const qint64 written = (m_Device != nullptr) ? m_Device->write(a_Text, a_Count) : -1;
+    const std::int64_t written =
+        (m_Output != nullptr) ? m_Output->write(a_Text, static_cast<std::size_t>(a_Count)) : -1;
     return (written < 0) ? 0 : static_cast<std::streamsize>(written);
 }

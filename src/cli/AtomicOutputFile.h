@@ -2,8 +2,7 @@
 
 #include "support/AtomicFile.h"
 
-#include <QFileDevice>
-
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -40,29 +39,36 @@ public:
      * the reason in a_Error, when the target cannot be written. */
     bool open(std::string& a_Error);
 
-    /** The file opened by open(), for writers that take a device. */
-    QIODevice& device() { return *m_Device; }
+    /** Writes all of a_Data (some of it perhaps only at commit()); false when a write failed. */
+    bool write(const char* a_Data, std::size_t a_Size);
 
-    /** The file opened by open() as a stream. */
+    /** Why the last write failed, in the system's words, such as "No space left on device", or
+     * "Unknown error" when the system took only part of the bytes without saying why. */
+    std::string writeFailure() const;
+
+    /** The file opened by open() as a stream, which fails when a write fails. */
     std::ostream& stream() { return m_Stream; }
 
     /** Completes the output: renames the temporary file onto the target, or flushes the target that
      * is written into directly; false, with the reason, after any write error. */
     bool commit(std::string& a_Error);
 
+    /** The open temporary file or target, as the file's own source defines them. */
+    class Output;
+
 private:
-    /** Passes a stream's output to a device; a failed write fails the stream. */
-    class DeviceBuffer : public std::streambuf
+    /** Passes a stream's output to the file; a failed write fails the stream. */
+    class OutputBuffer : public std::streambuf
     {
     public:
-        void setDevice(QIODevice* a_Device) { m_Device = a_Device; }
+        void setOutput(Output* a_Output) { m_Output = a_Output; }
 
     protected:
         int_type overflow(int_type a_Char) override;
         std::streamsize xsputn(const char* a_Text, std::streamsize a_Count) override;
 
     private:
-        QIODevice* m_Device = nullptr;
+        Output* m_Output = nullptr;
     };
 
     /** Opens a_Path, which is not a regular file, for writing into it; O_APPEND added by a_Flags. */
@@ -70,18 +76,13 @@ private:
 
     std::string failure(const std::string& a_Reason) const;
 
-    /** The reason for a failed write as Qt gave it, or a plain one where Qt has none. */
-    static std::string writeFailure(const std::string& a_QtReason);
-
-    class ReplacementDevice;
-
     std::string m_Path;
-    /** The temporary file that replaces a regular file or takes a free name once complete. */
-    std::unique_ptr<ReplacementDevice> m_Replacement;
-    /** A QFile written into directly, when there is no m_Replacement. */
-    std::unique_ptr<QFileDevice> m_File;
-    QIODevice* m_Device = nullptr; ///< the one of the two that is open
-    bool m_IsDirect = false;
-    DeviceBuffer m_Buffer;
+    /** The temporary file that replaces a regular file or takes a free name once complete, or the
+     * target itself when it is written into directly. */
+    std::unique_ptr<Output> m_Output;
+    /** The temporary file within m_Output, renamed onto the target by commit(); null when the
+     * target is written into directly. */
+    AtomicFile* m_Temporary = nullptr;
+    OutputBuffer m_Buffer;
     std::ostream m_Stream;
 };

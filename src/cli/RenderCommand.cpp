@@ -137,15 +137,22 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
         progress.emplace(a_Streams.m_Err, "rendering");
     }
     WorldGenerators generators(*world);
-    const QImage picture = renderPicture(request, generators, progress ? &*progress : nullptr);
+    const Picture picture = renderPicture(request, generators, progress ? &*progress : nullptr);
     if (picture.isNull())
     {
         return fail(a_Streams, pictureMemoryMessage(request.m_View));
     }
     // Compressed on every requested thread, so that encoding scales with the rendering.
-    if (!writePng(picture, output.device(), request.m_Threads, error))
+    if (!writePng(picture, output.stream(), request.m_Threads, error))
     {
-        return fail(a_Streams, "cannot write '" + m_Options.m_Output + "': " + error);
+        // A failed stream is the file's failure, which the file can name; one it cannot name is
+        // worded plainly.
+        std::string reason = output.stream() ? error : output.writeFailure();
+        if (reason == "Unknown error")
+        {
+            reason = error;
+        }
+        return fail(a_Streams, "cannot write '" + m_Options.m_Output + "': " + reason);
     }
     if (!output.commit(error))
     {

@@ -83,10 +83,9 @@ public:
         {
             return std::make_pair(error, int{ExitFailure});
         }
-        if (output.device().write(a_Data, static_cast<qint64>(a_Size)) != static_cast<qint64>(a_Size))
+        if (!output.write(a_Data, a_Size))
         {
-            return std::make_pair("cannot write '" + a_Path.string() +
-                                      "': " + output.device().errorString().toStdString(),
+            return std::make_pair("cannot write '" + a_Path.string() + "': " + output.writeFailure(),
                                   int{ExitFailure});
         }
         if (!output.commit(error))
@@ -328,15 +327,14 @@ int TilesCommand::run(const ToolStreams& a_Streams) const
                 return;
             }
             const TileAddress tile = share.tile(static_cast<std::int64_t>(a_Unit)).first;
-            const QByteArray png = drawTilePng(TileRequest{tile, m_Options.m_Palette}, generators[a_Worker]);
-            if (png.isEmpty())
+            const std::string png = drawTilePng(TileRequest{tile, m_Options.m_Palette}, generators[a_Worker]);
+            if (png.empty())
             {
                 failure.record(
                     {"not enough memory to draw tile " + folder.tilePath(tile).string(), ExitFailure});
                 return;
             }
-            if (auto problem = folder.writeFile(folder.tilePath(tile), png.constData(),
-                                                static_cast<std::size_t>(png.size())))
+            if (auto problem = folder.writeFile(folder.tilePath(tile), png.data(), png.size()))
             {
                 failure.record(std::move(*problem));
             }

@@ -4,8 +4,6 @@
 #include "cli/ToolOptions.h"
 #include "cli/ToolProcess.h"
 
-#include <QThread>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +12,6 @@
 
 int main(int argc, char** argv)
 {
-    // Without an application object, Qt takes the first thread that creates one of its objects
-    // for its main thread and keeps that thread's data for good. Claim it for this thread, before
-    // workers that write files do: their data is then released when they end.
-    QThread::currentThread();
     return runToolProcess(
         [argc, argv](std::ostream& a_Out)
         {

@@ -110,6 +110,9 @@ private:
     /** The ocean cells of every window that the columns of a band of a grid tile need, computed once each. */
     class cOceanCellLattice;
 
+    /** GenerateGrid's steps on one tile of the grid. */
+    class cGridTileBiomes;
+
     /** Whether the river noise at block (a_X, a_Z) lies inside the river band (step 2 for one column). */
     bool IsRiverAt(int a_X, int a_Z) const;
 

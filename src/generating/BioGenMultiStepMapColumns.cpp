@@ -629,24 +629,297 @@ void cBioGenMultiStepMap::ClimateNoiseAt(int a_X, int a_Z, double& a_Temperature
     a_Humidity = m_HumidityNoise.At(a, b);
 }
 
+/**
+ * GenerateGrid on one tile at a time: the tile's noise evaluated together, then the nearest ocean
+ * cells of its columns, one block of columns that share their ocean window at a time, and last the
+ * rivers and the climate of the columns that are left undecided.
+ */
+class cBioGenMultiStepMap::cGridTileBiomes
+{
+public:
+    /** Most columns along each side of a tile. */
+    static constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
+
+    cGridTileBiomes(cBioGenMultiStepMap& a_Generator, int a_X0, int a_Z0, int a_Step, int a_Width,
+                    BiomeType* a_Out)
+        : m_Generator(a_Generator), m_OceanCells(*a_Generator.m_GridOceanCells),
+          m_Lattice(*a_Generator.m_GridCellLattice),
+          m_Rivers(a_Generator.m_RiverNoise, a_Generator.m_RiverArgs), m_X0(a_X0), m_Z0(a_Z0), m_Step(a_Step),
+          m_Width(a_Width), m_Out(a_Out)
+    {
+        static_assert(cGridRivers::MaxTileSide == Side, "the rivers' blocks cover a tile");
+    }
+
+    /** Writes the biomes of the tile's columns. */
+    void Generate(const sGridTile& a_Tile)
+    {
+        m_Tile = a_Tile;
+        m_TileOut = m_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ, m_Width);
+        EvaluateNoise();
+        PlaceWindows();
+        FindNearestCells();
+        AddRiversAndClimate();
+    }
+
+private:
+    // Smaller blocks search each column on its own: selecting the candidates costs about as much.
+    static constexpr int MinRunForSharedSearch = 16;
+    // Tiles of fewer columns gather their windows from the cache of single cells.
+    static constexpr int MinLatticeColumns = 16;
+
+    /** The tile's columns m_FirstI .. m_EndI - 1 on its rows m_FirstJ .. m_EndJ - 1, which share
+    their ocean window. */
+    struct sWindowBlock
+    {
+        int m_FirstI;
+        int m_EndI;
+        int m_FirstJ;
+        int m_EndJ;
+
+        int Width() const { return m_EndI - m_FirstI; }
+        int Count() const { return Width() * (m_EndJ - m_FirstJ); }
+    };
+
+    /** The distorted positions, the climate nodes and (on demand) the river noise of the tile. */
+    void EvaluateNoise()
+    {
+        m_Generator.m_GridDistortion.TilePositions(m_Generator.m_OceanDistortion, m_X0, m_Z0, m_Step, m_Tile,
+                                                   m_DistortedX, m_DistortedZ);
+        const cBioGenMultiStepMap& generator = m_Generator;
+        m_Generator.m_GridClimate.Build(m_X0, m_Z0, m_Step, m_Tile,
+                                        [&generator](const int* a_Xs, int a_CountX, const int* a_Zs,
+                                                     int a_CountZ, double* a_Temperature, double* a_Humidity)
+                                        {
+                                            const cOctaveGridAxes axes(generator.m_ClimateArgs, a_Xs,
+                                                                       a_CountX, a_Zs, a_CountZ);
+                                            generator.m_TemperatureNoise.Grid(axes, a_Temperature);
+                                            generator.m_HumidityNoise.Grid(axes, a_Humidity);
+                                        });
+        m_Rivers.Start(m_X0, m_Z0, m_Step, m_Tile);
+    }
+
+    /** The ocean window of every column and row of the tile, and where their cells come from. */
+    void PlaceWindows()
+    {
+        const bool ascendingX = WindowsOf(m_X0, m_Tile.m_FirstI, m_Tile.m_Width, m_WindowX);
+        const bool ascendingZ = WindowsOf(m_Z0, m_Tile.m_FirstJ, m_Tile.m_Height, m_WindowZ);
+        // Small tiles keep to the cache, whose cells a neighbouring call may use again.
+        m_UseLattice = ascendingX && ascendingZ && (m_Tile.m_Width * m_Tile.m_Height >= MinLatticeColumns);
+        m_BandFirst = 0;
+        m_BandEnd = 0;
+        if (m_UseLattice)
+        {
+            m_Lattice.SetColumns(m_WindowX, m_Tile.m_Width);
+            m_LatticeSideX = cOceanCellLattice::CellsOf(m_WindowX, m_Tile.m_Width);
+        }
+    }
+
+    /** The windows (their centre cells) of an axis into a_Windows, and whether they never decrease (no
+    wrap), so that a lattice holds them. */
+    bool WindowsOf(int a_Origin, int a_First, int a_Count, int* a_Windows) const
+    {
+        bool ascending = true;
+        for (int k = 0; k < a_Count; k++)
+        {
+            a_Windows[k] =
+                ChunkOrigin(GridCoord(a_Origin, a_First + k, m_Step)) / m_Generator.m_OceanCellSize;
+            ascending = ascending && ((k == 0) || (a_Windows[k - 1] <= a_Windows[k]));
+        }
+        return ascending;
+    }
+
+    /** The end of the run of equal windows a_Windows[a_First ..], at most a_Count. */
+    static int RunEnd(const int* a_Windows, int a_First, int a_Count)
+    {
+        int end = a_First + 1;
+        while ((end < a_Count) && (a_Windows[end] == a_Windows[a_First]))
+        {
+            end++;
+        }
+        return end;
+    }
+
+    /** The biome of every column's nearest ocean cell (NoBiome for undecided land), block by block. */
+    void FindNearestCells()
+    {
+        sWindowBlock block{};
+        for (block.m_FirstJ = 0; block.m_FirstJ < m_Tile.m_Height; block.m_FirstJ = block.m_EndJ)
+        {
+            block.m_EndJ = RunEnd(m_WindowZ, block.m_FirstJ, m_Tile.m_Height);
+            if (m_UseLattice && (block.m_EndJ > m_BandEnd))
+            {
+                BuildBand(block.m_FirstJ, block.m_EndJ);
+            }
+            for (block.m_FirstI = 0; block.m_FirstI < m_Tile.m_Width; block.m_FirstI = block.m_EndI)
+            {
+                block.m_EndI = RunEnd(m_WindowX, block.m_FirstI, m_Tile.m_Width);
+                FindNearestCellsOf(block);
+            }
+        }
+    }
+
+    /** Computes the lattice of the band that starts with rows a_FirstRow .. a_EndRow - 1, which share
+    their window, and takes as many rows after them as the lattice holds. */
+    void BuildBand(int a_FirstRow, int a_EndRow)
+    {
+        m_BandFirst = a_FirstRow;
+        m_BandEnd =
+            a_FirstRow + cOceanCellLattice::BandRows(m_LatticeSideX, m_WindowZ + a_FirstRow,
+                                                     a_EndRow - a_FirstRow, m_Tile.m_Height - a_FirstRow);
+        m_Lattice.Build(m_WindowZ + m_BandFirst, m_BandEnd - m_BandFirst);
+    }
+
+    /** The nearest cells of one block, from the cache's window or the lattice's. */
+    void FindNearestCellsOf(const sWindowBlock& a_Block)
+    {
+        const bool shared = (a_Block.Count() >= MinRunForSharedSearch);
+        if (!m_UseLattice)
+        {
+            const int firstX = GridCoord(m_X0, m_Tile.m_FirstI + a_Block.m_FirstI, m_Step);
+            const int firstZ = GridCoord(m_Z0, m_Tile.m_FirstJ + a_Block.m_FirstJ, m_Step);
+            const sOceanCells& cells = m_OceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(firstZ));
+            if (shared)
+            {
+                SearchTogether(a_Block, cells);
+            }
+            else
+            {
+                SearchEach(a_Block, cells);
+            }
+        }
+        else if (shared)
+        {
+            m_Lattice.FillWindow(a_Block.m_FirstI, a_Block.m_FirstJ - m_BandFirst, m_Window);
+            SearchTogether(a_Block, m_Window);
+        }
+        else
+        {
+            SearchEachInLattice(a_Block);
+        }
+    }
+
+    /** The block's columns gathered and searched together in a_Cells. */
+    void SearchTogether(const sWindowBlock& a_Block, const sOceanCells& a_Cells)
+    {
+        // The block's distorted positions gathered together, and their nearest cells' biomes.
+        int gatheredX[Side * Side];
+        int gatheredZ[Side * Side];
+        BiomeType gatheredBiomes[Side * Side];
+        const int width = a_Block.Width();
+        int count = 0;
+        for (int j = a_Block.m_FirstJ; j < a_Block.m_EndJ; j++)
+        {
+            const int k0 = a_Block.m_FirstI + m_Tile.m_Width * j;
+            std::copy(m_DistortedX + k0, m_DistortedX + k0 + width, gatheredX + count);
+            std::copy(m_DistortedZ + k0, m_DistortedZ + k0 + width, gatheredZ + count);
+            count += width;
+        }
+        NearestCellBiomesAt(a_Cells, gatheredX, gatheredZ, count, gatheredBiomes);
+        for (int j = a_Block.m_FirstJ; j < a_Block.m_EndJ; j++)
+        {
+            const BiomeType* const gathered = gatheredBiomes + width * (j - a_Block.m_FirstJ);
+            std::copy(gathered, gathered + width, OutRow(j) + a_Block.m_FirstI);
+        }
+    }
+
+    /** Each of the block's columns searched on its own in a_Cells. */
+    void SearchEach(const sWindowBlock& a_Block, const sOceanCells& a_Cells)
+    {
+        const int tileWidth = m_Tile.m_Width;
+        for (int j = a_Block.m_FirstJ; j < a_Block.m_EndJ; j++)
+        {
+            BiomeType* const row = OutRow(j);
+            for (int i = a_Block.m_FirstI; i < a_Block.m_EndI; i++)
+            {
+                const int k = i + tileWidth * j;
+                row[i] = NearestCellBiome(a_Cells, m_DistortedX[k], m_DistortedZ[k]);
+            }
+        }
+    }
+
+    /** Each of the block's columns searched on its own in the lattice, in place. */
+    void SearchEachInLattice(const sWindowBlock& a_Block)
+    {
+        const int bandRow = a_Block.m_FirstJ - m_BandFirst;
+        const int tileWidth = m_Tile.m_Width;
+        for (int j = a_Block.m_FirstJ; j < a_Block.m_EndJ; j++)
+        {
+            BiomeType* const row = OutRow(j);
+            for (int i = a_Block.m_FirstI; i < a_Block.m_EndI; i++)
+            {
+                const int k = i + tileWidth * j;
+                row[i] =
+                    m_Lattice.NearestCellBiome(a_Block.m_FirstI, bandRow, m_DistortedX[k], m_DistortedZ[k]);
+            }
+        }
+    }
+
+    /** Rivers on the undecided land, then the climate biomes of what is left undecided and of water. */
+    void AddRiversAndClimate()
+    {
+        // Locals, which the stores into the output cannot change (as the searches' tile widths).
+        const sGridTile tile = m_Tile;
+        const cGridClimate& climate = m_Generator.m_GridClimate;
+        for (int j = 0; j < tile.m_Height; j++)
+        {
+            BiomeType* const row = OutRow(j);
+            for (int i = 0; i < tile.m_Width; i++)
+            {
+                BiomeType biome = row[i];
+                if ((biome == NoBiome) && m_Generator.IsRiver(m_Rivers.At(i, j)))
+                {
+                    biome = biRiver;
+                }
+                if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
+                {
+                    double temperature = 0;
+                    double humidity = 0;
+                    climate.At(i, j, temperature, humidity);
+                    biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
+                }
+                row[i] = biome;
+            }
+        }
+    }
+
+    /** The output of the tile's row a_J. */
+    BiomeType* OutRow(int a_J) const
+    {
+        return m_TileOut + static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(a_J);
+    }
+
+    cBioGenMultiStepMap& m_Generator;
+    cColumnOceanCells& m_OceanCells;
+    cOceanCellLattice& m_Lattice;
+    cGridRivers m_Rivers;
+    const int m_X0;
+    const int m_Z0;
+    const int m_Step;
+    const int m_Width;
+    BiomeType* const m_Out;
+    sGridTile m_Tile{};
+    // The output of the tile's first column.
+    BiomeType* m_TileOut = nullptr;
+    // The tile's distorted positions, column (i, j) at i + width * j; on cache lines for the vector
+    // loops that fill them.
+    alignas(64) int m_DistortedX[Side * Side];
+    alignas(64) int m_DistortedZ[Side * Side];
+    // The ocean window (its centre cell) of each column and row of the tile.
+    int m_WindowX[Side];
+    int m_WindowZ[Side];
+    // Whether the windows' cells come from the lattice, which holds the tile's rows m_BandFirst ..
+    // m_BandEnd - 1 and m_LatticeSideX cells along X; otherwise from the cache of single cells.
+    bool m_UseLattice = false;
+    int m_LatticeSideX = 0;
+    int m_BandFirst = 0;
+    int m_BandEnd = 0;
+    // A lattice window copied out for a shared search.
+    sOceanCells m_Window;
+};
+
 void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, int a_Height,
                                        BiomeType* a_Out)
 {
-    constexpr int Side = cGridDistortion<cOceanDistortion>::MaxTileSide;
-    // Smaller blocks search each column on its own: selecting the candidates costs about as much.
-    constexpr int MinRunForSharedSearch = 16;
-    // Tiles of fewer columns gather their windows from the cache of single cells.
-    constexpr int MinLatticeColumns = 16;
-    int distortedX[Side * Side];
-    int distortedZ[Side * Side];
-    // The ocean window (its centre cell) of each column and row of a tile.
-    int windowX[Side];
-    int windowZ[Side];
-    // One block's distorted positions gathered together, and their nearest cells' biomes.
-    int gatheredX[Side * Side];
-    int gatheredZ[Side * Side];
-    BiomeType gatheredBiomes[Side * Side];
-    sOceanCells window;
     if (!m_GridOceanCells)
     {
         m_GridOceanCells.reset(new cColumnOceanCells(*this));
@@ -655,143 +928,7 @@ void cBioGenMultiStepMap::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Wid
     {
         m_GridCellLattice.reset(new cOceanCellLattice(*this));
     }
-    cColumnOceanCells& oceanCells = *m_GridOceanCells;
-    cOceanCellLattice& lattice = *m_GridCellLattice;
-    cGridRivers rivers(m_RiverNoise, m_RiverArgs);
-    static_assert(cGridRivers::MaxTileSide == Side, "the rivers' blocks cover a tile");
-    const auto climateNodes = [this](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
-                                     double* a_Temperature, double* a_Humidity)
-    {
-        const cOctaveGridAxes axes(m_ClimateArgs, a_Xs, a_CountX, a_Zs, a_CountZ);
-        m_TemperatureNoise.Grid(axes, a_Temperature);
-        m_HumidityNoise.Grid(axes, a_Humidity);
-    };
-    // The windows of an axis, and whether they never decrease (no wrap), so that a lattice holds them.
-    const auto windowsOf = [this, a_Step](int a_Origin, int a_First, int a_Count, int* a_Windows)
-    {
-        bool ascending = true;
-        for (int k = 0; k < a_Count; k++)
-        {
-            a_Windows[k] = ChunkOrigin(GridCoord(a_Origin, a_First + k, a_Step)) / m_OceanCellSize;
-            ascending = ascending && ((k == 0) || (a_Windows[k - 1] <= a_Windows[k]));
-        }
-        return ascending;
-    };
-    ForEachGridTile(
-        a_Width, a_Height, Side,
-        [&](const sGridTile& a_Tile)
-        {
-            m_GridDistortion.TilePositions(m_OceanDistortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
-                                           distortedZ);
-            m_GridClimate.Build(a_X0, a_Z0, a_Step, a_Tile, climateNodes);
-            rivers.Start(a_X0, a_Z0, a_Step, a_Tile);
-            const bool ascendingX = windowsOf(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, windowX);
-            const bool ascendingZ = windowsOf(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, windowZ);
-            // Small tiles keep to the cache, whose cells a neighbouring call may use again.
-            const bool useLattice =
-                ascendingX && ascendingZ && (a_Tile.m_Width * a_Tile.m_Height >= MinLatticeColumns);
-            int sideX = 0;
-            if (useLattice)
-            {
-                lattice.SetColumns(windowX, a_Tile.m_Width);
-                sideX = cOceanCellLattice::CellsOf(windowX, a_Tile.m_Width);
-            }
-            // The tile's rows bandFirst .. bandEnd - 1 share the lattice's cells.
-            int bandFirst = 0;
-            int bandEnd = 0;
-            int firstRow = 0;
-            while (firstRow < a_Tile.m_Height)
-            {
-                const int firstZ = GridCoord(a_Z0, a_Tile.m_FirstJ + firstRow, a_Step);
-                int endRow = firstRow + 1;
-                while ((endRow < a_Tile.m_Height) && (windowZ[endRow] == windowZ[firstRow]))
-                {
-                    endRow++;
-                }
-                if (useLattice && (endRow > bandEnd))
-                {
-                    bandFirst = firstRow;
-                    bandEnd =
-                        firstRow + cOceanCellLattice::BandRows(sideX, windowZ + firstRow, endRow - firstRow,
-                                                               a_Tile.m_Height - firstRow);
-                    lattice.Build(windowZ + bandFirst, bandEnd - bandFirst);
-                }
-                int first = 0;
-                while (first < a_Tile.m_Width)
-                {
-                    const int firstX = GridCoord(a_X0, a_Tile.m_FirstI + first, a_Step);
-                    int end = first + 1;
-                    while ((end < a_Tile.m_Width) && (windowX[end] == windowX[first]))
-                    {
-                        end++;
-                    }
-                    const int runWidth = end - first;
-                    const bool shared = (runWidth * (endRow - firstRow) >= MinRunForSharedSearch);
-                    const sOceanCells* cells = nullptr;
-                    if (!useLattice)
-                    {
-                        cells = &oceanCells.ForChunk(ChunkOrigin(firstX), ChunkOrigin(firstZ));
-                    }
-                    else if (shared)
-                    {
-                        lattice.FillWindow(first, firstRow - bandFirst, window);
-                        cells = &window;
-                    }
-                    if (shared)
-                    {
-                        int count = 0;
-                        for (int j = firstRow; j < endRow; j++)
-                        {
-                            const int k0 = first + a_Tile.m_Width * j;
-                            std::copy(distortedX + k0, distortedX + k0 + runWidth, gatheredX + count);
-                            std::copy(distortedZ + k0, distortedZ + k0 + runWidth, gatheredZ + count);
-                            count += runWidth;
-                        }
-                        NearestCellBiomesAt(*cells, gatheredX, gatheredZ, count, gatheredBiomes);
-                        for (int j = firstRow; j < endRow; j++)
-                        {
-                            BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
-                            std::copy(gatheredBiomes + runWidth * (j - firstRow),
-                                      gatheredBiomes + runWidth * (j - firstRow + 1), row + first);
-                        }
-                    }
-                    else
-                    {
-                        for (int j = firstRow; j < endRow; j++)
-                        {
-                            BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
-                            for (int i = first; i < end; i++)
-                            {
-                                const int k = i + a_Tile.m_Width * j;
-                                row[i] = useLattice ? lattice.NearestCellBiome(first, firstRow - bandFirst,
-                                                                               distortedX[k], distortedZ[k])
-                                                    : NearestCellBiome(*cells, distortedX[k], distortedZ[k]);
-                            }
-                        }
-                    }
-                    first = end;
-                }
-                firstRow = endRow;
-            }
-            for (int j = 0; j < a_Tile.m_Height; j++)
-            {
-                BiomeType* row = a_Out + GridIndex(a_Tile.m_FirstI, a_Tile.m_FirstJ + j, a_Width);
-                for (int i = 0; i < a_Tile.m_Width; i++)
-                {
-                    BiomeType biome = row[i];
-                    if ((biome == NoBiome) && IsRiver(rivers.At(i, j)))
-                    {
-                        biome = biRiver;
-                    }
-                    if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
-                    {
-                        double temperature = 0;
-                        double humidity = 0;
-                        m_GridClimate.At(i, j, temperature, humidity);
-                        biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
-                    }
-                    row[i] = biome;
-                }
-            }
-        });
+    cGridTileBiomes tiles(*this, a_X0, a_Z0, a_Step, a_Width, a_Out);
+    ForEachGridTile(a_Width, a_Height, cGridTileBiomes::Side,
+                    [&tiles](const sGridTile& a_Tile) { tiles.Generate(a_Tile); });
 }

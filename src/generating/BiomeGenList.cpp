@@ -15,6 +15,25 @@ int PrintLength(std::string_view a_Text)
     return static_cast<int>(std::min<size_t>(a_Text.size(), INT_MAX));
 }
 
+/** The next entry of a biome list from a_Start on, without its blanks, into a_Entry, and a_Start moved
+past the comma that ends it; false when only commas and blanks are left. Commas and blanks at the
+start of an entry make only empty entries, which are skipped, so a comma at the very end adds none. */
+bool NextListEntry(std::string_view a_Text, size_t& a_Start, std::string_view& a_Entry)
+{
+    while ((a_Start < a_Text.size()) && ((a_Text[a_Start] == ',') || IsBlank(a_Text[a_Start])))
+    {
+        ++a_Start;
+    }
+    if (a_Start >= a_Text.size())
+    {
+        return false;
+    }
+    const size_t comma = std::min(a_Text.find(',', a_Start), a_Text.size());
+    a_Entry = TrimBlanksView(a_Text.substr(a_Start, comma - a_Start));
+    a_Start = comma + 1;
+    return true;
+}
+
 } // namespace
 
 void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList, cWarningSink& a_Warnings)
@@ -25,21 +44,9 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList, cWarningSink&
     cRepeatedWarning nameWarnings("Cannot decode biome name", a_Warnings);
     const std::string_view text(a_BiomeList);
     long writtenEntries = 0;
-    // Entries end at a comma; a comma at the very end adds no empty entry.
-    for (size_t start = 0; start < text.size();)
+    size_t start = 0;
+    for (std::string_view entry; NextListEntry(text, start, entry);)
     {
-        // Commas and blanks at the start of an entry make only empty entries, which are skipped.
-        while ((start < text.size()) && ((text[start] == ',') || IsBlank(text[start])))
-        {
-            ++start;
-        }
-        if (start == text.size())
-        {
-            break;
-        }
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view entry = TrimBlanksView(text.substr(start, comma - start));
-        start = comma + 1;
         const long room = MaxListLength - static_cast<long>(m_BiomeList.size());
         if (room == 0)
         {
@@ -58,14 +65,10 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList, cWarningSink&
             break;
         }
         ++writtenEntries;
-
-        // The count is decoded (and reported) before the name, so a fully bad entry warns twice.
-        long count = DecodeRepeatCount(entry, countWarnings);
-        const std::string name(entry.substr(0, entry.find(':')));
-        const BiomeType biome = BiomeFromString(name);
+        long count = 0;
+        const BiomeType biome = DecodeEntry(entry, countWarnings, nameWarnings, count);
         if (biome == NoBiome)
         {
-            nameWarnings.Log("Cannot decode biome name: \"%s\"; skipping", name.c_str());
             continue;
         }
         if (count > room)
@@ -86,6 +89,20 @@ void cBiomeGenList::ParseBiomeList(const std::string& a_BiomeList, cWarningSink&
     }
     m_BiomeCount = static_cast<int>(m_BiomeList.size());
     m_CellValueModulo = cExactModulo(static_cast<std::uint32_t>(m_BiomeCount));
+}
+
+BiomeType cBiomeGenList::DecodeEntry(std::string_view a_Entry, cRepeatedWarning& a_CountWarnings,
+                                     cRepeatedWarning& a_NameWarnings, long& a_Count)
+{
+    // The count is decoded (and reported) before the name, so a fully bad entry warns twice.
+    a_Count = DecodeRepeatCount(a_Entry, a_CountWarnings);
+    const std::string name(a_Entry.substr(0, a_Entry.find(':')));
+    const BiomeType biome = BiomeFromString(name);
+    if (biome == NoBiome)
+    {
+        a_NameWarnings.Log("Cannot decode biome name: \"%s\"; skipping", name.c_str());
+    }
+    return biome;
 }
 
 long cBiomeGenList::DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings)

@@ -56,6 +56,11 @@ private:
     /** The remainder by m_BiomeCount, without a division per cell value. */
     cExactModulo m_CellValueModulo{1};
 
+    /** The biome of an entry such as "Ocean:3", and its repeat count into a_Count; NoBiome for a name
+    that cannot be decoded, which a_NameWarnings reports (a count, a_CountWarnings). */
+    static BiomeType DecodeEntry(std::string_view a_Entry, cRepeatedWarning& a_CountWarnings,
+                                 cRepeatedWarning& a_NameWarnings, long& a_Count);
+
     /** Decodes the repeat count of an entry such as "Ocean:3"; 1 when there is none or it is unusable,
     which a_Warnings reports. */
     static long DecodeRepeatCount(std::string_view a_Entry, cRepeatedWarning& a_Warnings);

@@ -279,7 +279,6 @@ public:
     }
 
     const cOctaveSum<tOctaves>& SumX() const { return m_SumX; }
-    const cOctaveSum<tOctaves>& SumZ() const { return m_SumZ; }
 
 private:
     int Displace(int a_Coord, double a_Sum) const

@@ -11,6 +11,7 @@ namespace
 
 constexpr int kNeighbourhoodSize = 5;
 constexpr int kNeighbourhoodRadius = 2;
+constexpr int kCandidateCount = kNeighbourhoodSize * kNeighbourhoodSize;
 
 // Both minima start at 16 squared cell edges; points farther away never count.
 constexpr int kInitialDistanceFactor = 16;
@@ -177,38 +178,46 @@ void cVoronoiCellGrid::LookUpBatch(const int* a_Xs, const int* a_Zs, int a_Count
     }
 }
 
+// Inlined into the look-up of every batch: one cell's look-up is short, and the arrays stay its own.
+[[gnu::always_inline]] inline int cVoronoiCellGrid::HeldCandidates(const cPositionBox& a_Box, int a_Rivals,
+                                                                   std::uint64_t a_Start, int* a_PointsX,
+                                                                   int* a_PointsZ, int* a_Values) const
+{
+    // The held points in search order, i outer and j inner.
+    int heldX[kCandidateCount];
+    int heldZ[kCandidateCount];
+    for (int c = 0; c < kCandidateCount; c++)
+    {
+        heldX[c] = m_SeedX[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+        heldZ[c] = m_SeedZ[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
+    }
+    int kept[kCandidateCount];
+    const int keptCount = SelectCandidates(a_Box, heldX, heldZ, kCandidateCount, a_Rivals, a_Start, kept);
+    const int cellX = m_CurrentCellX;
+    const int cellZ = m_CurrentCellZ;
+    for (int c = 0; c < keptCount; c++)
+    {
+        const int i = kept[c] / kNeighbourhoodSize;
+        const int j = kept[c] % kNeighbourhoodSize;
+        a_PointsX[c] = heldX[kept[c]];
+        a_PointsZ[c] = heldZ[kept[c]];
+        a_Values[c] = m_CellValueNoise.HashInt2D(WrapAdd(cellX, i - kNeighbourhoodRadius),
+                                                 WrapAdd(cellZ, j - kNeighbourhoodRadius));
+    }
+    return keptCount;
+}
+
 void cVoronoiCellGrid::LookUpInCell(int a_CellX, int a_CellZ, const cPositionBox& a_Box, const int* a_Members,
                                     int a_MemberCount, const int* a_Xs, const int* a_Zs, int* a_Values,
                                     int* a_MinDist1, int* a_MinDist2)
 {
     const bool wantDistances = (a_MinDist1 != nullptr);
     const std::uint64_t start = SearchStart();
-    constexpr int CandidateCount = kNeighbourhoodSize * kNeighbourhoodSize;
     UpdateCell(a_CellX, a_CellZ);
-
-    // The held points in search order, i outer and j inner.
-    int heldX[CandidateCount];
-    int heldZ[CandidateCount];
-    for (int c = 0; c < CandidateCount; c++)
-    {
-        heldX[c] = m_SeedX[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
-        heldZ[c] = m_SeedZ[c / kNeighbourhoodSize][c % kNeighbourhoodSize];
-    }
-    int kept[CandidateCount];
-    const int keptCount =
-        SelectCandidates(a_Box, heldX, heldZ, CandidateCount, wantDistances ? 2 : 1, start, kept);
-    int pointsX[CandidateCount];
-    int pointsZ[CandidateCount];
-    int values[CandidateCount];
-    for (int c = 0; c < keptCount; c++)
-    {
-        const int i = kept[c] / kNeighbourhoodSize;
-        const int j = kept[c] % kNeighbourhoodSize;
-        pointsX[c] = heldX[kept[c]];
-        pointsZ[c] = heldZ[kept[c]];
-        values[c] = m_CellValueNoise.HashInt2D(WrapAdd(a_CellX, i - kNeighbourhoodRadius),
-                                               WrapAdd(a_CellZ, j - kNeighbourhoodRadius));
-    }
+    int pointsX[kCandidateCount];
+    int pointsZ[kCandidateCount];
+    int values[kCandidateCount];
+    const int keptCount = HeldCandidates(a_Box, wantDistances ? 2 : 1, start, pointsX, pointsZ, values);
 
     // A single point nearer than the start everywhere is every position's nearest.
     if (!wantDistances && (keptCount == 1))

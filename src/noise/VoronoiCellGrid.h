@@ -78,6 +78,11 @@ private:
                       int a_MemberCount, const int* a_Xs, const int* a_Zs, int* a_Values, int* a_MinDist1,
                       int* a_MinDist2);
 
+    /** The held points that can be among the a_Rivals nearest (1 or 2) at some position in a_Box,
+    nearer than a_Start, in search order, with their cells' values; returns how many. */
+    int HeldCandidates(const cPositionBox& a_Box, int a_Rivals, std::uint64_t a_Start, int* a_PointsX,
+                       int* a_PointsZ, int* a_Values) const;
+
     /** The low bits of the jitter hashes are dropped before taking the offset inside the cell. */
     static constexpr int JitterDivisor = 8;
 

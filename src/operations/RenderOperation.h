@@ -5,9 +5,8 @@
 #include "operations/GeneratorSource.h"
 #include "render/BiomeColours.h"
 #include "render/MapView.h"
+#include "render/Picture.h"
 #include "support/ProgressListener.h"
-
-#include <QImage>
 
 #include <cstdint>
 #include <string>
@@ -32,13 +31,13 @@ struct RenderRequest
 };
 
 /**
- * Draws the picture of a request without a problem(), in QImage::Format_RGB32, on m_Threads
+ * Draws the picture of a request without a problem() on m_Threads
  * generators (fewer when the work has fewer parts) taken from a_Generators and given back; a null
- * image when memory runs out.
+ * picture when memory runs out.
  * a_Progress, if not null, hears about the finished parts.
  */
-QImage renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generators,
-                     ProgressListener* a_Progress = nullptr);
+Picture renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generators,
+                      ProgressListener* a_Progress = nullptr);
 
 /** The message for a picture that cannot be allocated. */
 std::string pictureMemoryMessage(const MapView& a_View);

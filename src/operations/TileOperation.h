@@ -5,8 +5,6 @@
 #include "operations/GeneratorSource.h"
 #include "render/TilePicture.h"
 
-#include <QByteArray>
-
 #include <string>
 
 /** One tile of the pyramid. */
@@ -21,4 +19,4 @@ struct TileRequest
 
 /** The PNG file of a tile without a problem(), drawn on one thread per generator; empty when memory
  * runs out. */
-QByteArray drawTilePng(const TileRequest& a_Request, GeneratorList& a_Generators);
+std::string drawTilePng(const TileRequest& a_Request, GeneratorList& a_Generators);

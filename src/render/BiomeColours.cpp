@@ -193,7 +193,7 @@ void BiomeMapToImage(const BiomeMap& a_BiomeMap, ChunkImage& a_Image, BiomePalet
     static_assert(sizeof(ChunkImage) == sizeof(std::uint32_t) * std::tuple_size_v<BiomeMap>);
     for (std::size_t i = 0; i < a_BiomeMap.size(); ++i)
     {
-        // A pixel is one host-order word, exactly what QImage::Format_RGB32 keeps in memory.
+        // A pixel is one host-order word, exactly what a Picture keeps in memory.
         const std::uint32_t pixel = BiomeColour(a_BiomeMap[i], a_Palette);
         std::memcpy(a_Image.data() + 4 * i, &pixel, sizeof(pixel));
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The fixed colour of every biome in each of the map's palettes, as pixels in the layout of
-// QImage::Format_RGB32 (a little-endian 32-bit 0xAARRGGBB word: bytes blue, green, red, alpha).
+// The fixed colour of every biome in each of the map's palettes, as pixels in the layout of a
+// Picture and of the viewer's QImage::Format_RGB32 (a little-endian 32-bit 0xAARRGGBB word: bytes blue,
+// green, red, alpha).
 
 #include "generating/BiomeGen.h"
 #include "render/ChunkImage.h"

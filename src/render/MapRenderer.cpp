@@ -23,6 +23,11 @@ constexpr int GridBandSide = 64;
 /** The sampled columns of a chunk along one axis at this zoom, rounded up. */
 int pixelsPerSpan(int a_BlocksPerPixel)
 {
+    // From a chunk's width up every span holds one column; the sum below would overflow near INT_MAX.
+    if (a_BlocksPerPixel >= ChunkWidth)
+    {
+        return 1;
+    }
     return (ChunkWidth + a_BlocksPerPixel - 1) / a_BlocksPerPixel;
 }
 
@@ -48,17 +53,17 @@ std::size_t MapRenderer::bandCount() const
     return static_cast<std::size_t>(m_BandsPerRow) * static_cast<std::size_t>(m_BandsPerColumn);
 }
 
-QImage MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Progress) const
+Picture MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Progress) const
 {
-    QImage picture(m_Layout.width(), m_Layout.height(), QImage::Format_RGB32);
+    Picture picture(m_Layout.width(), m_Layout.height());
     if (picture.isNull() || a_Generators.empty())
     {
-        return QImage();
+        return Picture();
     }
-    // Detach once here; the workers then write disjoint parts of the same memory.
+    // The workers write disjoint parts of the same memory.
     const Target target{picture.bits(), picture.bytesPerLine()};
     const std::size_t workers = std::min(a_Generators.size(), bandCount());
-    prefaultInParallel(target.m_Pixels, static_cast<std::size_t>(picture.sizeInBytes()), workers);
+    prefaultInParallel(target.m_Pixels, picture.sizeInBytes(), workers);
     std::vector<ColumnBatch> batches(workers);
     runInParallel(
         bandCount(), workers,
@@ -135,8 +140,8 @@ bool MapRenderer::renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const
     const BiomeType* biome = a_Batch.m_Biomes.data();
     for (int row = 0; row < rows.m_PixelCount; ++row)
     {
-        uchar* destination = a_Target.m_Pixels + (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
-                             columns.m_FirstPixel * BytesPerPixel;
+        unsigned char* destination = a_Target.m_Pixels + (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
+                                     columns.m_FirstPixel * BytesPerPixel;
         for (int column = 0; column < columns.m_PixelCount; ++column)
         {
             const std::uint32_t colour = BiomeColour(*biome++, m_Palette);
@@ -221,8 +226,9 @@ void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnB
             }
             for (int row = 0; row < rows.m_PixelCount; ++row)
             {
-                uchar* destination = a_Target.m_Pixels + (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
-                                     columns.m_FirstPixel * BytesPerPixel;
+                unsigned char* destination = a_Target.m_Pixels +
+                                             (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
+                                             columns.m_FirstPixel * BytesPerPixel;
                 for (int column = 0; column < columns.m_PixelCount; ++column)
                 {
                     const std::uint32_t colour = BiomeColour(*biome++, m_Palette);
@@ -246,8 +252,9 @@ void MapRenderer::renderWholeChunk(const AxisSpan& a_Columns, const AxisSpan& a_
         const std::uint8_t* source = chunkPixels.data() +
                                      (a_Rows.m_FirstColumn + row * step) * ChunkImageBytesPerLine +
                                      a_Columns.m_FirstColumn * BytesPerPixel;
-        uchar* destination = a_Target.m_Pixels + (a_Rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
-                             a_Columns.m_FirstPixel * BytesPerPixel;
+        unsigned char* destination = a_Target.m_Pixels +
+                                     (a_Rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
+                                     a_Columns.m_FirstPixel * BytesPerPixel;
         if (step == 1)
         {
             std::memcpy(destination, source,

@@ -3,11 +3,11 @@
 #include "generating/BiomeGen.h"
 #include "render/BiomeColours.h"
 #include "render/MapLayout.h"
+#include "render/Picture.h"
 #include "support/ProgressListener.h"
 
-#include <QImage>
-
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,10 +48,10 @@ public:
     std::size_t bandCount() const;
 
     /**
-     * The picture in QImage::Format_RGB32, rendered by one thread per generator; a null image when
+     * The picture, rendered by one thread per generator; a null picture when
      * it cannot be allocated. a_Progress, if not null, hears about finished bands.
      */
-    QImage render(GeneratorList& a_Generators, ProgressListener* a_Progress = nullptr) const;
+    Picture render(GeneratorList& a_Generators, ProgressListener* a_Progress = nullptr) const;
 
 private:
     /** A worker's buffers for the spans and sampled columns of one band, reused from band to band. */
@@ -66,8 +66,8 @@ private:
     /** Where the pixels go. */
     struct Target
     {
-        uchar* m_Pixels;
-        qsizetype m_BytesPerLine;
+        unsigned char* m_Pixels;
+        std::ptrdiff_t m_BytesPerLine;
     };
 
     /** The pixels of a band along one axis, when they show one regular run of blocks. */

@@ -21,7 +21,7 @@ struct MapView
      * alone would allow rows of up to MaxImageWidth pixels. */
     static constexpr int MaxSide = 1000000;
 
-    /** The widest 32-bit QImage: its rows are counted in bits in an int, so width * 32 + 31 fits. */
+    /** The widest picture accepted: a row counted in bits, width * 32 + 31, fits an int. */
     static constexpr int MaxImageWidth = (0x7FFFFFFF - 31) / 32;
 
     int m_Width = 800;

@@ -2,9 +2,6 @@
 
 #include "support/TaskGroup.h"
 
-#include <QBuffer>
-#include <QIODevice>
-
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -18,11 +15,15 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <ostream>
+#include <streambuf>
 #include <utility>
 #include <vector>
 
 namespace
 {
+
+using uchar = unsigned char;
 
 constexpr std::array<uchar, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr int BytesPerPixel = 3;
@@ -41,6 +42,7 @@ constexpr std::size_t MaxChunkData = 0x7fffffff;
 constexpr std::size_t StripsPerWorker = 4;
 
 const char* const OutOfMemory = "not enough memory to encode the picture";
+const char* const WriteError = "write error";
 
 void putBigEndian32(uchar* a_Out, std::uint32_t a_Value)
 {
@@ -81,18 +83,18 @@ std::uint32_t byteDifferences(std::uint32_t a_Pixel, std::uint32_t a_Above)
  * Writes one byte beyond the row: every pixel is stored as four bytes, of which the next pixel
  * overwrites the last.
  */
-void filterRow(const QImage& a_Image, int a_Y, uchar* a_Out)
+void filterRow(const Picture& a_Image, int a_Y, uchar* a_Out)
 {
     const int width = a_Image.width();
-    const QRgb* pixels = reinterpret_cast<const QRgb*>(a_Image.constScanLine(a_Y));
-    const QRgb* above = (a_Y > 0) ? reinterpret_cast<const QRgb*>(a_Image.constScanLine(a_Y - 1)) : nullptr;
+    const std::uint32_t* pixels = a_Image.row(a_Y);
+    const std::uint32_t* above = (a_Y > 0) ? a_Image.row(a_Y - 1) : nullptr;
     uchar* out = a_Out;
     *out++ = FilterUp;
     for (int x = 0; x < width; ++x, out += BytesPerPixel)
     {
         const std::uint32_t difference = byteDifferences(pixels[x], (above != nullptr) ? above[x] : 0u);
         // 0xAARRGGBB reversed and shifted is 0x00BBGGRR: R, G, B, 0 in memory on a little-endian machine.
-        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
         {
             const std::uint32_t rgb = __builtin_bswap32(difference) >> 8;
             std::memcpy(out, &rgb, sizeof(rgb));
@@ -120,7 +122,7 @@ std::array<uchar, ZlibHeaderBytes> zlibHeader(int a_Level)
 /** The rows of the picture and how they are cut into strips. */
 struct StripLayout
 {
-    const QImage& m_Image;
+    const Picture& m_Image;
     std::size_t m_RowBytes;
     int m_StripRows;
     std::size_t m_StripCount;
@@ -297,7 +299,7 @@ private:
  */
 std::optional<std::vector<uchar>> compressWhole(const StripLayout& a_Layout)
 {
-    const QImage& image = a_Layout.m_Image;
+    const Picture& image = a_Layout.m_Image;
     // One byte more for the last row's overhanging store.
     std::vector<uchar> filtered(a_Layout.m_RowBytes * static_cast<std::size_t>(image.height()) + 1);
     for (int y = 0; y < image.height(); ++y)
@@ -436,17 +438,43 @@ private:
     TaskGroup m_Threads;
 };
 
-bool writeBytes(QIODevice& a_Device, const std::vector<uchar>& a_Bytes)
+bool writeBytes(std::ostream& a_Out, const std::vector<uchar>& a_Bytes)
 {
-    const qint64 length = static_cast<qint64>(a_Bytes.size());
-    return a_Device.write(reinterpret_cast<const char*>(a_Bytes.data()), length) == length;
+    a_Out.write(reinterpret_cast<const char*>(a_Bytes.data()), static_cast<std::streamsize>(a_Bytes.size()));
+    return static_cast<bool>(a_Out);
 }
+
+/** Appends what is written to a string. */
+class StringBuffer : public std::streambuf
+{
+public:
+    explicit StringBuffer(std::string& a_Bytes) : m_Bytes(a_Bytes) {}
+
+protected:
+    int_type overflow(int_type a_Char) override
+    {
+        if (!traits_type::eq_int_type(a_Char, traits_type::eof()))
+        {
+            m_Bytes.push_back(traits_type::to_char_type(a_Char));
+        }
+        return traits_type::not_eof(a_Char);
+    }
+
+    std::streamsize xsputn(const char* a_Text, std::streamsize a_Count) override
+    {
+        m_Bytes.append(a_Text, static_cast<std::size_t>(a_Count));
+        return a_Count;
+    }
+
+private:
+    std::string& m_Bytes;
+};
 
 /** Writes the strips' chunks in order and combines their checksums into the stream's. */
 class StreamWriter
 {
 public:
-    explicit StreamWriter(QIODevice& a_Device) : m_Device(a_Device) {}
+    explicit StreamWriter(std::ostream& a_Device) : m_Device(a_Device) {}
 
     bool add(const CompressedStrip& a_Strip)
     {
@@ -466,12 +494,12 @@ public:
     }
 
 private:
-    QIODevice& m_Device;
+    std::ostream& m_Device;
     uLong m_Adler = 0;
     bool m_First = true;
 };
 
-std::vector<uchar> headerChunk(const QImage& a_Image)
+std::vector<uchar> headerChunk(const Picture& a_Image)
 {
     std::array<uchar, 13> header{};
     putBigEndian32(header.data(), static_cast<std::uint32_t>(a_Image.width()));
@@ -485,7 +513,7 @@ std::vector<uchar> headerChunk(const QImage& a_Image)
 }
 
 /** The strips' chunks and the stream's trailer; nothing when memory runs out, false when the device fails. */
-std::optional<bool> writeStrips(const StripLayout& a_Layout, int a_Threads, QIODevice& a_Device)
+std::optional<bool> writeStrips(const StripLayout& a_Layout, int a_Threads, std::ostream& a_Device)
 {
     StreamWriter stream(a_Device);
     const std::size_t workerCount =
@@ -522,6 +550,9 @@ std::optional<bool> writeStrips(const StripLayout& a_Layout, int a_Threads, QIOD
 /** The zlib level of palette pictures: the level their files have always been written with. */
 constexpr int PaletteLevel = 4;
 
+/** The resolution of palette pictures, 100 dots per inch, as their files have always stated it. */
+constexpr std::uint32_t PaletteDotsPerMetre = 3937;
+
 /** The most compressed bytes per IDAT chunk of a palette picture, as those files have always had them. */
 constexpr std::size_t PaletteIdatBytes = 8192;
 
@@ -531,7 +562,7 @@ constexpr std::size_t PaletteIdatBytes = 8192;
  * order they first appear. Nothing when the picture holds more than 256 colours. Neighbouring
  * pixels mostly share a biome, so the last colour is looked at before the palette.
  */
-std::optional<std::vector<uchar>> paletteRows(const QImage& a_Picture, std::vector<std::uint32_t>& a_Palette)
+std::optional<std::vector<uchar>> paletteRows(const Picture& a_Picture, std::vector<std::uint32_t>& a_Palette)
 {
     const auto width = static_cast<std::size_t>(a_Picture.width());
     std::vector<uchar> rows((width + 1) * static_cast<std::size_t>(a_Picture.height()));
@@ -540,7 +571,7 @@ std::optional<std::vector<uchar>> paletteRows(const QImage& a_Picture, std::vect
     uchar* out = rows.data();
     for (int y = 0; y < a_Picture.height(); ++y)
     {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(a_Picture.constScanLine(y));
+        const std::uint32_t* source = a_Picture.row(y);
         *out++ = 0;
         for (std::size_t x = 0; x < width; ++x)
         {
@@ -594,21 +625,14 @@ std::optional<std::vector<uchar>> zlibCompress(const std::vector<uchar>& a_Data,
 
 PngEncoder::PngEncoder(int a_Threads) : m_Threads(std::max(a_Threads, 1)) {}
 
-bool PngEncoder::write(const QImage& a_Source, QIODevice& a_Device, std::string& a_Error) const
+bool PngEncoder::write(const Picture& a_Image, std::ostream& a_Device, std::string& a_Error) const
 {
-    if (a_Source.isNull())
+    if (a_Image.isNull())
     {
         a_Error = "there is no picture to encode";
         return false;
     }
-    const QImage image = (a_Source.format() == QImage::Format_RGB32)
-                             ? a_Source
-                             : a_Source.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-    {
-        a_Error = OutOfMemory;
-        return false;
-    }
+    const Picture& image = a_Image;
     const std::size_t rowBytes = 1 + BytesPerPixel * static_cast<std::size_t>(image.width());
     const std::size_t requestedRows =
         (m_StripRows > 0) ? static_cast<std::size_t>(m_StripRows) : DefaultStripBytes / rowBytes;
@@ -620,11 +644,7 @@ bool PngEncoder::write(const QImage& a_Source, QIODevice& a_Device, std::string&
     const StripLayout layout{image, rowBytes, stripRows, stripCount, std::clamp(m_Level, 0, 9)};
     const auto deviceFailure = [&]
     {
-        a_Error = a_Device.errorString().toStdString();
-        if (a_Error.empty() || a_Error == "Unknown error")
-        {
-            a_Error = "write error";
-        }
+        a_Error = WriteError;
         return false;
     };
 
@@ -674,22 +694,22 @@ bool PngEncoder::write(const QImage& a_Source, QIODevice& a_Device, std::string&
     return true;
 }
 
-QByteArray PngEncoder::encode(const QImage& a_Image) const
+std::string PngEncoder::encode(const Picture& a_Image) const
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    std::string bytes;
+    StringBuffer buffer(bytes);
+    std::ostream out(&buffer);
     std::string error;
-    if (!write(a_Image, buffer, error))
+    if (!write(a_Image, out, error))
     {
-        return QByteArray();
+        return {};
     }
     return bytes;
 }
 
-QByteArray PngEncoder::encodePalette(const QImage& a_Image) const
+std::string PngEncoder::encodePalette(const Picture& a_Image) const
 {
-    if (a_Image.isNull() || (a_Image.format() != QImage::Format_RGB32) ||
+    if (a_Image.isNull() ||
         (static_cast<std::size_t>(a_Image.width() + 1) * static_cast<std::size_t>(a_Image.height()) >
          MaxChunkData))
     {
@@ -706,7 +726,7 @@ QByteArray PngEncoder::encodePalette(const QImage& a_Image) const
         const std::optional<std::vector<uchar>> compressed = zlibCompress(*rows, PaletteLevel);
         if (!compressed)
         {
-            return QByteArray();
+            return {};
         }
         std::vector<uchar> file(Signature.begin(), Signature.end());
         const auto append = [&file](const std::vector<uchar>& a_Chunk)
@@ -732,37 +752,32 @@ QByteArray PngEncoder::encodePalette(const QImage& a_Image) const
             }
             append(makeChunk("PLTE", colours.data(), colours.size()));
         }
-        // The picture's resolution, if it has one, which readers may use to size a printed copy.
-        if ((a_Image.dotsPerMeterX() > 0) || (a_Image.dotsPerMeterY() > 0))
-        {
-            std::array<uchar, 9> resolution{};
-            putBigEndian32(resolution.data(),
-                           static_cast<std::uint32_t>(std::max(a_Image.dotsPerMeterX(), 0)));
-            putBigEndian32(resolution.data() + 4,
-                           static_cast<std::uint32_t>(std::max(a_Image.dotsPerMeterY(), 0)));
-            resolution[8] = 1; // per metre
-            append(makeChunk("pHYs", resolution.data(), resolution.size()));
-        }
+        // The resolution, which readers may use to size a printed copy.
+        std::array<uchar, 9> resolution{};
+        putBigEndian32(resolution.data(), PaletteDotsPerMetre);
+        putBigEndian32(resolution.data() + 4, PaletteDotsPerMetre);
+        resolution[8] = 1; // per metre
+        append(makeChunk("pHYs", resolution.data(), resolution.size()));
         for (std::size_t offset = 0; offset < compressed->size(); offset += PaletteIdatBytes)
         {
             append(makeChunk("IDAT", compressed->data() + offset,
                              std::min(PaletteIdatBytes, compressed->size() - offset)));
         }
         append(makeChunk("IEND", nullptr, 0));
-        return QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+        return std::string(reinterpret_cast<const char*>(file.data()), file.size());
     }
     catch (const std::bad_alloc&)
     {
-        return QByteArray();
+        return {};
     }
 }
 
-QByteArray encodePng(const QImage& a_Image, int a_Threads)
+std::string encodePng(const Picture& a_Image, int a_Threads)
 {
     return PngEncoder(a_Threads).encode(a_Image);
 }
 
-bool writePng(const QImage& a_Image, QIODevice& a_Device, int a_Threads, std::string& a_Error)
+bool writePng(const Picture& a_Image, std::ostream& a_Out, int a_Threads, std::string& a_Error)
 {
-    return PngEncoder(a_Threads).write(a_Image, a_Device, a_Error);
+    return PngEncoder(a_Threads).write(a_Image, a_Out, a_Error);
 }

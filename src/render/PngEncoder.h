@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
+#include "render/Picture.h"
 
 #include <cstddef>
+#include <ostream>
 #include <string>
-
-class QIODevice;
 
 /**
  * Writes pictures as 8-bit RGB PNG files, fast enough that encoding keeps up with parallel rendering.
@@ -43,24 +41,24 @@ public:
     void setLevel(int a_Level) { m_Level = a_Level; }
 
     /**
-     * Writes a_Image (converted to RGB32 if it is in another format) as a PNG file to a_Device,
-     * which must be open for writing. False, with the reason in a_Error, when the image is null,
-     * memory runs out or the device fails; the device may then hold part of a file.
+     * Writes a_Image as a PNG file to a_Out. False, with the reason in a_Error, when the picture is
+     * null, memory runs out or the stream fails ("write error": the stream knows the cause); the
+     * stream may then hold part of a file.
      */
-    bool write(const QImage& a_Image, QIODevice& a_Device, std::string& a_Error) const;
+    bool write(const Picture& a_Image, std::ostream& a_Out, std::string& a_Error) const;
 
     /** The PNG file of a_Image in memory; empty on failure. */
-    QByteArray encode(const QImage& a_Image) const;
+    std::string encode(const Picture& a_Image) const;
 
     /**
-     * The PNG file of an RGB32 picture of few colours, such as a tile, as an 8-bit palette
+     * The PNG file of a picture of few colours, such as a tile, as an 8-bit palette
      * picture: a quarter of the data to compress. Compressed in one piece at zlib level 4 without
      * row filters, with the palette in the order the colours first appear, its bytes are those
      * that tiles have always had (for pictures of more than 16 KiB of indices, as every tile is;
      * smaller ones are compressed with the same full window). A picture of more than 256 colours
      * is encoded as encode() does it. Empty on failure.
      */
-    QByteArray encodePalette(const QImage& a_Image) const;
+    std::string encodePalette(const Picture& a_Image) const;
 
 private:
     int m_Threads;
@@ -68,8 +66,8 @@ private:
     int m_Level = DefaultLevel;
 };
 
-/** The PNG file (8-bit RGB) of an RGB32 image, compressed on a_Threads threads; empty on failure. */
-QByteArray encodePng(const QImage& a_Image, int a_Threads = 1);
+/** The PNG file (8-bit RGB) of a picture, compressed on a_Threads threads; empty on failure. */
+std::string encodePng(const Picture& a_Image, int a_Threads = 1);
 
-/** Writes a_Image as a PNG file to a_Device; false, with the reason in a_Error, on failure. */
-bool writePng(const QImage& a_Image, QIODevice& a_Device, int a_Threads, std::string& a_Error);
+/** Writes a_Image as a PNG file to a_Out; false, with the reason in a_Error, on failure. */
+bool writePng(const Picture& a_Image, std::ostream& a_Out, int a_Threads, std::string& a_Error);

@@ -11,17 +11,17 @@ namespace
 {
 
 /** Each pixel of a_Source as an a_Factor x a_Factor square. */
-QImage magnify(const QImage& a_Source, int a_Factor)
+Picture magnify(const Picture& a_Source, int a_Factor)
 {
-    QImage result(a_Source.width() * a_Factor, a_Source.height() * a_Factor, QImage::Format_RGB32);
+    Picture result(a_Source.width() * a_Factor, a_Source.height() * a_Factor);
     if (result.isNull())
     {
         return result;
     }
     for (int y = 0; y < result.height(); ++y)
     {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(a_Source.constScanLine(y / a_Factor));
-        auto* destination = reinterpret_cast<std::uint32_t*>(result.scanLine(y));
+        const std::uint32_t* source = a_Source.row(y / a_Factor);
+        std::uint32_t* destination = result.row(y);
         for (int x = 0; x < result.width(); ++x)
         {
             destination[x] = source[x / a_Factor];
@@ -67,9 +67,9 @@ MapView tileSourceView(const TileAddress& a_Tile)
     return MapView{side, side, centre(a_Tile.m_X), centre(a_Tile.m_Y), blocksPerPixel};
 }
 
-QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators, BiomePalette a_Palette)
+Picture renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators, BiomePalette a_Palette)
 {
-    const QImage source =
+    Picture source =
         MapRenderer(tileSourceView(a_Tile), MapRenderer::Sampling::Automatic, a_Palette).render(a_Generators);
     const int magnification = tileMagnification(a_Tile.m_Zoom);
     if (source.isNull() || (magnification == 1))
@@ -79,21 +79,21 @@ QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators, BiomeP
     return magnify(source, magnification);
 }
 
-QByteArray encodeTilePng(const QImage& a_Picture)
+std::string encodeTilePng(const Picture& a_Picture)
 {
     // A tile holds a few biome colours.
     return PngEncoder().encodePalette(a_Picture);
 }
 
-QByteArray repaintTilePng(const QByteArray& a_ClassicPng, BiomePalette a_Palette)
+std::string repaintTilePng(const std::string& a_ClassicPng, BiomePalette a_Palette)
 {
     const auto size = static_cast<std::size_t>(a_ClassicPng.size());
     if ((size < sizeof(PngSignature)) ||
-        (std::memcmp(a_ClassicPng.constData(), PngSignature, sizeof(PngSignature)) != 0))
+        (std::memcmp(a_ClassicPng.data(), PngSignature, sizeof(PngSignature)) != 0))
     {
         return {};
     }
-    QByteArray result = a_ClassicPng;
+    std::string result = a_ClassicPng;
     auto* bytes = reinterpret_cast<unsigned char*>(result.data());
     std::size_t offset = sizeof(PngSignature);
     unsigned char colourType = 0xFF;

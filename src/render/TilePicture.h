@@ -7,8 +7,9 @@
 #include "render/MapView.h"
 #include "render/TileGeometry.h"
 
-#include <QByteArray>
-#include <QImage>
+#include "render/Picture.h"
+
+#include <string>
 
 /**
  * The picture MapRenderer draws for a tile whose problem() is empty: for zoom <= 0 the tile itself,
@@ -21,14 +22,14 @@ MapView tileSourceView(const TileAddress& a_Tile);
 int tileMagnification(int a_Zoom);
 
 /**
- * The tile's picture in QImage::Format_RGB32 and a_Palette, drawn with the first generator; null when
+ * The tile's picture in a_Palette, drawn with the first generator; null when
  * out of memory.
  */
-QImage renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators,
-                  BiomePalette a_Palette = BiomePalette::Classic);
+Picture renderTile(const TileAddress& a_Tile, GeneratorList& a_Generators,
+                   BiomePalette a_Palette = BiomePalette::Classic);
 
 /** The tile picture as a PNG file's bytes. */
-QByteArray encodeTilePng(const QImage& a_Picture);
+std::string encodeTilePng(const Picture& a_Picture);
 
 /**
  * The tile PNG file a_ClassicPng (encodeTilePng() of a classic tile) as encodeTilePng() gives it for
@@ -36,4 +37,4 @@ QByteArray encodeTilePng(const QImage& a_Picture);
  * colours in order of first appearance, and each palette is a one-to-one recolouring of the classic
  * one, so only the colour chunk differs. Empty when a_ClassicPng is not such a file.
  */
-QByteArray repaintTilePng(const QByteArray& a_ClassicPng, BiomePalette a_Palette);
+std::string repaintTilePng(const std::string& a_ClassicPng, BiomePalette a_Palette);

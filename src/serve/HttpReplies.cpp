@@ -1,22 +1,21 @@
 #include "serve/HttpReplies.h"
 
 #include "serve/ByteRange.h"
+#include "support/JsonText.h"
 #include "support/NumberParsing.h"
 
-#include <QJsonDocument>
-
-HttpReply jsonReply(int a_Status, const QJsonObject& a_Body)
+HttpReply jsonReply(int a_Status, nlohmann::json a_Body)
 {
     HttpReply reply;
     reply.m_Status = a_Status;
     reply.setHeader("Cache-Control", "no-store");
-    reply.setContent(QJsonDocument(a_Body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    reply.setContent(compactJson(std::move(a_Body)), "application/json");
     return reply;
 }
 
 HttpReply errorReply(int a_Status, const std::string& a_Reason)
 {
-    return jsonReply(a_Status, QJsonObject{{"error", QString::fromStdString(a_Reason)}});
+    return jsonReply(a_Status, nlohmann::json{{"error", a_Reason}});
 }
 
 std::optional<int> intParameter(const HttpRequest& a_Request, const char* a_Name, std::string& a_Reason)

@@ -4,13 +4,13 @@
 
 #include "serve/HttpMessage.h"
 
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
 
 /** A reply with a JSON body. */
-HttpReply jsonReply(int a_Status, const QJsonObject& a_Body);
+HttpReply jsonReply(int a_Status, nlohmann::json a_Body);
 
 /** A reply with the status and the body {"error": a_Reason}. */
 HttpReply errorReply(int a_Status, const std::string& a_Reason);

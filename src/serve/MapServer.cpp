@@ -7,17 +7,16 @@
 #include "render/TilePicture.h"
 #include "serve/HttpReplies.h"
 #include "serve/SearchRoutes.h"
+#include "support/JsonText.h"
 #include "support/NumberParsing.h"
 #include "support/StopToken.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
 namespace
@@ -124,7 +123,7 @@ std::optional<BiomePalette> paletteParameter(const HttpRequest& a_Request, Biome
 
 /** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
  * thread count. */
-QByteArray renderCommandPng(const QImage& a_Picture)
+std::string renderCommandPng(const Picture& a_Picture)
 {
     return encodePng(a_Picture);
 }
@@ -333,19 +332,14 @@ MapServer::WorldStatus MapServer::status() const
 std::string MapServer::worldJson() const
 {
     const WorldStatus current = status();
-    QJsonArray warnings;
-    for (const std::string& warning : current.m_World->m_World.warnings())
-    {
-        warnings.append(QString::fromStdString(warning));
-    }
-    const QJsonObject world{
-        {"generation", static_cast<qint64>(current.m_World->m_Generation)},
+    nlohmann::json world{
+        {"generation", static_cast<std::int64_t>(current.m_World->m_Generation)},
         {"seed", current.m_World->m_World.seed()},
-        {"generator", QString::fromStdString(current.m_World->m_World.generatorKind())},
-        {"warnings", warnings},
-        {"error", current.m_Error ? QJsonValue(QString::fromStdString(*current.m_Error)) : QJsonValue()},
+        {"generator", current.m_World->m_World.generatorKind()},
+        {"warnings", current.m_World->m_World.warnings()},
+        {"error", current.m_Error ? nlohmann::json(*current.m_Error) : nlohmann::json()},
     };
-    return QJsonDocument(world).toJson(QJsonDocument::Compact).toStdString();
+    return compactJson(std::move(world));
 }
 
 void MapServer::publishWorld(const char* a_EventName)
@@ -510,18 +504,15 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
             if ((a_Result.m_Outcome == TileService::Outcome::Ready) && (palette != BiomePalette::Classic))
             {
                 // The cache holds the classic tiles; the other palettes are recoloured from them.
-                const QByteArray png =
-                    repaintTilePng(QByteArray::fromRawData(a_Result.m_Png->data(),
-                                                           static_cast<qsizetype>(a_Result.m_Png->size())),
-                                   palette);
-                if (png.isEmpty())
+                std::string png = repaintTilePng(*a_Result.m_Png, palette);
+                if (png.empty())
                 {
                     a_Later(errorReply(500, "the tile could not be recoloured"));
                     return;
                 }
                 HttpReply reply;
                 reply.setHeader("Cache-Control", TileCaching);
-                reply.setContent(png.toStdString(), "image/png");
+                reply.setContent(std::move(png), "image/png");
                 a_Later(std::move(reply));
             }
             else if (a_Result.m_Outcome == TileService::Outcome::Ready)
@@ -563,11 +554,11 @@ HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
         GeneratorLease generator(m_Generators, status().m_World, seed);
         result = biomeAt(BiomeAtRequest{*x, *z, *palette}, generator.generator());
     }
-    return jsonReply(200, QJsonObject{{"x", result.m_X},
-                                      {"z", result.m_Z},
-                                      {"biome", result.m_Biome},
-                                      {"name", QString::fromStdString(result.m_Name)},
-                                      {"colour", QString::fromStdString(result.m_Colour)}});
+    return jsonReply(200, nlohmann::json{{"x", result.m_X},
+                                         {"z", result.m_Z},
+                                         {"biome", result.m_Biome},
+                                         {"name", result.m_Name},
+                                         {"colour", result.m_Colour}});
 }
 
 HttpReply MapServer::serveRender(const HttpRequest& a_Request)
@@ -623,15 +614,15 @@ HttpReply MapServer::serveRender(const HttpRequest& a_Request)
     const std::shared_ptr<const ServedWorld> world = status().m_World;
     request.m_Threads = m_Options.m_Threads;
     PooledGenerators generators(m_Generators, *world, seed);
-    const QImage picture = renderPicture(request, generators);
-    const QByteArray png = picture.isNull() ? QByteArray() : renderCommandPng(picture);
-    if (png.isEmpty())
+    const Picture picture = renderPicture(request, generators);
+    std::string png = picture.isNull() ? std::string() : renderCommandPng(picture);
+    if (png.empty())
     {
         return errorReply(503, "not enough memory for the picture");
     }
     HttpReply reply;
     reply.setHeader("Cache-Control", "no-store");
-    reply.setContent(std::string(png.constData(), static_cast<std::size_t>(png.size())), "image/png");
+    reply.setContent(std::move(png), "image/png");
     return reply;
 }
 

@@ -122,17 +122,17 @@ void TileService::work()
 
 TileService::Result TileService::draw(const Job& a_Job)
 {
-    QByteArray png;
+    std::string png;
     {
         GeneratorLease generator(m_Generators, a_Job.m_World, a_Job.m_Key.m_Seed);
         png = drawTilePng(TileRequest{a_Job.m_Key.m_Tile}, generator.list());
     }
     ++m_DrawnTiles;
-    if (png.isEmpty())
+    if (png.empty())
     {
         return Result{Outcome::Failed, nullptr};
     }
-    auto bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+    auto bytes = std::make_shared<const std::string>(std::move(png));
     if (a_Job.m_Key.m_Generation >= m_OldestCachedGeneration)
     {
         m_Cache.insert(a_Job.m_Key, bytes);

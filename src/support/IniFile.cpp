@@ -76,14 +76,6 @@ public:
     int Get() const { return m_Descriptor; }
     bool IsOpen() const { return m_Descriptor >= 0; }
 
-    /** Closes the descriptor; false (with errno set) when closing reports an error. */
-    bool Close()
-    {
-        const int descriptor = m_Descriptor;
-        m_Descriptor = -1;
-        return (descriptor < 0) || (close(descriptor) == 0);
-    }
-
 private:
     void Reset()
     {

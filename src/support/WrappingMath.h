@@ -25,24 +25,6 @@ constexpr int WrapMul(int a_A, int a_B)
     return static_cast<int>(static_cast<std::uint32_t>(a_A) * static_cast<std::uint32_t>(a_B));
 }
 
-/** a shifted left by the given count on the 32-bit pattern. */
-constexpr int WrapShl(int a_A, int a_Count)
-{
-    return static_cast<int>(static_cast<std::uint32_t>(a_A) << a_Count);
-}
-
-/** a / b truncating toward zero; the one overflowing case, INT_MIN / -1, wraps to INT_MIN. */
-constexpr int WrapDiv(int a_A, int a_B)
-{
-    return (a_B == -1) ? WrapSub(0, a_A) : a_A / a_B;
-}
-
-/** a % b truncating toward zero; INT_MIN % -1 gives 0. */
-constexpr int WrapRem(int a_A, int a_B)
-{
-    return (a_B == -1) ? 0 : a_A % a_B;
-}
-
 /** (a_X1 - a_X2)^2 + (a_Z1 - a_Z2)^2 without any overflow: each difference wraps in 32 bits, as the
 coordinates themselves do, and is then squared and summed exactly (at most 2^63). */
 constexpr std::uint64_t ExactSquaredDistance(int a_X1, int a_Z1, int a_X2, int a_Z2)

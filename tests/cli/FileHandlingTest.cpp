@@ -297,6 +297,34 @@ TEST_F(FileHandlingTest, FailedWritesToStandardOutputFailTheRun)
     }
 }
 
+TEST_F(FileHandlingTest, WritesCutShortInAnOpenFileFailTheRun)
+{
+    // Standard output is a file of limited size, named through procfs and so written into: the
+    // system takes the part of a large write that fits and then gives no reason.
+    const struct
+    {
+        std::vector<std::string> m_Args;
+        std::string m_Err;
+    } cases[] = {
+        {{"render", m_World, "--size", "1500x1500", "-o", "/dev/stdout"},
+         "biomemap render: cannot write '/dev/stdout': write error\n"},
+        {{"dump", m_World, "--chunks", "0,0:20,20", "-o", "/dev/stdout"},
+         "biomemap dump: cannot write '/dev/stdout': Unknown error\n"},
+        {{"dump", m_World, "--chunks", "0,0:20,20", "-o", path("dump.txt")},
+         "biomemap dump: cannot write '" + path("dump.txt") + "': File too large\n"},
+    };
+    for (const auto& testCase : cases)
+    {
+        ToolRun run{testCase.m_Args};
+        run.m_StdoutFile = path("stdout");
+        run.m_MaxFileBytes = 20000;
+        const ToolResult result = runTool(run);
+        EXPECT_EQ(result.m_Status, 1) << testCase.m_Args[0];
+        EXPECT_EQ(result.m_Err, testCase.m_Err) << testCase.m_Args[0];
+        EXPECT_FALSE(fs::exists(path("dump.txt")));
+    }
+}
+
 TEST_F(FileHandlingTest, PicturesBeyondTheWritersLimitsAreRefusedBeforeRendering)
 {
     for (const std::string size : {"1000001x1", "1x1000001", "268435456x1"})
@@ -329,6 +357,14 @@ TEST_F(FileHandlingTest, RunningOutOfMemoryIsReported)
     EXPECT_EQ(result.m_Status, 1);
     EXPECT_EQ(result.m_Err,
               "biomemap dump: cannot read '" + world + "': it is too large to read: out of memory\n");
+
+    // A picture of 1 GiB cannot be held either: nothing is written.
+    ToolRun render{{"render", m_World, "--size", "16384x16384", "-o", path("map.png")}};
+    render.m_MaxVirtualKiB = 512L << 10;
+    const ToolResult rendered = runTool(render);
+    EXPECT_EQ(rendered.m_Status, 1);
+    EXPECT_EQ(rendered.m_Err, "biomemap render: not enough memory for a picture of 16384x16384 pixels\n");
+    EXPECT_FALSE(fs::exists(path("map.png")));
 }
 
 /** Every regular file below a folder, by its path relative to the folder, with its contents. */

@@ -2,7 +2,7 @@
 # Builds the Debian packages of a build tree into a temporary folder and checks them:
 #   check-package.sh BUILD_DIR BUILT_BIOMEMAP APP_ID
 # - each package holds exactly the files it should, the programs executable and stripped;
-# - its Depends field is what dpkg-shlibdeps finds for its program;
+# - its Depends field is what dpkg-shlibdeps finds for its program, and biomemap's names no Qt library;
 # - the desktop entry, the AppStream metadata, the service unit and the man pages pass their
 #   validators, and the installed biomemap runs.
 set -euo pipefail
@@ -90,12 +90,11 @@ for package in biomemap biomeviewer; do
     depends=$(dpkg-deb -f "${deb[$package]}" Depends)
     [[ -n $found && $depends == "$found" ]] ||
         fail "$package: Depends is '$depends', dpkg-shlibdeps finds '$found'"
-    [[ $depends == *"libc6 (>= "* && $depends == *"libqt5gui5"* ]] ||
-        fail "$package: Depends lacks the C library or Qt: '$depends'"
+    [[ $depends == *"libc6 (>= "* ]] || fail "$package: Depends lacks the C library: '$depends'"
 done
-# The split: the server package does without Qt Widgets, the viewer needs them.
-[[ $(dpkg-deb -f "${deb[biomemap]}" Depends) != *libqt5widgets5* ]] ||
-    fail "biomemap depends on Qt Widgets"
+# The split: the server package does without Qt altogether, the viewer needs its widgets.
+[[ $(dpkg-deb -f "${deb[biomemap]}" Depends) != *libqt5* ]] ||
+    fail "biomemap depends on Qt: '$(dpkg-deb -f "${deb[biomemap]}" Depends)'"
 [[ $(dpkg-deb -f "${deb[biomeviewer]}" Depends) == *libqt5widgets5* ]] ||
     fail "biomeviewer does not depend on Qt Widgets"
 

@@ -93,9 +93,9 @@ TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
     EXPECT_EQ(request.sizeProblem(97 * 61), "");
     EXPECT_EQ(request.sizeProblem(97 * 61 - 1), "at most 5916 pixels are drawn at once");
     WorldGenerators generators(*world);
-    const QImage one = renderPicture(request, generators);
+    const QImage one = toQImage(renderPicture(request, generators));
     request.m_Threads = 7;
-    const QImage seven = renderPicture(request, generators);
+    const QImage seven = toQImage(renderPicture(request, generators));
     EXPECT_TRUE(haveSamePixels(one, seven));
     EXPECT_TRUE(haveSamePixels(one, renderPicture(*loadExample("twolevel"), request.m_View, 1)));
 }

@@ -74,8 +74,9 @@ TEST(PaletteTest, NaturalPicturesAreTheClassicOnesRecoloured)
                                     MapRenderer::Sampling::WholeChunks})
         {
             GeneratorList generators = createGenerators(*world, 2);
-            const QImage classic = MapRenderer(view, sampling).render(generators);
-            const QImage natural = MapRenderer(view, sampling, BiomePalette::Natural).render(generators);
+            const QImage classic = toQImage(MapRenderer(view, sampling).render(generators));
+            const QImage natural =
+                toQImage(MapRenderer(view, sampling, BiomePalette::Natural).render(generators));
             EXPECT_TRUE(haveSamePixels(natural, swappedPicture(classic)))
                 << view.m_Width << "x" << view.m_Height << " at " << view.m_BlocksPerPixel
                 << " blocks per pixel";
@@ -91,8 +92,8 @@ TEST(PaletteTest, RepaintedTilesAreByteForByteTheTilesDrawnInThePalette)
     const TileAddress tiles[] = {{0, 0, 0}, {-3, 1, -2}, {-8, 0, -1}, {2, 5, 3}, {3, -40, 17}};
     for (const TileAddress& tile : tiles)
     {
-        const QByteArray classic = encodeTilePng(renderTile(tile, generators));
-        const QByteArray natural = encodeTilePng(renderTile(tile, generators, BiomePalette::Natural));
+        const std::string classic = encodeTilePng(renderTile(tile, generators));
+        const std::string natural = encodeTilePng(renderTile(tile, generators, BiomePalette::Natural));
         EXPECT_NE(classic, natural);
         EXPECT_EQ(repaintTilePng(classic, BiomePalette::Natural), natural)
             << "zoom " << tile.m_Zoom << " tile " << tile.m_X << "," << tile.m_Y;
@@ -105,17 +106,17 @@ TEST(PaletteTest, RepaintingOnlyTakesTilePngFiles)
     const auto world = loadExample("voronoi");
     ASSERT_TRUE(world);
     GeneratorList generators = createGenerators(*world, 1);
-    const QByteArray tile = encodeTilePng(renderTile({0, 0, 0}, generators));
-    ASSERT_FALSE(repaintTilePng(tile, BiomePalette::Natural).isEmpty());
+    const std::string tile = encodeTilePng(renderTile({0, 0, 0}, generators));
+    ASSERT_FALSE(repaintTilePng(tile, BiomePalette::Natural).empty());
     // An RGB file (the render command's) has no colour chunk to recolour.
-    const QByteArray rgb = PngEncoder().encode(renderTile({0, 0, 0}, generators));
-    QByteArray lyingLength = tile;
+    const std::string rgb = PngEncoder().encode(renderTile({0, 0, 0}, generators));
+    std::string lyingLength = tile;
     lyingLength[8] = '\x7F';
-    const QByteArray cases[] = {QByteArray(), QByteArray("not a png"), tile.left(8), tile.left(40), rgb,
-                                lyingLength};
-    for (const QByteArray& bad : cases)
+    const std::string cases[] = {std::string(),      "not a png", tile.substr(0, 8),
+                                 tile.substr(0, 40), rgb,         lyingLength};
+    for (const std::string& bad : cases)
     {
-        EXPECT_TRUE(repaintTilePng(bad, BiomePalette::Natural).isEmpty()) << bad.size() << " bytes";
+        EXPECT_TRUE(repaintTilePng(bad, BiomePalette::Natural).empty()) << bad.size() << " bytes";
     }
 }
 

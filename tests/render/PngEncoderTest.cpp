@@ -1,5 +1,6 @@
 #include "render/PngEncoder.h"
 #include "render/MapRenderer.h"
+#include "support/PictureTesting.h"
 #include "world/World.h"
 
 #include <QBuffer>
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -161,31 +164,45 @@ QByteArray encode(const QImage& a_Image, int a_Threads, int a_StripRows,
     PngEncoder encoder(a_Threads);
     encoder.setStripRows(a_StripRows);
     encoder.setLevel(a_Level);
-    return encoder.encode(a_Image);
+    return QByteArray::fromStdString(encoder.encode(toPicture(a_Image)));
+}
+
+/** The PNG file that writePng() writes to a stream. */
+QByteArray writtenPng(const QImage& a_Image, int a_Threads, std::string& a_Error)
+{
+    std::ostringstream out;
+    if (!writePng(toPicture(a_Image), out, a_Threads, a_Error))
+    {
+        return QByteArray();
+    }
+    return QByteArray::fromStdString(out.str());
 }
 
 /** Accepts a fixed number of bytes, then fails every write. */
-class FailingDevice : public QIODevice
+class FailingBuffer : public std::streambuf
 {
 public:
-    explicit FailingDevice(qint64 a_Capacity) : m_Capacity(a_Capacity) { open(QIODevice::WriteOnly); }
+    explicit FailingBuffer(std::streamsize a_Capacity) : m_Capacity(a_Capacity) {}
 
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 a_Length) override
+    int_type overflow(int_type a_Char) override
+    {
+        const char byte = traits_type::to_char_type(a_Char);
+        return (xsputn(&byte, 1) == 1) ? a_Char : traits_type::eof();
+    }
+    std::streamsize xsputn(const char*, std::streamsize a_Length) override
     {
         if (m_Written + a_Length > m_Capacity)
         {
-            setErrorString("device full");
-            return -1;
+            return 0;
         }
         m_Written += a_Length;
         return a_Length;
     }
 
 private:
-    qint64 m_Capacity;
-    qint64 m_Written = 0;
+    std::streamsize m_Capacity;
+    std::streamsize m_Written = 0;
 };
 
 struct Size
@@ -239,12 +256,10 @@ TEST(PngEncoderTest, RenderedMapsDecodeToTheirPixels)
     // Flat regions over several automatic strips; a zoomed-out view in one.
     for (const MapView& view : {MapView{600, 700, -300, 900, 1}, MapView{64, 48, 0, 0, 16}})
     {
-        const QImage picture = MapRenderer(view).render(generators);
+        const QImage picture = toQImage(MapRenderer(view).render(generators));
         ASSERT_FALSE(picture.isNull());
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(writePng(picture, buffer, 3, error)) << error;
+        const QByteArray png = writtenPng(picture, 3, error);
+        ASSERT_FALSE(png.isEmpty()) << error;
         EXPECT_TRUE(samePixels(decodeWithLibpng(png), picture))
             << view.m_BlocksPerPixel << " blocks per pixel";
         EXPECT_TRUE(samePixels(decodeWithQt(png), picture)) << view.m_BlocksPerPixel << " blocks per pixel";
@@ -271,7 +286,8 @@ TEST(PngEncoderTest, EveryCompressionLevelDecodes)
 
 TEST(PngEncoderTest, WritesEightBitRgbWithoutAlpha)
 {
-    const QByteArray png = encodePng(makePicture(300, 200, Pattern::Regions));
+    const QByteArray png =
+        QByteArray::fromStdString(encodePng(toPicture(makePicture(300, 200, Pattern::Regions))));
     ASSERT_GT(png.size(), 33);
     EXPECT_EQ(png.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(png.mid(12, 4), QByteArray("IHDR"));
@@ -283,65 +299,58 @@ TEST(PngEncoderTest, WritesEightBitRgbWithoutAlpha)
     EXPECT_TRUE(png.endsWith(QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12)));
 }
 
-TEST(PngEncoderTest, OtherFormatsAreWrittenAsTheirRgbValues)
-{
-    const QImage picture = makePicture(31, 17, Pattern::Noise);
-    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_RGB16})
-    {
-        const QImage converted = picture.convertToFormat(format);
-        const QImage expected = converted.convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(samePixels(decodeWithLibpng(encodePng(converted, 3)), expected)) << "format " << format;
-    }
-}
-
 TEST(PngEncoderTest, NullPictureGivesNothing)
 {
-    EXPECT_TRUE(encodePng(QImage()).isEmpty());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(encodePng(Picture()).empty());
+    EXPECT_TRUE(PngEncoder().encodePalette(Picture()).empty());
+    std::ostringstream out;
     std::string error;
-    EXPECT_FALSE(writePng(QImage(), buffer, 4, error));
+    EXPECT_FALSE(writePng(Picture(), out, 4, error));
     EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST(PngEncoderTest, DeviceFailureIsReportedAtAnyPoint)
 {
-    const QImage picture = makePicture(200, 300, Pattern::Noise);
+    const Picture picture = toPicture(makePicture(200, 300, Pattern::Noise));
     // The whole picture at once, and many small strips, so that a failure meets workers that are
     // running and waiting.
     for (const int stripRows : {0, 3})
     {
-        const qint64 fullSize = encode(picture, 1, stripRows).size();
-        for (const qint64 capacity :
-             {qint64{0}, qint64{8}, qint64{40}, fullSize / 2, fullSize - 13, fullSize - 1})
+        PngEncoder single(1);
+        single.setStripRows(stripRows);
+        const auto fullSize = static_cast<std::streamsize>(single.encode(picture).size());
+        for (const std::streamsize capacity : {std::streamsize{0}, std::streamsize{8}, std::streamsize{40},
+                                               fullSize / 2, fullSize - 13, fullSize - 1})
         {
             for (const int threads : {1, 4, 32})
             {
-                FailingDevice device(capacity);
+                FailingBuffer buffer(capacity);
+                std::ostream device(&buffer);
                 PngEncoder encoder(threads);
                 encoder.setStripRows(stripRows);
                 std::string error;
                 EXPECT_FALSE(encoder.write(picture, device, error))
                     << capacity << " bytes, " << threads << " threads, strips of " << stripRows;
-                EXPECT_EQ(error, "device full");
+                EXPECT_EQ(error, "write error");
             }
         }
-        FailingDevice roomy(fullSize);
+        FailingBuffer roomy(fullSize);
+        std::ostream device(&roomy);
         std::string error;
         PngEncoder encoder(4);
         encoder.setStripRows(stripRows);
-        EXPECT_TRUE(encoder.write(picture, roomy, error)) << error;
+        EXPECT_TRUE(encoder.write(picture, device, error)) << error;
     }
 }
 
-TEST(PngEncoderTest, DeviceNotOpenFails)
+TEST(PngEncoderTest, FailedStreamFails)
 {
-    QByteArray bytes;
-    QBuffer closed(&bytes);
+    std::ostringstream failed;
+    failed.setstate(std::ios::badbit);
     std::string error;
-    EXPECT_FALSE(writePng(makePicture(5, 5, Pattern::Noise), closed, 2, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(writePng(toPicture(makePicture(5, 5, Pattern::Noise)), failed, 2, error));
+    EXPECT_EQ(error, "write error");
 }
 
 } // namespace
@@ -402,7 +411,7 @@ TEST(PngEncoderTest, PalettePicturesAreByteForByteWhatTilesAlwaysWere)
     for (const QImage& image : {picture(256, 256, 5, 16), picture(256, 256, 64, 1), picture(256, 256, 256, 2),
                                 picture(256, 256, 1, 1), picture(256, 128, 200, 1)})
     {
-        const QByteArray png = PngEncoder().encodePalette(image);
+        const QByteArray png = QByteArray::fromStdString(PngEncoder().encodePalette(toPicture(image)));
         EXPECT_EQ(png, qtPaletteReference(image)) << image.width() << "x" << image.height();
     }
 }
@@ -415,7 +424,8 @@ TEST(PngEncoderTest, PaletteFormFallsBackToRgbBeyond256Colours)
         image.setPixel(x, 0, 0xFF000000u | static_cast<std::uint32_t>(x));
         image.setPixel(x, 1, 0xFF000000u | static_cast<std::uint32_t>(x * 0x100));
     }
-    EXPECT_EQ(PngEncoder().encodePalette(image), PngEncoder().encode(image));
+    const Picture picture = toPicture(image);
+    EXPECT_EQ(PngEncoder().encodePalette(picture), PngEncoder().encode(picture));
 }
 
 } // namespace

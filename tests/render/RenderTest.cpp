@@ -102,7 +102,10 @@ TEST(RenderTest, ZoomedOutPicturesShowTheColourOfEachBlockInEveryExample)
                              {17, 16, 8, 8, 16},
                              {13, 11, 7, -3, 256},
                              {9, 7, INT_MAX - 2400, INT_MIN + 2400, 300},
-                             {6, 5, INT_MIN + 40, INT_MAX - 40, 6}};
+                             {6, 5, INT_MIN + 40, INT_MAX - 40, 6},
+                             // Zooms so far out that a chunk's width plus the zoom overflows an int.
+                             {3, 3, 0, 0, INT_MAX},
+                             {2, 2, -1, -1, INT_MAX - 1}};
     for (const std::string& example : exampleNames())
     {
         const auto world = loadExample(example);
@@ -126,8 +129,9 @@ TEST(RenderTest, SamplingColumnsGivesTheSamePictureAsWholeChunks)
         for (const MapView& view : views)
         {
             GeneratorList generators = createGenerators(*world, 1);
-            const QImage sampled = MapRenderer(view).render(generators);
-            const QImage whole = MapRenderer(view, MapRenderer::Sampling::WholeChunks).render(generators);
+            const QImage sampled = toQImage(MapRenderer(view).render(generators));
+            const QImage whole =
+                toQImage(MapRenderer(view, MapRenderer::Sampling::WholeChunks).render(generators));
             EXPECT_TRUE(haveSamePixels(sampled, whole))
                 << example << " at " << view.m_BlocksPerPixel << " blocks per pixel";
         }
@@ -167,12 +171,13 @@ TEST(RenderTest, GridGivesTheSamePictureAsListedColumns)
             for (const MapView& view : gridTestViews(blocksPerPixel))
             {
                 ASSERT_EQ(view.problem(), "");
-                const QImage listed = MapRenderer(view, MapRenderer::Sampling::ListedColumns).render(one);
+                const QImage listed =
+                    toQImage(MapRenderer(view, MapRenderer::Sampling::ListedColumns).render(one));
                 ASSERT_FALSE(listed.isNull());
-                EXPECT_TRUE(haveSamePixels(MapRenderer(view).render(one), listed))
+                EXPECT_TRUE(haveSamePixels(toQImage(MapRenderer(view).render(one)), listed))
                     << example << ", " << view.m_Width << "x" << view.m_Height << " at " << view.m_CentreX
                     << "," << view.m_CentreZ << ", " << blocksPerPixel << " blocks per pixel";
-                EXPECT_TRUE(haveSamePixels(MapRenderer(view).render(three), listed))
+                EXPECT_TRUE(haveSamePixels(toQImage(MapRenderer(view).render(three)), listed))
                     << example << " on three workers, " << view.m_Width << "x" << view.m_Height << " at "
                     << view.m_CentreX << "," << view.m_CentreZ << ", " << blocksPerPixel
                     << " blocks per pixel";

@@ -140,7 +140,7 @@ TEST(ServeTileGeometryTest, TilesShowTheirBlocks)
         const TileAddress& tile = testCase.m_Tile;
         BlockColours colours(testCase.m_World);
         GeneratorList generators = createGenerators(testCase.m_World, 1);
-        const QImage picture = renderTile(tile, generators);
+        const QImage picture = toQImage(renderTile(tile, generators));
         ASSERT_EQ(picture.size(), QSize(TileSize, TileSize));
         ASSERT_EQ(picture.format(), QImage::Format_RGB32);
         for (int py = 0; py < TileSize; ++py)
@@ -176,7 +176,7 @@ TEST(ServeTileGeometryTest, CoarseTilesAreTheRenderPicture)
         const MapView view{TileSize, TileSize, (256 * tile.m_X + 128) * scale, (256 * tile.m_Y + 128) * scale,
                            scale};
         GeneratorList generators = createGenerators(world, 1);
-        EXPECT_TRUE(haveSamePixels(renderTile(tile, generators), renderPicture(world, view, 3)))
+        EXPECT_TRUE(haveSamePixels(toQImage(renderTile(tile, generators)), renderPicture(world, view, 3)))
             << "zoom " << tile.m_Zoom << " tile " << tile.m_X << "," << tile.m_Y;
     }
 }
@@ -200,14 +200,15 @@ TEST(ServeTileGeometryTest, EncodedTileDecodesToThePicture)
         }
         return picture;
     };
-    const QImage pictures[] = {renderTile({-2, 1, -1}, generators), manyColours(1), manyColours(256),
-                               manyColours(257), manyColours(4000)};
+    const QImage pictures[] = {toQImage(renderTile({-2, 1, -1}, generators)), manyColours(1),
+                               manyColours(256), manyColours(257), manyColours(4000)};
     for (const QImage& picture : pictures)
     {
-        const QByteArray png = encodeTilePng(picture);
-        ASSERT_TRUE(png.startsWith("\x89PNG"));
-        EXPECT_TRUE(
-            haveSamePixels(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture));
+        const std::string png = encodeTilePng(toPicture(picture));
+        ASSERT_EQ(png.substr(0, 4), "\x89PNG");
+        EXPECT_TRUE(haveSamePixels(
+            QImage::fromData(QByteArray::fromStdString(png), "PNG").convertToFormat(QImage::Format_RGB32),
+            picture));
     }
 }
 

@@ -42,8 +42,8 @@ TEST_F(ServeTest, PaletteParameterRecoloursTilesPicturesAndBiomes)
         EXPECT_EQ(get(path + "?palette=classic").second, classic) << path;
         // Byte for byte the tile drawn in the natural palette, as `tiles --palette natural` writes it.
         GeneratorList generators = createGenerators(*file, 1);
-        const QByteArray drawn = encodeTilePng(renderTile(tile, generators, BiomePalette::Natural));
-        EXPECT_EQ(painted, drawn.toStdString()) << path;
+        const std::string drawn = encodeTilePng(renderTile(tile, generators, BiomePalette::Natural));
+        EXPECT_EQ(painted, drawn) << path;
         EXPECT_TRUE(haveSamePixels(decodePng(painted), natural(decodePng(classic)))) << path;
     }
     const auto [seeded, seededTile] = get(tilePath(current, {0, 1, 1}) + "?seed=5&palette=natural");

@@ -120,8 +120,8 @@ TEST_F(ServeTest, RenderAndBiomeAnswerAsTheCommandsDo)
 {
     const auto file = loadExample("multistepmap");
     ASSERT_TRUE(file);
-    const MapView views[] = {
-        {800, 600, 0, 0, 1}, {203, 151, -1000, 333, 1}, {48, 32, 20, -45, 7}, {17, 9, 5000, 0, 256}};
+    const MapView views[] = {{800, 600, 0, 0, 1},   {203, 151, -1000, 333, 1}, {48, 32, 20, -45, 7},
+                             {17, 9, 5000, 0, 256}, {1, 1, 0, 0, INT_MAX},     {3, 3, 0, 0, INT_MAX}};
     for (const MapView& view : views)
     {
         const std::string query =

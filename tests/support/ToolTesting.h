@@ -3,6 +3,7 @@
 // Helpers shared by the biomemap tests: the example worlds, in-process rendering and comparison.
 
 #include "render/MapRenderer.h"
+#include "support/PictureTesting.h"
 #include "world/World.h"
 
 #include <QImage>
@@ -70,7 +71,7 @@ inline GeneratorList createGenerators(const WorldSettings& a_World, std::size_t 
 inline QImage renderPicture(const WorldSettings& a_World, const MapView& a_View, std::size_t a_Threads)
 {
     GeneratorList generators = createGenerators(a_World, a_Threads);
-    return MapRenderer(a_View).render(generators);
+    return toQImage(MapRenderer(a_View).render(generators));
 }
 
 /** Whether both images have the same size, format and pixel bytes (the padding at line ends aside). */
