@@ -11,6 +11,7 @@
 #include "serve/SearchRoutes.h"
 #include "support/JsonText.h"
 #include "support/NumberParsing.h"
+#include "support/StopToken.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
 
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string_view>
-#include <thread>
 
 namespace
 {
@@ -205,7 +205,7 @@ MapServer::MapServer(const ServeOptions& a_Options, std::ostream& a_Log)
       m_Generators(static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)) * 2 + 4),
       m_Tiles(m_Generators, static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)),
               static_cast<std::size_t>(std::max(a_Options.m_CacheMegabytes, 0)) * 1024 * 1024),
-      m_Work(WorkThreads, MaxWaitingWork),
+      m_Work(WorkThreads, MaxWaitingWork), m_Searches(2 * MaxSearches, 2 * MaxSearches),
       m_Http(
           transportLimits(a_Options),
           [this](const HttpRequest& a_Request, ReplySink a_Reply) { handle(a_Request, std::move(a_Reply)); },
@@ -271,11 +271,8 @@ void MapServer::stop()
     m_Tiles.stop();
     m_Work.stop();
     m_Http.stop();
-    // A search whose stream ended on its own thread finishes by itself; it uses the server until then.
-    while ((m_Finds > 0) || (m_SeedScans > 0))
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // Each search ends at its next send now that its stream has gone, and uses the server until then.
+    m_Searches.stop();
 }
 
 int MapServer::port() const
@@ -624,18 +621,24 @@ HttpReply MapServer::serveFind(const HttpRequest& a_Request)
     reply.setHeader("Content-Type", "application/json");
     reply.setHeader("Cache-Control", "no-store");
     reply.m_Stream = std::make_shared<SearchStream>(
+        m_Searches,
         [this, world, query, limits](const SearchStream::Send& a_Send)
         {
-            std::atomic<bool> gone{false};
+            StopSource gone;
             search::SearchBudget budget;
-            budget.m_Cancel = &gone;
+            budget.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + limits.m_FindTime);
             budget.m_MaxColumns = limits.m_FindColumns;
-            budget.m_Deadline = std::chrono::steady_clock::now() + limits.m_FindTime;
             PooledGenerators generators(m_Generators, *world, query->m_Seed);
-            const search::FindOutcome outcome =
-                findBiome(query->m_Request, generators, budget,
-                          [&](const search::FindProgress&) { gone = gone || !a_Send(" "); });
-            if (!gone)
+            // A blank between batches of work: a client that has gone makes the send fail.
+            const auto sendBlank = [&](const search::FindProgress&)
+            {
+                if (!gone.stopRequested() && !a_Send(" "))
+                {
+                    gone.requestStop();
+                }
+            };
+            const search::FindOutcome outcome = findBiome(query->m_Request, generators, budget, sendBlank);
+            if (!gone.stopRequested())
             {
                 a_Send(search::findOutcomeJson(outcome, query->m_Request.m_Search.m_MaxRadius));
             }
@@ -666,6 +669,7 @@ HttpReply MapServer::serveSeeds(const HttpRequest& a_Request)
     reply.setHeader("Content-Type", "text/event-stream");
     reply.setHeader("Cache-Control", "no-store");
     reply.m_Stream = std::make_shared<SearchStream>(
+        m_Searches,
         [this, world, request, limits](const SearchStream::Send& a_Send)
         {
             const PooledGenerators generators(m_Generators, *world, std::nullopt);

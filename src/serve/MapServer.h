@@ -7,7 +7,7 @@
 #include "serve/ServeOptions.h"
 #include "serve/ServedWorld.h"
 #include "serve/TileService.h"
-#include "serve/WorkQueue.h"
+#include "support/ThreadPool.h"
 
 #include <atomic>
 #include <functional>
@@ -112,7 +112,9 @@ private:
     mutable std::mutex m_StatusMutex;
     WorldStatus m_Status;
 
-    WorkQueue m_Work; ///< /api/biome and /api/render
+    ThreadPool m_Work; ///< /api/biome and /api/render
+    /** /api/find and /api/seeds: a thread for each search that may run at once, so none waits. */
+    ThreadPool m_Searches;
     // Last among the parts that requests use: its connections, which hold event streams, end first.
     HttpServer m_Http;
     std::unique_ptr<FileWatcher> m_Watcher;

@@ -93,66 +93,78 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
 void streamSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
                  const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send)
 {
-    std::atomic<bool> gone{false};
+    StopSource gone;
     search::SeedScanControl control;
-    control.m_Cancel = &gone;
-    control.m_Deadline = std::chrono::steady_clock::now() + a_Limits.m_SeedsTime;
+    control.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + a_Limits.m_SeedsTime);
     control.m_MaxSeeds = a_Limits.m_Seeds;
-    // A comment now and then: a client that has gone makes the send fail.
-    control.m_Progress = [&](const search::SeedScanProgress&)
+    // Sends on behalf of the scan until the client has gone, which the first failed send shows.
+    const auto send = [&](const std::string& a_Text)
     {
-        if (!gone && !a_Send(": scanning\n\n"))
+        if (!gone.stopRequested() && !a_Send(a_Text))
         {
-            gone = true;
+            gone.requestStop();
         }
     };
+    // A comment now and then: a client that has gone makes the send fail.
+    control.m_Progress = [&](const search::SeedScanProgress&) { send(": scanning\n\n"); };
     const search::SeedScanRequest& scan = a_Request.m_Scan;
     const search::SeedScanOutcome outcome = findSeeds(
         a_Request, a_Generators,
         [&](const search::SeedMatch& a_Match)
-        {
-            if (!gone && !a_Send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))))
-            {
-                gone = true;
-            }
-        },
+        { send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))); },
         control);
-    if (gone)
+    if (gone.stopRequested())
     {
         return;
     }
     a_Send(serverSentEvent("summary", search::seedScanSummaryJson(scan, outcome)));
 }
 
-SearchStream::SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended)
+SearchStream::SearchStream(ThreadPool& a_Threads, std::function<void(const Send& a_Send)> a_Search,
+                           std::function<void()> a_Ended)
     : m_Shared(std::make_shared<Shared>())
 {
-    m_Thread = std::thread(
-        [shared = m_Shared, search = std::move(a_Search), ended = std::move(a_Ended)]
+    auto ended = std::make_shared<std::function<void()>>(std::move(a_Ended));
+    const bool posted = a_Threads.post(
+        [shared = m_Shared, search = std::move(a_Search), ended]
         {
+            {
+                std::lock_guard<std::mutex> guard(shared->m_Lock);
+                shared->m_Runner = std::this_thread::get_id();
+            }
             search([&shared](const std::string& a_Text) { return shared->send(a_Text); });
             shared->finish();
-            ended();
+            (*ended)();
+            shared->done();
         });
+    if (!posted)
+    {
+        // The server is stopping: the stream ends empty.
+        m_Shared->finish();
+        (*ended)();
+        m_Shared->done();
+    }
 }
 
 SearchStream::~SearchStream()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_Shared->m_Lock);
-        m_Shared->m_Ended = true;
-        m_Shared->m_Wake = nullptr;
-    }
+    std::unique_lock<std::mutex> guard(m_Shared->m_Lock);
+    m_Shared->m_Ended = true;
+    m_Shared->m_Wake = nullptr;
     // The transport's wake-up, which the search's thread calls, can drop the last reference to the
-    // stream there: that thread then finds the stream ended at its next send and ends by itself.
-    if (m_Thread.get_id() == std::this_thread::get_id())
+    // stream there: the search then finds the stream ended at its next send and ends by itself.
+    // Anywhere else the stream lasts until its search is over.
+    if (m_Shared->m_Runner != std::this_thread::get_id())
     {
-        m_Thread.detach();
+        m_Shared->m_Changed.wait(guard, [&] { return m_Shared->m_Done; });
     }
-    else
-    {
-        m_Thread.join();
-    }
+}
+
+void SearchStream::Shared::done()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Done = true;
+    m_Changed.notify_all();
 }
 
 bool SearchStream::Shared::send(const std::string& a_Text)

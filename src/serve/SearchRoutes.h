@@ -8,6 +8,7 @@
 #include "operations/SeedsOperation.h"
 #include "serve/HttpMessage.h"
 #include "serve/QueryReader.h"
+#include "support/ThreadPool.h"
 
 #include <atomic>
 #include <chrono>
@@ -74,17 +75,19 @@ void streamSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generat
 std::string serverSentEvent(const std::string& a_Name, const std::string& a_Data);
 
 /**
- * A reply body that a search writes as it goes, on a thread of its own. The transport ends the
+ * A reply body that a search writes as it goes, on a thread of a pool. The transport ends the
  * stream when the client goes away (or the server stops), and that stops the search: the search's
- * next send fails. a_Search gets the send function; a_Ended runs on the search's thread once the
- * search is over, so that the server can wait for every search to end.
+ * next send fails. a_Search gets the send function; a_Ended runs once the search is over (on the
+ * search's thread, or at once when the pool refuses it), so that the server can count its searches.
+ * The pool must have a thread free for every search that may run at once.
  */
 class SearchStream : public ReplyStream
 {
 public:
     using Send = std::function<bool(const std::string& a_Text)>;
 
-    SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended);
+    SearchStream(ThreadPool& a_Threads, std::function<void(const Send& a_Send)> a_Search,
+                 std::function<void()> a_Ended);
     ~SearchStream() override;
 
     SearchStream(const SearchStream&) = delete;
@@ -94,20 +97,23 @@ public:
     void notify(std::function<void()> a_Wake) override;
 
 private:
-    /** What the search and the transport share; the search's thread keeps it as long as it runs. */
+    /** What the search and the transport share; the search's job keeps it as long as it runs. */
     struct Shared
     {
         std::mutex m_Lock;
-        std::string m_Ready;     ///< written by the search, not yet pulled
-        bool m_Finished = false; ///< the search is over
-        bool m_Ended = false;    ///< the transport has let the stream go
+        std::condition_variable m_Changed;
+        std::string m_Ready;      ///< written by the search, not yet pulled
+        bool m_Finished = false;  ///< the search is over
+        bool m_Ended = false;     ///< the transport has let the stream go
+        bool m_Done = false;      ///< the search's job is over, a_Ended included
+        std::thread::id m_Runner; ///< the thread that runs the search's job
         std::function<void()> m_Wake;
 
         /** Queues text for the transport; false once the stream has been let go. */
         bool send(const std::string& a_Text);
         void finish();
+        void done();
     };
 
     std::shared_ptr<Shared> m_Shared;
-    std::thread m_Thread;
 };
