@@ -65,9 +65,10 @@ std::string TilesOperation::sizeProblem() const
 std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generators, TileWriter& a_Writer,
                                                     ProgressListener* a_Progress) const
 {
+    const int threads = std::max(1, m_Request.m_Threads);
     const std::size_t workers =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(m_Share.tileCount(), 1, m_Request.m_Threads));
-    GeneratorList taken = a_Generators.take(static_cast<std::size_t>(m_Request.m_Threads));
+        static_cast<std::size_t>(std::clamp<std::int64_t>(m_Share.tileCount(), 1, threads));
+    GeneratorList taken = a_Generators.take(static_cast<std::size_t>(threads));
     std::vector<GeneratorList> dealt(workers);
     for (std::size_t index = 0; index < taken.size(); ++index)
     {

@@ -53,6 +53,8 @@ public:
 class TilesOperation
 {
 public:
+    /** a_Request's area is ordered, its zooms lie within the tile zooms with the minimum first, and
+     * 0 <= m_ShardIndex < m_ShardCount, as the command line checks them. */
     explicit TilesOperation(const TilesRequest& a_Request);
 
     TilesOperation(const TilesOperation&) = delete;
