@@ -8,12 +8,13 @@ extern const CommandDescriptor ServeCommandDescriptor;
 extern const CommandDescriptor TilesCommandDescriptor;
 extern const CommandDescriptor FindCommandDescriptor;
 extern const CommandDescriptor SeedsCommandDescriptor;
+extern const CommandDescriptor StatsCommandDescriptor;
 
 const std::vector<const CommandDescriptor*>& commandTable()
 {
     static const std::vector<const CommandDescriptor*> commands = {
         &RenderCommandDescriptor, &DumpCommandDescriptor, &BiomesCommandDescriptor, &ServeCommandDescriptor,
-        &TilesCommandDescriptor,  &FindCommandDescriptor, &SeedsCommandDescriptor,
+        &TilesCommandDescriptor,  &FindCommandDescriptor, &SeedsCommandDescriptor,  &StatsCommandDescriptor,
     };
     return commands;
 }

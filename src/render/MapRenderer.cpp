@@ -13,7 +13,6 @@ namespace
 {
 
 constexpr int BytesPerPixel = 4;
-constexpr int ChunkImageBytesPerLine = 16 * BytesPerPixel;
 
 // A band of sampled columns covers about this many pixels along X and along Z: larger when they
 // are computed as one grid, whose shared cells and nodes then serve more columns.
@@ -32,6 +31,38 @@ int pixelsPerSpan(int a_BlocksPerPixel)
 }
 
 } // namespace
+
+struct MapRenderer::ColourWriter
+{
+    Target m_Target;
+    BiomePalette m_Palette;
+
+    /** Paints a_Count pixels of row a_Py from a_Px on, from every a_SourceStep-th biome of a_Source. */
+    void write(int a_Px, int a_Py, const BiomeType* a_Source, int a_Count, int a_SourceStep) const
+    {
+        unsigned char* destination =
+            m_Target.m_Pixels + a_Py * m_Target.m_BytesPerLine + a_Px * BytesPerPixel;
+        for (int column = 0; column < a_Count; ++column)
+        {
+            const std::uint32_t colour = BiomeColour(a_Source[column * a_SourceStep], m_Palette);
+            std::memcpy(destination + column * BytesPerPixel, &colour, BytesPerPixel);
+        }
+    }
+};
+
+struct MapRenderer::BiomeWriter
+{
+    BiomeTarget m_Target;
+
+    void write(int a_Px, int a_Py, const BiomeType* a_Source, int a_Count, int a_SourceStep) const
+    {
+        BiomeType* destination = m_Target.m_Biomes + (a_Py - m_Target.m_FirstRow) * m_Target.m_Stride + a_Px;
+        for (int column = 0; column < a_Count; ++column)
+        {
+            destination[column] = a_Source[column * a_SourceStep];
+        }
+    }
+};
 
 MapRenderer::MapRenderer(const MapView& a_View, Sampling a_Sampling, BiomePalette a_Palette)
     : m_Layout(a_View), m_Sampling(a_Sampling), m_Palette(a_Palette), m_BandColumnSpans(BandChunks),
@@ -53,6 +84,34 @@ std::size_t MapRenderer::bandCount() const
     return static_cast<std::size_t>(m_BandsPerRow) * static_cast<std::size_t>(m_BandsPerColumn);
 }
 
+MapRenderer::PixelRows MapRenderer::bandRowPixels(int a_BandRow) const
+{
+    const int firstSpan = a_BandRow * m_BandRowSpans;
+    const int endSpan = std::min(firstSpan + m_BandRowSpans, m_Layout.rowSpanCount());
+    // The spans follow one another down the picture; empty ones lie only at its edges.
+    PixelRows rows{0, 0};
+    for (int span = firstSpan; span < endSpan; ++span)
+    {
+        const AxisSpan rowSpan = m_Layout.rowSpan(span);
+        if (rowSpan.m_PixelCount == 0)
+        {
+            continue;
+        }
+        if (rows.m_Count == 0)
+        {
+            rows.m_First = rowSpan.m_FirstPixel;
+        }
+        rows.m_Count = rowSpan.m_FirstPixel + rowSpan.m_PixelCount - rows.m_First;
+    }
+    return rows;
+}
+
+void MapRenderer::sampleBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
+                             const BiomeTarget& a_Target) const
+{
+    renderBand(a_Band, a_Generator, a_Batch, BiomeWriter{a_Target});
+}
+
 Picture MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Progress) const
 {
     Picture picture(m_Layout.width(), m_Layout.height());
@@ -61,14 +120,14 @@ Picture MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Pro
         return Picture();
     }
     // The workers write disjoint parts of the same memory.
-    const Target target{picture.bits(), picture.bytesPerLine()};
+    const ColourWriter writer{Target{picture.bits(), picture.bytesPerLine()}, m_Palette};
     const std::size_t workers = std::min(a_Generators.size(), bandCount());
-    prefaultInParallel(target.m_Pixels, picture.sizeInBytes(), workers);
+    prefaultInParallel(writer.m_Target.m_Pixels, picture.sizeInBytes(), workers);
     std::vector<ColumnBatch> batches(workers);
     runInParallel(
         bandCount(), workers,
         [&](std::size_t a_Band, std::size_t a_Worker)
-        { renderBand(a_Band, *a_Generators[a_Worker], batches[a_Worker], target); },
+        { renderBand(a_Band, *a_Generators[a_Worker], batches[a_Worker], writer); },
         a_Progress);
     return picture;
 }
@@ -108,7 +167,8 @@ MapRenderer::GridAxis MapRenderer::gridAxis(const std::vector<AxisSpan>& a_Spans
     return grid;
 }
 
-bool MapRenderer::renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const Target& a_Target) const
+template <typename Writer>
+bool MapRenderer::renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const Writer& a_Writer) const
 {
     // No chunk of the band may be one that is generated whole: the widest column span against the
     // tallest row span decides.
@@ -140,19 +200,15 @@ bool MapRenderer::renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const
     const BiomeType* biome = a_Batch.m_Biomes.data();
     for (int row = 0; row < rows.m_PixelCount; ++row)
     {
-        unsigned char* destination = a_Target.m_Pixels + (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
-                                     columns.m_FirstPixel * BytesPerPixel;
-        for (int column = 0; column < columns.m_PixelCount; ++column)
-        {
-            const std::uint32_t colour = BiomeColour(*biome++, m_Palette);
-            std::memcpy(destination + column * BytesPerPixel, &colour, BytesPerPixel);
-        }
+        a_Writer.write(columns.m_FirstPixel, rows.m_FirstPixel + row, biome, columns.m_PixelCount, 1);
+        biome += columns.m_PixelCount;
     }
     return true;
 }
 
+template <typename Writer>
 void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
-                             const Target& a_Target) const
+                             const Writer& a_Writer) const
 {
     const int firstRowSpan =
         static_cast<int>(a_Band / static_cast<std::size_t>(m_BandsPerRow)) * m_BandRowSpans;
@@ -173,7 +229,7 @@ void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnB
     {
         a_Batch.m_ColumnSpans.push_back(m_Layout.columnSpan(columnSpan));
     }
-    if ((m_Sampling == Sampling::Automatic) && renderGrid(a_Generator, a_Batch, a_Target))
+    if ((m_Sampling == Sampling::Automatic) && renderGrid(a_Generator, a_Batch, a_Writer))
     {
         return;
     }
@@ -191,7 +247,7 @@ void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnB
             }
             if (!samplesColumns(columns, rows))
             {
-                renderWholeChunk(columns, rows, a_Generator, a_Target);
+                renderWholeChunk(columns, rows, a_Generator, a_Writer);
                 continue;
             }
             // The view keeps every sampled block inside the int range, so nothing actually wraps.
@@ -226,45 +282,26 @@ void MapRenderer::renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnB
             }
             for (int row = 0; row < rows.m_PixelCount; ++row)
             {
-                unsigned char* destination = a_Target.m_Pixels +
-                                             (rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
-                                             columns.m_FirstPixel * BytesPerPixel;
-                for (int column = 0; column < columns.m_PixelCount; ++column)
-                {
-                    const std::uint32_t colour = BiomeColour(*biome++, m_Palette);
-                    std::memcpy(destination + column * BytesPerPixel, &colour, BytesPerPixel);
-                }
+                a_Writer.write(columns.m_FirstPixel, rows.m_FirstPixel + row, biome, columns.m_PixelCount, 1);
+                biome += columns.m_PixelCount;
             }
         }
     }
 }
 
+template <typename Writer>
 void MapRenderer::renderWholeChunk(const AxisSpan& a_Columns, const AxisSpan& a_Rows, cBiomeGen& a_Generator,
-                                   const Target& a_Target) const
+                                   const Writer& a_Writer) const
 {
     const int step = m_Layout.blocksPerPixel();
     BiomeMap biomes;
-    ChunkImage chunkPixels;
     a_Generator.GenerateBiomes(a_Columns.m_Chunk, a_Rows.m_Chunk, biomes);
-    BiomeMapToImage(biomes, chunkPixels, m_Palette);
     for (int row = 0; row < a_Rows.m_PixelCount; ++row)
     {
-        const std::uint8_t* source = chunkPixels.data() +
-                                     (a_Rows.m_FirstColumn + row * step) * ChunkImageBytesPerLine +
-                                     a_Columns.m_FirstColumn * BytesPerPixel;
-        unsigned char* destination = a_Target.m_Pixels +
-                                     (a_Rows.m_FirstPixel + row) * a_Target.m_BytesPerLine +
-                                     a_Columns.m_FirstPixel * BytesPerPixel;
-        if (step == 1)
-        {
-            std::memcpy(destination, source,
-                        static_cast<std::size_t>(a_Columns.m_PixelCount) * BytesPerPixel);
-            continue;
-        }
-        for (int column = 0; column < a_Columns.m_PixelCount; ++column)
-        {
-            std::memcpy(destination + column * BytesPerPixel, source + column * step * BytesPerPixel,
-                        BytesPerPixel);
-        }
+        // The chunk's map holds column (x, z) at x + 16 z.
+        const BiomeType* source =
+            biomes.data() + (a_Rows.m_FirstColumn + row * step) * ChunkWidth + a_Columns.m_FirstColumn;
+        a_Writer.write(a_Columns.m_FirstPixel, a_Rows.m_FirstPixel + row, source, a_Columns.m_PixelCount,
+                       step);
     }
 }

@@ -53,7 +53,6 @@ public:
      */
     Picture render(GeneratorList& a_Generators, ProgressListener* a_Progress = nullptr) const;
 
-private:
     /** A worker's buffers for the spans and sampled columns of one band, reused from band to band. */
     struct ColumnBatch
     {
@@ -63,12 +62,50 @@ private:
         std::vector<BiomeType> m_Biomes;
     };
 
+    /** Where sampled biomes go: pixel (px, py) at m_Biomes[(py - m_FirstRow) * m_Stride + px]. */
+    struct BiomeTarget
+    {
+        BiomeType* m_Biomes;
+        std::ptrdiff_t m_Stride;
+        int m_FirstRow;
+    };
+
+    /** The pixel rows [m_First, m_First + m_Count) of a row of bands. */
+    struct PixelRows
+    {
+        int m_First;
+        int m_Count;
+    };
+
+    /** The bands side by side in one row of bands; band b lies in row b / bandsPerRow(). */
+    std::size_t bandsPerRow() const { return static_cast<std::size_t>(m_BandsPerRow); }
+
+    /** The rows of bands, top to bottom. */
+    int bandRowCount() const { return m_BandsPerColumn; }
+
+    /** The pixel rows that row of bands a_BandRow covers; none for one of empty edge spans. */
+    PixelRows bandRowPixels(int a_BandRow) const;
+
+    /**
+     * Writes the biome of every pixel of band a_Band into a_Target, exactly the biomes that render()
+     * paints there, using a_Generator and the worker's a_Batch.
+     */
+    void sampleBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
+                    const BiomeTarget& a_Target) const;
+
+private:
     /** Where the pixels go. */
     struct Target
     {
         unsigned char* m_Pixels;
         std::ptrdiff_t m_BytesPerLine;
     };
+
+    /** Paints runs of biomes into a picture. */
+    struct ColourWriter;
+
+    /** Copies runs of biomes into a BiomeTarget. */
+    struct BiomeWriter;
 
     /** The pixels of a band along one axis, when they show one regular run of blocks. */
     struct GridAxis
@@ -92,15 +129,18 @@ private:
      * regular grid and none of its chunks is generated whole; returns false, having drawn nothing,
      * otherwise.
      */
-    bool renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const Target& a_Target) const;
+    template <typename Writer>
+    bool renderGrid(cBiomeGen& a_Generator, ColumnBatch& a_Batch, const Writer& a_Writer) const;
 
-    /** Renders the chunks of one band into the picture's memory. */
+    /** Renders the chunks of one band through a_Writer. */
+    template <typename Writer>
     void renderBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnBatch& a_Batch,
-                    const Target& a_Target) const;
+                    const Writer& a_Writer) const;
 
-    /** Generates one chunk whole and copies its sampled pixels. */
+    /** Generates one chunk whole and writes its sampled pixels. */
+    template <typename Writer>
     void renderWholeChunk(const AxisSpan& a_Columns, const AxisSpan& a_Rows, cBiomeGen& a_Generator,
-                          const Target& a_Target) const;
+                          const Writer& a_Writer) const;
 
     MapLayout m_Layout;
     Sampling m_Sampling;

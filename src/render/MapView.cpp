@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-std::string MapView::problem() const
+std::string MapView::problem(std::int64_t a_MaxPixels) const
 {
     if ((m_Width < 1) || (m_Height < 1))
     {
@@ -13,9 +13,9 @@ std::string MapView::problem() const
                std::to_string(m_Height);
     }
     const std::string size = std::to_string(m_Width) + "x" + std::to_string(m_Height);
-    if (std::int64_t{m_Width} * m_Height > MaxPixels)
+    if (std::int64_t{m_Width} * m_Height > a_MaxPixels)
     {
-        return "a picture of " + size + " pixels is too large; at most " + std::to_string(MaxPixels) +
+        return "a picture of " + size + " pixels is too large; at most " + std::to_string(a_MaxPixels) +
                " pixels are allowed";
     }
 

@@ -37,7 +37,10 @@ struct MapView
     std::int64_t blockZ(std::int64_t a_Py) const { return blockAt(m_CentreZ, a_Py, m_Height); }
 
     /** Empty when the view can be rendered; otherwise a sentence saying what is wrong with it. */
-    std::string problem() const;
+    std::string problem() const { return problem(MaxPixels); }
+
+    /** As problem(), for work that never holds the picture and so allows up to a_MaxPixels pixels. */
+    std::string problem(std::int64_t a_MaxPixels) const;
 
     /** Empty when the view's picture, whose problem() is empty, can be held as one image and written
      * as a PNG file; otherwise why not. */

@@ -1,0 +1,202 @@
+#include "operations/StatsOperation.h"
+
+#include "render/BiomeCatalogueView.h"
+#include "render/BiomeSlabs.h"
+#include "support/ParallelRunner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+std::uint64_t pixelCount(const MapView& a_View)
+{
+    return static_cast<std::uint64_t>(a_View.m_Width) * static_cast<std::uint64_t>(a_View.m_Height);
+}
+
+/** a_Part / a_Whole as the shortest decimal that reads back as the same double. */
+std::string shareText(std::uint64_t a_Part, std::uint64_t a_Whole)
+{
+    return nlohmann::json(static_cast<double>(a_Part) / static_cast<double>(a_Whole)).dump();
+}
+
+/** a_Text as a CSV field: quoted when it holds a comma, a quote or a line break. */
+std::string csvField(const std::string& a_Text)
+{
+    if (a_Text.find_first_of(",\"\r\n") == std::string::npos)
+    {
+        return a_Text;
+    }
+    std::string quoted = "\"";
+    for (const char c : a_Text)
+    {
+        quoted += (c == '"') ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+/** The area of a_Pixels pixels in blocks; past 2^64 blocks the figure saturates, which no int view reaches.
+ */
+std::string blocksText(std::uint64_t a_Pixels, int a_BlocksPerPixel)
+{
+    const unsigned __int128 blocks = static_cast<unsigned __int128>(a_Pixels) *
+                                     static_cast<unsigned __int128>(a_BlocksPerPixel) *
+                                     static_cast<unsigned __int128>(a_BlocksPerPixel);
+    // At most 2^34 pixels of 2^62 blocks each: split into two decimal halves.
+    constexpr std::uint64_t Half = 10000000000000000000ull;
+    const std::uint64_t high = static_cast<std::uint64_t>(blocks / Half);
+    const std::uint64_t low = static_cast<std::uint64_t>(blocks % Half);
+    if (high == 0)
+    {
+        return std::to_string(low);
+    }
+    char text[48];
+    std::snprintf(text, sizeof(text), "%llu%019llu", static_cast<unsigned long long>(high),
+                  static_cast<unsigned long long>(low));
+    return text;
+}
+
+/** The percentage a_Part / a_Whole with two decimals, such as "25.72". */
+std::string percentText(std::uint64_t a_Part, std::uint64_t a_Whole)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f",
+                  100.0 * static_cast<double>(a_Part) / static_cast<double>(a_Whole));
+    return text;
+}
+
+} // namespace
+
+std::string StatsRequest::problem() const
+{
+    std::string problem = m_View.problem(MaxPixels);
+    if (problem.empty() && (std::max(m_View.m_Width, m_View.m_Height) > MaxSide))
+    {
+        problem = "a view of " + std::to_string(m_View.m_Width) + "x" + std::to_string(m_View.m_Height) +
+                  " pixels is too wide or high; at most " + std::to_string(MaxSide) +
+                  " pixels are allowed on each side";
+    }
+    return problem;
+}
+
+StatsOutcome biomeStats(const StatsRequest& a_Request, GeneratorSource& a_Generators, const StopToken& a_Stop,
+                        ProgressListener* a_Progress)
+{
+    StatsOutcome outcome;
+    outcome.m_View = a_Request.m_View;
+    const BiomeSlabs slabs(a_Request.m_View);
+    const std::size_t workers =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(a_Request.m_Threads, 1)), 1,
+                                std::max<std::size_t>(slabs.bandCount(), 1));
+    GeneratorList generators = a_Generators.take(workers);
+
+    // Each slab is cut into runs of rows, one per worker, whose patches are then joined in order.
+    std::vector<RowLabeller> labellers(workers);
+    std::vector<RowPatches> runs(workers);
+    PatchFrontier frontier;
+    BiomeTally tally;
+    outcome.m_Complete = slabs.sample(
+        {&generators}, workers, a_Stop, a_Progress,
+        [&](const BiomeSlab& a_Slab)
+        {
+            const std::size_t runCount =
+                std::min<std::size_t>(workers, static_cast<std::size_t>(a_Slab.m_Rows));
+            const std::size_t width = static_cast<std::size_t>(a_Slab.m_Width);
+            const auto runStart = [&](std::size_t a_Run)
+            { return static_cast<std::size_t>(a_Slab.m_Rows) * a_Run / runCount; };
+            runInParallel(
+                runCount, workers,
+                [&](std::size_t a_Run, std::size_t a_Worker)
+                {
+                    const std::size_t first = runStart(a_Run);
+                    labellers[a_Worker].label(a_Slab.m_Biomes[0] + first * width, a_Slab.m_Width,
+                                              static_cast<int>(runStart(a_Run + 1) - first), runs[a_Run]);
+                },
+                nullptr);
+            for (std::size_t run = 0; run < runCount; ++run)
+            {
+                tally.add(runs[run].m_Tally);
+                frontier.append(runs[run]);
+            }
+        });
+    a_Generators.giveBack(std::move(generators));
+    frontier.finish(tally);
+
+    for (const auto& [biome, figures] : tally.entries())
+    {
+        outcome.m_Biomes.push_back(BiomeStats{biome, figures});
+    }
+    std::stable_sort(outcome.m_Biomes.begin(), outcome.m_Biomes.end(),
+                     [](const BiomeStats& a_First, const BiomeStats& a_Second)
+                     { return a_First.m_Figures.m_Columns > a_Second.m_Figures.m_Columns; });
+    return outcome;
+}
+
+std::string statsJson(const StatsOutcome& a_Outcome)
+{
+    const MapView& view = a_Outcome.m_View;
+    const std::uint64_t columns = pixelCount(view);
+    std::string json = "{\"columns\": " + std::to_string(columns) +
+                       ", \"width\": " + std::to_string(view.m_Width) +
+                       ", \"height\": " + std::to_string(view.m_Height) +
+                       ", \"blocks_per_pixel\": " + std::to_string(view.m_BlocksPerPixel) + ", \"biomes\": [";
+    for (std::size_t index = 0; index < a_Outcome.m_Biomes.size(); ++index)
+    {
+        const BiomeStats& biome = a_Outcome.m_Biomes[index];
+        json += (index == 0) ? "\n  " : ",\n  ";
+        json += "{\"id\": " + std::to_string(biome.m_Biome) +
+                ", \"name\": " + nlohmann::json(firstBiomeName(biome.m_Biome)).dump() +
+                ", \"columns\": " + std::to_string(biome.m_Figures.m_Columns) +
+                ", \"share\": " + shareText(biome.m_Figures.m_Columns, columns) +
+                ", \"patches\": " + std::to_string(biome.m_Figures.m_Patches) +
+                ", \"largest_patch\": " + std::to_string(biome.m_Figures.m_LargestPatch) + "}";
+    }
+    json += a_Outcome.m_Biomes.empty() ? "]}\n" : "\n]}\n";
+    return json;
+}
+
+std::string statsCsv(const StatsOutcome& a_Outcome)
+{
+    const std::uint64_t columns = pixelCount(a_Outcome.m_View);
+    std::string csv = "id,name,columns,share,patches,largest_patch\n";
+    for (const BiomeStats& biome : a_Outcome.m_Biomes)
+    {
+        csv += std::to_string(biome.m_Biome) + "," + csvField(firstBiomeName(biome.m_Biome)) + "," +
+               std::to_string(biome.m_Figures.m_Columns) + "," +
+               shareText(biome.m_Figures.m_Columns, columns) + "," +
+               std::to_string(biome.m_Figures.m_Patches) + "," +
+               std::to_string(biome.m_Figures.m_LargestPatch) + "\n";
+    }
+    return csv;
+}
+
+std::string statsText(const StatsOutcome& a_Outcome)
+{
+    const MapView& view = a_Outcome.m_View;
+    const std::uint64_t columns = pixelCount(view);
+    const int step = view.m_BlocksPerPixel;
+    std::string text = std::to_string(view.m_Width) + "x" + std::to_string(view.m_Height) + " pixels at " +
+                       std::to_string(step) + (step == 1 ? " block" : " blocks") +
+                       " per pixel: " + std::to_string(columns) + " columns, " + blocksText(columns, step) +
+                       " blocks, " + std::to_string(a_Outcome.m_Biomes.size()) + " biomes\n";
+    char line[256];
+    std::snprintf(line, sizeof(line), "%5s  %-22s %12s %8s %16s %10s %12s %16s\n", "id", "biome", "columns",
+                  "share", "blocks", "patches", "largest", "largest blocks");
+    text += line;
+    for (const BiomeStats& biome : a_Outcome.m_Biomes)
+    {
+        const BiomeFigures& figures = biome.m_Figures;
+        std::snprintf(
+            line, sizeof(line), "%5d  %-22s %12llu %7s%% %16s %10llu %12llu %16s\n", biome.m_Biome,
+            firstBiomeName(biome.m_Biome).c_str(), static_cast<unsigned long long>(figures.m_Columns),
+            percentText(figures.m_Columns, columns).c_str(), blocksText(figures.m_Columns, step).c_str(),
+            static_cast<unsigned long long>(figures.m_Patches),
+            static_cast<unsigned long long>(figures.m_LargestPatch),
+            blocksText(figures.m_LargestPatch, step).c_str());
+        text += line;
+    }
+    return text;
+}
