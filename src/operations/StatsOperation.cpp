@@ -2,7 +2,6 @@
 
 #include "render/BiomeCatalogueView.h"
 #include "render/BiomeSlabs.h"
-#include "support/ParallelRunner.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +10,8 @@
 
 namespace
 {
+
+constexpr std::size_t RunsPerWorker = 4;
 
 std::uint64_t pixelCount(const MapView& a_View)
 {
@@ -82,6 +83,64 @@ std::string StatsRequest::problem() const
     return problem;
 }
 
+namespace
+{
+
+/** Counts each slab's patches in runs of rows on the workers, then joins the runs in order. */
+class PatchCounter : public SlabConsumer
+{
+public:
+    explicit PatchCounter(std::size_t a_Workers)
+        // A few runs per worker, so that a slow one holds up little.
+        : m_MostRuns((a_Workers == 1) ? 1 : RunsPerWorker * a_Workers), m_Labellers(a_Workers),
+          m_Runs(m_MostRuns)
+    {
+    }
+
+    std::size_t partCount(const BiomeSlab& a_Slab) const override
+    {
+        return std::min<std::size_t>(m_MostRuns, static_cast<std::size_t>(a_Slab.m_Rows));
+    }
+
+    void part(const BiomeSlab& a_Slab, std::size_t a_Part, std::size_t a_Worker) override
+    {
+        const std::size_t first = runStart(a_Slab, a_Part);
+        m_Labellers[a_Worker].label(a_Slab.m_Biomes[0] + first * static_cast<std::size_t>(a_Slab.m_Width),
+                                    a_Slab.m_Width, static_cast<int>(runStart(a_Slab, a_Part + 1) - first),
+                                    m_Runs[a_Part]);
+    }
+
+    void done(const BiomeSlab& a_Slab) override
+    {
+        for (std::size_t run = 0; run < partCount(a_Slab); ++run)
+        {
+            m_Tally.add(m_Runs[run].m_Tally);
+            m_Frontier.append(m_Runs[run]);
+        }
+    }
+
+    /** The figures of every biome, once every slab is done. */
+    BiomeTally finish()
+    {
+        m_Frontier.finish(m_Tally);
+        return m_Tally;
+    }
+
+private:
+    std::size_t runStart(const BiomeSlab& a_Slab, std::size_t a_Run) const
+    {
+        return static_cast<std::size_t>(a_Slab.m_Rows) * a_Run / partCount(a_Slab);
+    }
+
+    std::size_t m_MostRuns;
+    std::vector<RowLabeller> m_Labellers;
+    std::vector<RowPatches> m_Runs;
+    PatchFrontier m_Frontier;
+    BiomeTally m_Tally;
+};
+
+} // namespace
+
 StatsOutcome biomeStats(const StatsRequest& a_Request, GeneratorSource& a_Generators, const StopToken& a_Stop,
                         ProgressListener* a_Progress)
 {
@@ -92,40 +151,11 @@ StatsOutcome biomeStats(const StatsRequest& a_Request, GeneratorSource& a_Genera
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(a_Request.m_Threads, 1)), 1,
                                 std::max<std::size_t>(slabs.bandCount(), 1));
     GeneratorList generators = a_Generators.take(workers);
-
-    // Each slab is cut into runs of rows, one per worker, whose patches are then joined in order.
-    std::vector<RowLabeller> labellers(workers);
-    std::vector<RowPatches> runs(workers);
-    PatchFrontier frontier;
-    BiomeTally tally;
-    outcome.m_Complete = slabs.sample(
-        {&generators}, workers, a_Stop, a_Progress,
-        [&](const BiomeSlab& a_Slab)
-        {
-            const std::size_t runCount =
-                std::min<std::size_t>(workers, static_cast<std::size_t>(a_Slab.m_Rows));
-            const std::size_t width = static_cast<std::size_t>(a_Slab.m_Width);
-            const auto runStart = [&](std::size_t a_Run)
-            { return static_cast<std::size_t>(a_Slab.m_Rows) * a_Run / runCount; };
-            runInParallel(
-                runCount, workers,
-                [&](std::size_t a_Run, std::size_t a_Worker)
-                {
-                    const std::size_t first = runStart(a_Run);
-                    labellers[a_Worker].label(a_Slab.m_Biomes[0] + first * width, a_Slab.m_Width,
-                                              static_cast<int>(runStart(a_Run + 1) - first), runs[a_Run]);
-                },
-                nullptr);
-            for (std::size_t run = 0; run < runCount; ++run)
-            {
-                tally.add(runs[run].m_Tally);
-                frontier.append(runs[run]);
-            }
-        });
+    PatchCounter counter(workers);
+    outcome.m_Complete = slabs.sample({&generators}, workers, a_Stop, a_Progress, counter);
     a_Generators.giveBack(std::move(generators));
-    frontier.finish(tally);
 
-    for (const auto& [biome, figures] : tally.entries())
+    for (const auto& [biome, figures] : counter.finish().entries())
     {
         outcome.m_Biomes.push_back(BiomeStats{biome, figures});
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace
@@ -13,15 +14,16 @@ namespace
 class SlabProgress : public ProgressListener
 {
 public:
-    SlabProgress(ProgressListener& a_Whole, std::size_t a_Done, std::size_t a_Total)
-        : m_Whole(a_Whole), m_Done(a_Done), m_Total(a_Total)
+    /** The round's first a_Skipped units are not bands. */
+    SlabProgress(ProgressListener& a_Whole, std::size_t a_Done, std::size_t a_Total, std::size_t a_Skipped)
+        : m_Whole(a_Whole), m_Done(a_Done), m_Total(a_Total), m_Skipped(a_Skipped)
     {
     }
 
     void progress(std::size_t a_Done, std::size_t a_Total) override
     {
         static_cast<void>(a_Total);
-        m_Whole.progress(m_Done + a_Done, m_Total);
+        m_Whole.progress(m_Done + ((a_Done > m_Skipped) ? a_Done - m_Skipped : 0), m_Total);
     }
 
     void finished() override {}
@@ -30,6 +32,7 @@ private:
     ProgressListener& m_Whole;
     std::size_t m_Done;
     std::size_t m_Total;
+    std::size_t m_Skipped;
 };
 
 } // namespace
@@ -63,29 +66,61 @@ BiomeSlabs::BiomeSlabs(const MapView& a_View, std::size_t a_SlabPixels) : m_View
 }
 
 bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t a_Workers,
-                        const StopToken& a_Stop, ProgressListener* a_Progress,
-                        const std::function<void(const BiomeSlab&)>& a_Slab) const
+                        const StopToken& a_Stop, ProgressListener* a_Progress, SlabConsumer& a_Consumer) const
 {
     const std::size_t width = static_cast<std::size_t>(m_View.m_Width);
     const std::size_t worlds = a_Worlds.size();
-    std::vector<std::vector<BiomeType>> biomes(worlds, std::vector<BiomeType>(m_MostRows * width));
+    // Two sets of buffers: one being sampled, the other's slab being worked on meanwhile. Left
+    // uninitialised, so that the workers' first writes place the pages, in parallel.
+    std::vector<std::unique_ptr<BiomeType[]>> buffers;
+    for (std::size_t buffer = 0; buffer < 2 * worlds; ++buffer)
+    {
+        buffers.emplace_back(new BiomeType[m_MostRows * width]);
+    }
+    const auto slabAt = [&](std::size_t a_Index)
+    {
+        const SlabRows& rows = m_Slabs[a_Index];
+        BiomeSlab slab{rows.m_FirstRow, rows.m_Rows, m_View.m_Width, {}};
+        for (std::size_t world = 0; world < worlds; ++world)
+        {
+            slab.m_Biomes.push_back(buffers[(a_Index % 2) * worlds + world].get());
+        }
+        return slab;
+    };
+
     std::vector<MapRenderer::ColumnBatch> batches(a_Workers);
     const std::size_t bandsPerRow = m_Renderer.bandsPerRow();
     std::size_t bandsDone = 0;
     std::atomic<bool> stopped{false};
-    for (const SlabRows& slab : m_Slabs)
+    // Round i samples slab i while the parts of slab i - 1 are done; one more round finishes the last.
+    for (std::size_t round = 0; round <= m_Slabs.size(); ++round)
     {
-        const std::size_t firstBand = static_cast<std::size_t>(slab.m_FirstBandRow) * bandsPerRow;
-        const std::size_t bands =
-            static_cast<std::size_t>(slab.m_EndBandRow - slab.m_FirstBandRow) * bandsPerRow;
-        std::optional<SlabProgress> progress;
-        if (a_Progress != nullptr)
+        std::optional<BiomeSlab> previous;
+        std::size_t parts = 0;
+        if (round > 0)
         {
-            progress.emplace(*a_Progress, bandsDone * worlds, bandCount() * worlds);
+            previous = slabAt(round - 1);
+            parts = a_Consumer.partCount(*previous);
         }
-        // Each unit is one band of one world, so that the worlds' bands share the threads.
+        std::size_t firstBand = 0;
+        std::size_t bands = 0;
+        std::optional<BiomeSlab> sampled;
+        if (round < m_Slabs.size())
+        {
+            const SlabRows& rows = m_Slabs[round];
+            sampled = slabAt(round);
+            firstBand = static_cast<std::size_t>(rows.m_FirstBandRow) * bandsPerRow;
+            bands = static_cast<std::size_t>(rows.m_EndBandRow - rows.m_FirstBandRow) * bandsPerRow;
+        }
+        std::optional<SlabProgress> progress;
+        if ((a_Progress != nullptr) && (bands != 0))
+        {
+            progress.emplace(*a_Progress, bandsDone * worlds, bandCount() * worlds, parts);
+        }
+        // The previous slab's parts go first, as each is longer than a band. Each band unit is one
+        // band of one world, so that the worlds' bands share the threads.
         runInParallel(
-            bands * worlds, a_Workers,
+            parts + bands * worlds, a_Workers,
             [&](std::size_t a_Unit, std::size_t a_Worker)
             {
                 if (a_Stop.stopRequested())
@@ -93,10 +128,17 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
                     stopped = true;
                     return;
                 }
-                const std::size_t world = a_Unit % worlds;
-                const MapRenderer::BiomeTarget target{biomes[world].data(),
-                                                      static_cast<std::ptrdiff_t>(width), slab.m_FirstRow};
-                m_Renderer.sampleBand(firstBand + a_Unit / worlds, *(*a_Worlds[world])[a_Worker],
+                if (a_Unit < parts)
+                {
+                    a_Consumer.part(*previous, a_Unit, a_Worker);
+                    return;
+                }
+                const std::size_t band = a_Unit - parts;
+                const std::size_t world = band % worlds;
+                const MapRenderer::BiomeTarget target{buffers[(round % 2) * worlds + world].get(),
+                                                      static_cast<std::ptrdiff_t>(width),
+                                                      sampled->m_FirstRow};
+                m_Renderer.sampleBand(firstBand + band / worlds, *(*a_Worlds[world])[a_Worker],
                                       batches[a_Worker], target);
             },
             progress ? &*progress : nullptr);
@@ -105,12 +147,10 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
             return false;
         }
         bandsDone += bands;
-        BiomeSlab handed{slab.m_FirstRow, slab.m_Rows, m_View.m_Width, {}};
-        for (const std::vector<BiomeType>& world : biomes)
+        if (previous)
         {
-            handed.m_Biomes.push_back(world.data());
+            a_Consumer.done(*previous);
         }
-        a_Slab(handed);
     }
     if (a_Progress != nullptr)
     {

@@ -24,6 +24,22 @@ struct BiomeSlab
     std::vector<const BiomeType*> m_Biomes;
 };
 
+/** What is done with each slab of a view: some parts in parallel, then a step in order. */
+class SlabConsumer
+{
+public:
+    virtual ~SlabConsumer() = default;
+
+    /** The number of parts of a_Slab's work, each done once by partOf() on some worker. */
+    virtual std::size_t partCount(const BiomeSlab& a_Slab) const = 0;
+
+    /** Part a_Part of a_Slab's work, on worker a_Worker (each worker index is one thread at a time). */
+    virtual void part(const BiomeSlab& a_Slab, std::size_t a_Part, std::size_t a_Worker) = 0;
+
+    /** Called on the sampling thread once every part of a_Slab is done, slab after slab, top to bottom. */
+    virtual void done(const BiomeSlab& a_Slab) = 0;
+};
+
 /**
  * Samples a view (whose problem() is empty) with the renderer's bands and hands its rows on, top to
  * bottom, in slabs of at most a_SlabPixels pixels each (at least one row of bands). The biome of
@@ -32,8 +48,8 @@ struct BiomeSlab
 class BiomeSlabs
 {
 public:
-    /** About 32 MiB of biomes per world sampled. */
-    static constexpr std::size_t DefaultSlabPixels = std::size_t{1} << 23;
+    /** About 16 MiB of biomes per world sampled, so that a slab is still at hand when it is handed on. */
+    static constexpr std::size_t DefaultSlabPixels = std::size_t{1} << 22;
 
     explicit BiomeSlabs(const MapView& a_View, std::size_t a_SlabPixels = DefaultSlabPixels);
 
@@ -42,12 +58,13 @@ public:
 
     /**
      * Samples every slab of the view with each world's generators (a_Worlds[w][worker]; every list
-     * holds a_Workers generators), on a_Workers threads, then hands it to a_Slab on the calling
-     * thread, which is done with it when it returns. a_Progress, if not null, hears about the bands
-     * sampled. Returns false, having stopped between bands, when a_Stop asks to.
+     * holds a_Workers generators) on a_Workers threads, and hands each to a_Consumer: its parts on
+     * the workers while the next slab is sampled, then done() on the calling thread, slab by slab
+     * in order. a_Progress, if not null, hears about the bands sampled. Returns false, having
+     * stopped between bands, when a_Stop asks to.
      */
     bool sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t a_Workers, const StopToken& a_Stop,
-                ProgressListener* a_Progress, const std::function<void(const BiomeSlab&)>& a_Slab) const;
+                ProgressListener* a_Progress, SlabConsumer& a_Consumer) const;
 
 private:
     /** The rows of bands [m_FirstBandRow, m_EndBandRow) and the pixel rows they cover. */

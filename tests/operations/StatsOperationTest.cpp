@@ -6,6 +6,7 @@
 #include "support/ToolTesting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <map>
 #include <random>
@@ -225,23 +226,42 @@ TEST(BiomeSlabsTest, SmallSlabsTileTheRowsWithTheBiomesOfTheChunks)
         GeneratorList generators = createGenerators(*settings, 3);
         // At most two rows of bands in a slab, so that the view comes in many.
         const BiomeSlabs slabs(view, 45 * 20);
-        int nextRow = 0;
-        int slabCount = 0;
-        ASSERT_TRUE(slabs.sample({&generators}, 3, StopToken(), nullptr,
-                                 [&](const BiomeSlab& a_Slab)
-                                 {
-                                     EXPECT_EQ(a_Slab.m_FirstRow, nextRow);
-                                     EXPECT_EQ(a_Slab.m_Width, view.m_Width);
-                                     for (int i = 0; i < a_Slab.m_Rows * a_Slab.m_Width; ++i)
-                                     {
-                                         ASSERT_EQ(
-                                             a_Slab.m_Biomes[0][i],
-                                             expected[static_cast<std::size_t>(a_Slab.m_FirstRow * 45 + i)])
-                                             << "step " << step << " pixel " << i;
-                                     }
-                                     nextRow += a_Slab.m_Rows;
-                                     ++slabCount;
-                                 }));
+        /** Checks each slab against the chunks, on the workers and again once it is done. */
+        class Checker : public SlabConsumer
+        {
+        public:
+            explicit Checker(const std::vector<BiomeType>& a_Expected) : m_Expected(a_Expected) {}
+            std::size_t partCount(const BiomeSlab& a_Slab) const override
+            {
+                return static_cast<std::size_t>(a_Slab.m_Rows);
+            }
+            void part(const BiomeSlab& a_Slab, std::size_t a_Part, std::size_t) override
+            {
+                const std::size_t first = (static_cast<std::size_t>(a_Slab.m_FirstRow) + a_Part) * 45;
+                for (std::size_t x = 0; x < 45; ++x)
+                {
+                    if (a_Slab.m_Biomes[0][a_Part * 45 + x] != m_Expected[first + x])
+                    {
+                        m_Wrong = true;
+                    }
+                }
+            }
+            void done(const BiomeSlab& a_Slab) override
+            {
+                EXPECT_EQ(a_Slab.m_FirstRow, m_NextRow);
+                EXPECT_EQ(a_Slab.m_Width, 45);
+                m_NextRow += a_Slab.m_Rows;
+                ++m_Slabs;
+            }
+            const std::vector<BiomeType>& m_Expected;
+            std::atomic<bool> m_Wrong{false};
+            int m_NextRow = 0;
+            int m_Slabs = 0;
+        } checker(expected);
+        ASSERT_TRUE(slabs.sample({&generators}, 3, StopToken(), nullptr, checker));
+        EXPECT_FALSE(checker.m_Wrong) << step;
+        const int nextRow = checker.m_NextRow;
+        const int slabCount = checker.m_Slabs;
         EXPECT_EQ(nextRow, view.m_Height);
         EXPECT_GT(slabCount, 2) << step;
     }
