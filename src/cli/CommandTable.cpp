@@ -9,12 +9,14 @@ extern const CommandDescriptor TilesCommandDescriptor;
 extern const CommandDescriptor FindCommandDescriptor;
 extern const CommandDescriptor SeedsCommandDescriptor;
 extern const CommandDescriptor StatsCommandDescriptor;
+extern const CommandDescriptor CompareCommandDescriptor;
 
 const std::vector<const CommandDescriptor*>& commandTable()
 {
     static const std::vector<const CommandDescriptor*> commands = {
-        &RenderCommandDescriptor, &DumpCommandDescriptor, &BiomesCommandDescriptor, &ServeCommandDescriptor,
-        &TilesCommandDescriptor,  &FindCommandDescriptor, &SeedsCommandDescriptor,  &StatsCommandDescriptor,
+        &RenderCommandDescriptor, &DumpCommandDescriptor,  &BiomesCommandDescriptor,
+        &ServeCommandDescriptor,  &TilesCommandDescriptor, &FindCommandDescriptor,
+        &SeedsCommandDescriptor,  &StatsCommandDescriptor, &CompareCommandDescriptor,
     };
     return commands;
 }

@@ -1,5 +1,6 @@
 #include "operations/StatsOperation.h"
 
+#include "operations/FigureText.h"
 #include "render/BiomeCatalogueView.h"
 #include "render/BiomeSlabs.h"
 
@@ -16,12 +17,6 @@ constexpr std::size_t RunsPerWorker = 4;
 std::uint64_t pixelCount(const MapView& a_View)
 {
     return static_cast<std::uint64_t>(a_View.m_Width) * static_cast<std::uint64_t>(a_View.m_Height);
-}
-
-/** a_Part / a_Whole as the shortest decimal that reads back as the same double. */
-std::string shareText(std::uint64_t a_Part, std::uint64_t a_Whole)
-{
-    return nlohmann::json(static_cast<double>(a_Part) / static_cast<double>(a_Whole)).dump();
 }
 
 /** a_Text as a CSV field: quoted when it holds a comma, a quote or a line break. */
@@ -57,15 +52,6 @@ std::string blocksText(std::uint64_t a_Pixels, int a_BlocksPerPixel)
     char text[48];
     std::snprintf(text, sizeof(text), "%llu%019llu", static_cast<unsigned long long>(high),
                   static_cast<unsigned long long>(low));
-    return text;
-}
-
-/** The percentage a_Part / a_Whole with two decimals, such as "25.72". */
-std::string percentText(std::uint64_t a_Part, std::uint64_t a_Whole)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.2f",
-                  100.0 * static_cast<double>(a_Part) / static_cast<double>(a_Whole));
     return text;
 }
 
@@ -208,10 +194,9 @@ std::string statsText(const StatsOutcome& a_Outcome)
     const MapView& view = a_Outcome.m_View;
     const std::uint64_t columns = pixelCount(view);
     const int step = view.m_BlocksPerPixel;
-    std::string text = std::to_string(view.m_Width) + "x" + std::to_string(view.m_Height) + " pixels at " +
-                       std::to_string(step) + (step == 1 ? " block" : " blocks") +
-                       " per pixel: " + std::to_string(columns) + " columns, " + blocksText(columns, step) +
-                       " blocks, " + std::to_string(a_Outcome.m_Biomes.size()) + " biomes\n";
+    std::string text = viewSizeText(view.m_Width, view.m_Height, step) + ": " + std::to_string(columns) +
+                       " columns, " + blocksText(columns, step) + " blocks, " +
+                       std::to_string(a_Outcome.m_Biomes.size()) + " biomes\n";
     char line[256];
     std::snprintf(line, sizeof(line), "%5s  %-22s %12s %8s %16s %10s %12s %16s\n", "id", "biome", "columns",
                   "share", "blocks", "patches", "largest", "largest blocks");

@@ -530,7 +530,7 @@ TEST(CommandLineParserTest, ToolReportsUsageAndHelp)
         {{"help", "draw"},
          2,
          "",
-         "biomemap: help expects one of the commands render, dump, biomes, serve, tiles, find, seeds or stats\nTry "
+         "biomemap: help expects one of the commands render, dump, biomes, serve, tiles, find, seeds, stats or compare\nTry "
          "'biomemap "
          "--help'.\n"},
         {{"serve", "--help"}, 0, "Usage: biomemap serve WORLD_INI [OPTIONS]\n", ""},
@@ -570,7 +570,7 @@ TEST(CommandLineParserTest, EveryCommandOfTheTableIsListedAndHasItsHelp)
         ASSERT_TRUE(std::holds_alternative<HelpRequest>(parsed)) << name;
         EXPECT_EQ(std::get<HelpRequest>(parsed).m_Command, name);
     }
-    EXPECT_EQ(commandNameList(), "render, dump, biomes, serve, tiles, find, seeds or stats");
+    EXPECT_EQ(commandNameList(), "render, dump, biomes, serve, tiles, find, seeds, stats or compare");
     EXPECT_EQ(findCommand("draw"), nullptr);
 }
 
