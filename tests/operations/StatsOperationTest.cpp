@@ -1,6 +1,7 @@
 // The statistics of a view, checked against the chunks that `dump` writes and a plain flood fill.
 
 #include "operations/StatsOperation.h"
+#include "ViewTesting.h"
 #include "operations/BiomePatches.h"
 #include "render/BiomeSlabs.h"
 #include "support/ToolTesting.h"
@@ -13,32 +14,6 @@
 
 namespace
 {
-
-/** The biome of every pixel of a view, taken block by block from whole chunks as `dump` writes them. */
-std::vector<BiomeType> viewByChunks(cBiomeGen& a_Generator, const MapView& a_View)
-{
-    std::map<std::pair<std::int64_t, std::int64_t>, BiomeMap> chunks;
-    std::vector<BiomeType> biomes;
-    for (int py = 0; py < a_View.m_Height; ++py)
-    {
-        for (int px = 0; px < a_View.m_Width; ++px)
-        {
-            const std::int64_t x = a_View.blockX(px);
-            const std::int64_t z = a_View.blockZ(py);
-            const std::int64_t chunkX = (x >= 0) ? x / 16 : -((15 - x) / 16);
-            const std::int64_t chunkZ = (z >= 0) ? z / 16 : -((15 - z) / 16);
-            auto found = chunks.find({chunkX, chunkZ});
-            if (found == chunks.end())
-            {
-                found = chunks.emplace(std::make_pair(chunkX, chunkZ), BiomeMap{}).first;
-                a_Generator.GenerateBiomes(static_cast<int>(chunkX), static_cast<int>(chunkZ), found->second);
-            }
-            biomes.push_back(
-                found->second[static_cast<std::size_t>((x - 16 * chunkX) + 16 * (z - 16 * chunkZ))]);
-        }
-    }
-    return biomes;
-}
 
 /** Columns, patches and the largest patch per biome by flood fill over the whole grid. */
 std::map<int, BiomeFigures> floodFill(const std::vector<BiomeType>& a_Biomes, int a_Width, int a_Height)
@@ -109,22 +84,6 @@ void expectSameFigures(const std::map<int, BiomeFigures>& a_Actual,
         EXPECT_EQ(found->second.m_Patches, expected.m_Patches) << a_Where << " biome " << biome;
         EXPECT_EQ(found->second.m_LargestPatch, expected.m_LargestPatch) << a_Where << " biome " << biome;
     }
-}
-
-/** Views of every sampling path, near the origin and at the corners of the int range. */
-std::vector<MapView> testViews()
-{
-    std::vector<MapView> views;
-    for (const int step : {1, 2, 8})
-    {
-        views.push_back(MapView{53, 71, 7, -5, step});
-        views.push_back(MapView{1, 1, -3, 9, step});
-        views.push_back(MapView{140, 9, 1000, 300, step});
-        // The corners: the last pixel's block is the largest int, the first one's the smallest.
-        views.push_back(MapView{30, 30, INT_MAX - 14 * step, INT_MAX - 14 * step, step});
-        views.push_back(MapView{30, 30, INT_MIN + 15 * step, INT_MIN + 15 * step, step});
-    }
-    return views;
 }
 
 TEST(StatsOperationTest, MatchesAFloodFillOfTheDumpedChunks)
