@@ -87,6 +87,27 @@ cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
     return cColumnClimate<tNodeFunction>(std::move(a_NodeAt));
 }
 
+/** The last steps for a column whose ocean cells gave a_Biome: undecided land where a_IsRiver() holds
+becomes River, then water and the land still undecided take what the noise sums from
+a_ClimateAt(temperature, humidity) make of them. */
+template <typename tIsRiver, typename tClimateAt>
+BiomeType RiverAndClimateBiome(BiomeType a_Biome, tIsRiver&& a_IsRiver, tClimateAt&& a_ClimateAt)
+{
+    if ((a_Biome == NoBiome) && a_IsRiver())
+    {
+        a_Biome = biRiver;
+    }
+    // Mushroom biomes and the Plains fallback do not depend on the climate.
+    if ((a_Biome == NoBiome) || (a_Biome == biOcean) || (a_Biome == biRiver))
+    {
+        double temperature = 0;
+        double humidity = 0;
+        a_ClimateAt(temperature, humidity);
+        a_Biome = MultiStepClimate::ClimateColumnBiome(a_Biome, temperature, humidity);
+    }
+    return a_Biome;
+}
+
 /**
  * The river noise of the columns of a grid tile, evaluated with the noise's grid form a block of
  * 16 x 16 columns at a time, for the blocks where some column needs it (its arguments depend on one
@@ -599,20 +620,10 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
         int distortedX = 0;
         int distortedZ = 0;
         distortion.Distort(blockX, blockZ, distortedX, distortedZ);
-        BiomeType biome = NearestCellBiome(cells, distortedX, distortedZ);
-        if ((biome == NoBiome) && IsRiverAt(blockX, blockZ))
-        {
-            biome = biRiver;
-        }
-        // Mushroom biomes and the Plains fallback do not depend on the climate.
-        if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
-        {
-            double temperature = 0;
-            double humidity = 0;
-            climate.At(blockX, blockZ, temperature, humidity);
-            biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
-        }
-        a_Biomes[k] = biome;
+        a_Biomes[k] = RiverAndClimateBiome(
+            NearestCellBiome(cells, distortedX, distortedZ), [&] { return IsRiverAt(blockX, blockZ); },
+            [&](double& a_Temperature, double& a_Humidity)
+            { climate.At(blockX, blockZ, a_Temperature, a_Humidity); });
     }
 }
 
@@ -865,19 +876,10 @@ private:
             BiomeType* const row = OutRow(j);
             for (int i = 0; i < tile.m_Width; i++)
             {
-                BiomeType biome = row[i];
-                if ((biome == NoBiome) && m_Generator.IsRiver(m_Rivers.At(i, j)))
-                {
-                    biome = biRiver;
-                }
-                if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
-                {
-                    double temperature = 0;
-                    double humidity = 0;
-                    climate.At(i, j, temperature, humidity);
-                    biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
-                }
-                row[i] = biome;
+                row[i] = RiverAndClimateBiome(
+                    row[i], [&] { return m_Generator.IsRiver(m_Rivers.At(i, j)); },
+                    [&](double& a_Temperature, double& a_Humidity)
+                    { climate.At(i, j, a_Temperature, a_Humidity); });
             }
         }
     }

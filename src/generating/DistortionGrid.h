@@ -66,20 +66,27 @@ void FillDistortionGridsFromNodes(int a_ChunkX, int a_ChunkZ, IntGrid17& a_GridX
     InterpolateGridInt(a_GridZ);
 }
 
-/** The distorted positions of the chunk's columns in map order (x + 16 * z), from a_Distortion as
+/** The distorted positions of a chunk's columns in map order (x + 16 * z). */
+struct sChunkPositions
+{
+    int m_X[ChunkWidth * ChunkWidth];
+    int m_Z[ChunkWidth * ChunkWidth];
+};
+
+/** The distorted positions of the columns of chunk (a_ChunkX, a_ChunkZ), from a_Distortion as
 FillDistortionGridsFromNodes takes it. */
 template <typename tDistortion>
-void DistortedColumnPositions(int a_ChunkX, int a_ChunkZ, const tDistortion& a_Distortion,
-                              int (&a_BlockX)[ChunkWidth * ChunkWidth],
-                              int (&a_BlockZ)[ChunkWidth * ChunkWidth])
+sChunkPositions DistortedColumnPositions(int a_ChunkX, int a_ChunkZ, const tDistortion& a_Distortion)
 {
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
     FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ, a_Distortion);
+    sChunkPositions positions;
     for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
     {
         const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
-        a_BlockX[column] = distortedX[index];
-        a_BlockZ[column] = distortedZ[index];
+        positions.m_X[column] = distortedX[index];
+        positions.m_Z[column] = distortedZ[index];
     }
+    return positions;
 }
