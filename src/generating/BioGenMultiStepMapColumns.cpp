@@ -1,5 +1,6 @@
 #include "generating/BioGenMultiStepMap.h"
 
+#include "generating/ColumnNodes.h"
 #include "generating/DistortionColumns.h"
 #include "generating/MultiStepMapShared.h"
 #include "generating/PositionCache.h"
@@ -27,25 +28,15 @@ public:
     /** The interpolated noise sums of block column (a_X, a_Z), before scaling into levels. */
     void At(int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
     {
-        const int stepX = OffsetInChunk(a_X) % ClimateNodeSpacing;
-        const int stepZ = OffsetInChunk(a_Z) % ClimateNodeSpacing;
-        const int nodeX = WrapSub(a_X, stepX);
-        const int nodeZ = WrapSub(a_Z, stepZ);
-        double lowT = 0;
-        double lowH = 0;
-        AlongZ(nodeX, nodeZ, stepZ, lowT, lowH);
-        if (stepX == 0)
-        {
-            // Elements at a node column are not touched by the second pass.
-            a_Temperature = lowT;
-            a_Humidity = lowH;
-            return;
-        }
-        double highT = 0;
-        double highH = 0;
-        AlongZ(WrapAdd(nodeX, ClimateNodeSpacing), nodeZ, stepZ, highT, highH);
-        a_Temperature = InterpolateClimateNodes(lowT, highT, stepX);
-        a_Humidity = InterpolateClimateNodes(lowH, highH, stepX);
+        const sNode sums = InterpolateColumnFromNodes<ClimateNodeSpacing, eFirstAxis::Z>(
+            a_X, a_Z, [this](int a_NodeX, int a_NodeZ) { return Node(a_NodeX, a_NodeZ); },
+            [](const sNode& a_First, const sNode& a_Last, int a_Step)
+            {
+                return sNode{InterpolateClimateNodes(a_First.m_Temperature, a_Last.m_Temperature, a_Step),
+                             InterpolateClimateNodes(a_First.m_Humidity, a_Last.m_Humidity, a_Step)};
+            });
+        a_Temperature = sums.m_Temperature;
+        a_Humidity = sums.m_Humidity;
     }
 
 private:
@@ -54,20 +45,6 @@ private:
         double m_Temperature;
         double m_Humidity;
     };
-
-    void AlongZ(int a_NodeX, int a_NodeZ, int a_StepZ, double& a_Temperature, double& a_Humidity)
-    {
-        const sNode& first = Node(a_NodeX, a_NodeZ);
-        a_Temperature = first.m_Temperature;
-        a_Humidity = first.m_Humidity;
-        if (a_StepZ == 0)
-        {
-            return;
-        }
-        const sNode& last = Node(a_NodeX, WrapAdd(a_NodeZ, ClimateNodeSpacing));
-        a_Temperature = InterpolateClimateNodes(a_Temperature, last.m_Temperature, a_StepZ);
-        a_Humidity = InterpolateClimateNodes(a_Humidity, last.m_Humidity, a_StepZ);
-    }
 
     const sNode& Node(int a_X, int a_Z)
     {
