@@ -175,7 +175,20 @@ void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
     int minDist2[Columns];
     m_LargeCells.GetValuesAt(positions.m_X, positions.m_Z, Columns, largeValues);
     m_SmallCells.GetValuesAt(positions.m_X, positions.m_Z, Columns, smallValues, minDist1, minDist2);
-    BiomesOfCells(largeValues, smallValues, minDist1, minDist2, Columns, a_BiomeMap.data());
+    // Neighbouring columns mostly share both cells, and the entry of a cell pair costs a division.
+    int lastLarge = largeValues[0];
+    int lastSmall = smallValues[0];
+    const sBiomeEntry* entry = &EntryOf(lastLarge, lastSmall);
+    for (int column = 0; column < Columns; column++)
+    {
+        if ((largeValues[column] != lastLarge) || (smallValues[column] != lastSmall))
+        {
+            lastLarge = largeValues[column];
+            lastSmall = smallValues[column];
+            entry = &EntryOf(lastLarge, lastSmall);
+        }
+        a_BiomeMap[column] = EdgeOrInnerBiome(*entry, minDist1[column], minDist2[column]);
+    }
 }
 
 void cBioGenTwoLevel::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings)
@@ -194,22 +207,10 @@ BiomeType cBioGenTwoLevel::BiomeOfCells(int a_LargeValue, int a_SmallValue, int 
 void cBioGenTwoLevel::BiomesOfCells(const int* a_LargeValues, const int* a_SmallValues, const int* a_MinDist1,
                                     const int* a_MinDist2, int a_Count, BiomeType* a_Biomes)
 {
-    if (a_Count <= 0)
-    {
-        return;
-    }
-    // Neighbouring columns mostly share both cells, and the entry of a cell pair costs a division.
-    int lastLarge = a_LargeValues[0];
-    int lastSmall = a_SmallValues[0];
-    const sBiomeEntry* entry = &EntryOf(lastLarge, lastSmall);
+    // Grid columns a few blocks apart or more seldom share both cells: remembering the last pair
+    // would not pay here.
     for (int k = 0; k < a_Count; k++)
     {
-        if ((a_LargeValues[k] != lastLarge) || (a_SmallValues[k] != lastSmall))
-        {
-            lastLarge = a_LargeValues[k];
-            lastSmall = a_SmallValues[k];
-            entry = &EntryOf(lastLarge, lastSmall);
-        }
-        a_Biomes[k] = EdgeOrInnerBiome(*entry, a_MinDist1[k], a_MinDist2[k]);
+        a_Biomes[k] = BiomeOfCells(a_LargeValues[k], a_SmallValues[k], a_MinDist1[k], a_MinDist2[k]);
     }
 }

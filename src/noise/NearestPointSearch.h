@@ -110,25 +110,27 @@ template <int tSize>
 sTwoNearest FindTwoNearest(const int (&a_PointsX)[tSize][tSize], const int (&a_PointsZ)[tSize][tSize],
                            int a_X, int a_Z, std::uint64_t a_Start)
 {
-    sTwoNearest found{-1, a_Start, a_Start};
+    std::uint64_t nearest = a_Start;
+    std::uint64_t second = a_Start;
+    int point = -1;
     for (int i = 0; i < tSize; i++)
     {
         for (int j = 0; j < tSize; j++)
         {
             const std::uint64_t dist = ExactSquaredDistance(a_PointsX[i][j], a_PointsZ[i][j], a_X, a_Z);
-            if (dist < found.m_Nearest)
+            if (dist < nearest)
             {
-                found.m_Second = found.m_Nearest;
-                found.m_Nearest = dist;
-                found.m_Point = tSize * i + j;
+                second = nearest;
+                nearest = dist;
+                point = tSize * i + j;
             }
-            else if (dist < found.m_Second)
+            else if (dist < second)
             {
-                found.m_Second = dist;
+                second = dist;
             }
         }
     }
-    return found;
+    return {point, nearest, second};
 }
 
 /** Most candidates that one selection handles. */
