@@ -4,6 +4,7 @@
 // options that keep their values as text, read back through typed handles with the tool's strict
 // number parsing and messages; and the help that CLI11 formats from them.
 
+#include "operations/RequestParameter.h"
 #include "render/BiomeColours.h"
 #include "support/BlockRect.h"
 
@@ -176,4 +177,41 @@ private:
 
     std::unique_ptr<CLI::App> m_App;
     std::set<const CLI::Option*> m_Repeatable;
+};
+
+/** The options of a request's parameter rows, declared in the rows' order. */
+template <typename R>
+class ParameterOptions
+{
+public:
+    ParameterOptions(CommandSyntax& a_Syntax, const RequestParameters<R>& a_Rows) : m_Rows(a_Rows)
+    {
+        for (const RequestParameter<R>& row : m_Rows)
+        {
+            m_Options.push_back(a_Syntax.option<int>(row.m_Option, row.m_ValueName, row.m_Help,
+                                                     intIn(row.m_Min, row.m_Max), row.m_Expected));
+        }
+    }
+
+    /** Fills the field of every option given; the message of the first that cannot be read. */
+    std::optional<std::string> read(R& a_Request) const
+    {
+        for (std::size_t index = 0; index < m_Options.size(); ++index)
+        {
+            int value = 0;
+            if (auto problem = m_Options[index].read(value))
+            {
+                return problem;
+            }
+            if (m_Options[index].text() != nullptr)
+            {
+                m_Rows[index].m_Fill(a_Request, value);
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    const RequestParameters<R>& m_Rows;
+    std::vector<Option<int>> m_Options;
 };

@@ -100,7 +100,7 @@ int DumpCommand::run(const ToolStreams& a_Streams) const
     {
         return ExitFailure;
     }
-    const std::unique_ptr<cBiomeGen> generator = world->takeFirstGenerator();
+    WorldGenerators generators(*world);
     std::string error;
 
     std::optional<AtomicOutputFile> file;
@@ -120,7 +120,7 @@ int DumpCommand::run(const ToolStreams& a_Streams) const
     const std::unique_ptr<DumpWriter> writer = createDumpWriter(m_Options.m_Format, out);
     writer->begin();
     // A failed stream stops the dump.
-    dumpChunks(m_Options.m_Request, *generator,
+    dumpChunks(m_Options.m_Request, generators,
                [&](int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)
                {
                    writer->writeChunk(a_ChunkX, a_ChunkZ, a_Biomes);

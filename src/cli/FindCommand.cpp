@@ -45,21 +45,7 @@ public:
           m_From(m_Syntax.option<std::pair<int, int>>("--from", "X,Z",
                                                       "the block to search from (default 0,0)", intPair(','),
                                                       "X,Z in whole blocks, such as 100,-250")),
-          m_Count(m_Syntax.option<int>("--count", "K",
-                                       "give K results (default 1), each the nearest that lies\n"
-                                       "at least --min-gap blocks from every earlier one",
-                                       intIn(1, search::FindRequest::MaxCount),
-                                       "a whole number from 1 to " +
-                                           std::to_string(search::FindRequest::MaxCount))),
-          m_MinGap(m_Syntax.option<int>("--min-gap", "G", "blocks between results (default 256)",
-                                        intIn(0, INT_MAX), "a whole number of blocks from 0")),
-          m_MaxRadius(m_Syntax.option<int>("--max-radius", "R",
-                                           "search no farther than R blocks (default 100000)",
-                                           intIn(0, INT_MAX), "a whole number of blocks from 0")),
-          m_Step(m_Syntax.option<int>("--step", "S",
-                                      "only columns at multiples of S along X and Z are\n"
-                                      "candidates (default 1): faster, exact at those columns",
-                                      intIn(1, INT_MAX), "a whole number from 1")),
+          m_Parameters(m_Syntax, findParameters()),
           m_Seed(m_Syntax.option<int>("--seed", "S", "the world's settings with seed S instead of the file's",
                                       intIn(INT_MIN, INT_MAX), "a whole number in the int range")),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
@@ -99,9 +85,8 @@ public:
         request.m_Biomes = *reading.m_Set;
         std::pair<int, int> from{request.m_FromX, request.m_FromZ};
         for (auto problem :
-             {m_From.read(from), m_Count.read(request.m_Count), m_MinGap.read(request.m_MinGap),
-              m_MaxRadius.read(request.m_MaxRadius), m_Step.read(request.m_Step),
-              m_Threads.read(m_Options.m_Request.m_Threads), m_Format.read(m_Options.m_Format)})
+             {m_From.read(from), m_Parameters.read(request), m_Threads.read(m_Options.m_Request.m_Threads),
+              m_Format.read(m_Options.m_Format)})
         {
             if (problem)
             {
@@ -131,10 +116,7 @@ private:
     TextOption m_WorldIni;
     TextOption m_Biomes;
     Option<std::pair<int, int>> m_From;
-    Option<int> m_Count;
-    Option<int> m_MinGap;
-    Option<int> m_MaxRadius;
-    Option<int> m_Step;
+    ParameterOptions<search::FindRequest> m_Parameters;
     Option<int> m_Seed;
     Option<int> m_Threads;
     Option<FindFormat> m_Format;
@@ -173,12 +155,7 @@ int FindCommand::run(const ToolStreams& a_Streams) const
     std::ostream& out = a_Streams.m_Out;
     if (m_Options.m_Format == FindFormat::Json)
     {
-        out << "{\"results\": [";
-        for (std::size_t k = 0; k < outcome.m_Found.size(); ++k)
-        {
-            out << (k == 0 ? "" : ", ") << search::foundJson(outcome.m_Found[k]);
-        }
-        out << "], \"complete\": " << (outcome.m_Complete ? "true" : "false") << "}\n";
+        out << search::findOutcomeJson(outcome) << '\n';
     }
     else
     {

@@ -2,15 +2,15 @@
 
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
+#include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
 #include "operations/SeedsOperation.h"
 #include "search/SearchOutput.h"
 #include "support/NumberParsing.h"
+#include "support/StopToken.h"
 #include "world/World.h"
 
-#include <chrono>
 #include <climits>
-#include <cstdio>
 #include <optional>
 
 namespace
@@ -28,69 +28,6 @@ struct SeedsOptions
     std::string m_WorldIni;
     SeedsRequest m_Request;
     SeedsFormat m_Format = SeedsFormat::Text;
-};
-
-/**
- * "biomemap: seeds 1234567 of 4294967296 checked, 5123/s, 12 matches, 2h 13m left" on one terminal
- * line, rewritten in place; shown only once the scan has run for a second.
- */
-class SeedsProgressLine
-{
-public:
-    explicit SeedsProgressLine(std::ostream& a_Stream) : m_Stream(a_Stream), m_Start(Clock::now()) {}
-
-    void show(const search::SeedScanProgress& a_Progress)
-    {
-        const double seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
-        if ((seconds < 1.0) || (a_Progress.m_SeedsChecked == 0))
-        {
-            return;
-        }
-        const double rate = static_cast<double>(a_Progress.m_SeedsChecked) / seconds;
-        const double left = static_cast<double>(a_Progress.m_SeedsTotal - a_Progress.m_SeedsChecked) / rate;
-        char line[160];
-        std::snprintf(line, sizeof(line),
-                      "\rbiomemap: seeds %llu of %llu checked, %.0f/s, %llu matches, %s left\x1b[K",
-                      static_cast<unsigned long long>(a_Progress.m_SeedsChecked),
-                      static_cast<unsigned long long>(a_Progress.m_SeedsTotal), rate,
-                      static_cast<unsigned long long>(a_Progress.m_Matches), duration(left).c_str());
-        m_Stream << line << std::flush;
-        m_IsShowing = true;
-    }
-
-    void finish()
-    {
-        if (m_IsShowing)
-        {
-            m_Stream << '\n' << std::flush;
-        }
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    static std::string duration(double a_Seconds)
-    {
-        const auto seconds = static_cast<long long>(a_Seconds);
-        char text[32];
-        if (seconds >= 86400)
-        {
-            std::snprintf(text, sizeof(text), "%lldd %lldh", seconds / 86400, seconds % 86400 / 3600);
-        }
-        else if (seconds >= 3600)
-        {
-            std::snprintf(text, sizeof(text), "%lldh %lldm", seconds / 3600, seconds % 3600 / 60);
-        }
-        else
-        {
-            std::snprintf(text, sizeof(text), "%lldm %llds", seconds / 60, seconds % 60);
-        }
-        return text;
-    }
-
-    std::ostream& m_Stream;
-    Clock::time_point m_Start;
-    bool m_IsShowing = false;
 };
 
 class SeedsCommand : public CommandWith<SeedsOptions>
@@ -115,10 +52,7 @@ public:
                                                        intPair(':'), "A:B, whole numbers in the int range")),
           m_Where(
               m_Syntax.repeated("--where", "COND", "a condition (required; repeat for more, all must hold)")),
-          m_Step(m_Syntax.option<int>("--step", "S", "sample the columns at multiples of S (default 8)",
-                                      intIn(1, INT_MAX), "a whole number from 1")),
-          m_Limit(m_Syntax.option<int>("--limit", "K", "stop after K matches, the K smallest seeds",
-                                       intIn(1, INT_MAX), "a whole number from 1")),
+          m_Parameters(m_Syntax, seedsParameters()),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
           m_Shard(m_Syntax.shard("check only share I of N (0 <= I < N): the seeds A + I,\n"
                                  "A + I + N, ...; the N shares are disjoint, together\n"
@@ -161,10 +95,9 @@ public:
         }
         std::pair<int, int> seeds;
         std::pair<int, int> shard{scan.m_ShardIndex, scan.m_ShardCount};
-        int limit = 0;
-        for (auto problem : {m_Seeds.read(seeds), m_Step.read(scan.m_Step), m_Limit.read(limit),
-                             m_Threads.read(m_Options.m_Request.m_Threads), m_Shard.read(shard),
-                             m_Format.read(m_Options.m_Format)})
+        for (auto problem :
+             {m_Seeds.read(seeds), m_Parameters.read(scan), m_Threads.read(m_Options.m_Request.m_Threads),
+              m_Shard.read(shard), m_Format.read(m_Options.m_Format)})
         {
             if (problem)
             {
@@ -173,10 +106,6 @@ public:
         }
         std::tie(scan.m_FirstSeed, scan.m_LastSeed) = seeds;
         std::tie(scan.m_ShardIndex, scan.m_ShardCount) = shard;
-        if (m_Limit.text() != nullptr)
-        {
-            scan.m_Limit = static_cast<std::uint64_t>(limit);
-        }
         if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
         {
             return problem;
@@ -190,8 +119,7 @@ private:
     TextOption m_WorldIni;
     Option<std::pair<int, int>> m_Seeds;
     RepeatedTextOption m_Where;
-    Option<int> m_Step;
-    Option<int> m_Limit;
+    ParameterOptions<search::SeedScanRequest> m_Parameters;
     Option<int> m_Threads;
     Option<std::pair<int, int>> m_Shard;
     Option<SeedsFormat> m_Format;
@@ -204,26 +132,27 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
     {
         return ExitFailure;
     }
-    std::optional<SeedsProgressLine> progress;
+    std::optional<TerminalProgress> progress;
     if (a_Streams.m_ErrIsTerminal)
     {
-        progress.emplace(a_Streams.m_Err);
+        progress.emplace(a_Streams.m_Err, "seeds");
     }
     search::SeedScanControl control;
     control.m_Progress = [&](const search::SeedScanProgress& a_Progress)
     {
         if (progress)
         {
-            progress->show(a_Progress);
+            progress->counted(a_Progress.m_SeedsChecked, a_Progress.m_SeedsTotal, a_Progress.m_Matches);
         }
     };
     // A failed write to standard output (a closed pipe, a full disk) ends the scan.
-    std::atomic<bool> stop{false};
-    control.m_Cancel = &stop;
+    StopSource stop;
+    control.m_Stop = StopToken(stop);
     std::ostream& out = a_Streams.m_Out;
     const search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
+    const WorldGenerators generators(*world);
     findSeeds(
-        m_Options.m_Request, *world,
+        m_Options.m_Request, generators,
         [&](const search::SeedMatch& a_Match)
         {
             out << ((m_Options.m_Format == SeedsFormat::JsonLines) ? search::seedMatchJson(scan, a_Match)
@@ -232,13 +161,13 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
                 << std::flush;
             if (!out)
             {
-                stop = true;
+                stop.requestStop();
             }
         },
         control);
     if (progress)
     {
-        progress->finish();
+        progress->finished();
     }
     return out ? ExitSuccess : ExitFailure;
 }

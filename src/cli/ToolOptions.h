@@ -4,6 +4,7 @@
 
 #include "operations/DumpOperation.h"
 #include "operations/RenderOperation.h"
+#include "operations/TilesOperation.h"
 #include "serve/ServeOptions.h"
 #include "support/BlockRect.h"
 
@@ -15,10 +16,6 @@ constexpr int MaxThreads = 1024;
 
 /** The largest tile cache the server accepts, in megabytes (64 GiB). */
 constexpr int MaxCacheMegabytes = 1 << 16;
-
-/** The most tiles, over all zoom levels, that one run of the tiles command writes (its share with --shard).
- */
-constexpr std::int64_t MaxTilesPerRun = std::int64_t{1} << 20;
 
 /** The text formats of the dump command. */
 enum class DumpFormat
@@ -51,12 +48,5 @@ struct TilesOptions
 {
     std::string m_WorldIni;
     std::string m_OutputDir;
-    /** The blocks to cover. */
-    BlockRect m_Area;
-    int m_MinZoom = 0;
-    int m_MaxZoom = 0;
-    int m_ShardIndex = 0; ///< 0 .. m_ShardCount - 1
-    int m_ShardCount = 1;
-    int m_Threads = 1;
-    BiomePalette m_Palette = BiomePalette::Classic;
+    TilesRequest m_Request;
 };

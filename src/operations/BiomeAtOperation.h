@@ -2,7 +2,7 @@
 
 // The biome of one block column: /api/biome.
 
-#include "generating/BiomeGen.h"
+#include "operations/GeneratorSource.h"
 #include "render/BiomeColours.h"
 
 #include <string>
@@ -29,5 +29,6 @@ struct BiomeAtResult
     std::string m_Colour;
 };
 
-/** Computes the one column on its own, bit for bit what its chunk holds there. */
-BiomeAtResult biomeAt(const BiomeAtRequest& a_Request, cBiomeGen& a_Generator);
+/** Computes the one column on its own, bit for bit what its chunk holds there, with a generator
+ * taken from a_Generators and given back. */
+BiomeAtResult biomeAt(const BiomeAtRequest& a_Request, GeneratorSource& a_Generators);

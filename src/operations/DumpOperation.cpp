@@ -32,21 +32,24 @@ std::string DumpRequest::problem(const std::string& a_Text) const
     return {};
 }
 
-void dumpChunks(const DumpRequest& a_Request, cBiomeGen& a_Generator,
+void dumpChunks(const DumpRequest& a_Request, GeneratorSource& a_Generators,
                 const std::function<bool(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)>& a_Chunk)
 {
     const BlockRect& range = a_Request.m_Chunks;
+    GeneratorList generators = a_Generators.take(1);
     BiomeMap biomes;
     // The range lies well inside the int range, so the loops cannot overflow.
     for (int chunkZ = range.m_FirstZ; chunkZ <= range.m_LastZ; ++chunkZ)
     {
         for (int chunkX = range.m_FirstX; chunkX <= range.m_LastX; ++chunkX)
         {
-            a_Generator.GenerateBiomes(chunkX, chunkZ, biomes);
+            generators.front()->GenerateBiomes(chunkX, chunkZ, biomes);
             if (!a_Chunk(chunkX, chunkZ, biomes))
             {
+                a_Generators.giveBack(std::move(generators));
                 return;
             }
         }
     }
+    a_Generators.giveBack(std::move(generators));
 }

@@ -3,6 +3,7 @@
 // The biome ids of a rectangle of chunks: `biomemap dump`.
 
 #include "generating/BiomeGen.h"
+#include "operations/GeneratorSource.h"
 #include "support/BlockRect.h"
 
 #include <cstdint>
@@ -27,8 +28,8 @@ struct DumpRequest
 
 /**
  * Generates the chunks of a request without a problem() row by row, from the first Z to the last
- * (outer), each row from the first X to the last (inner), and hands each to a_Chunk, which
- * returns false to stop.
+ * (outer), each row from the first X to the last (inner), with one generator taken from
+ * a_Generators and given back, and hands each to a_Chunk, which returns false to stop.
  */
-void dumpChunks(const DumpRequest& a_Request, cBiomeGen& a_Generator,
+void dumpChunks(const DumpRequest& a_Request, GeneratorSource& a_Generators,
                 const std::function<bool(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)>& a_Chunk);

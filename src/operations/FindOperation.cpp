@@ -3,6 +3,30 @@
 #include "search/GeneratorSampler.h"
 
 #include <algorithm>
+#include <climits>
+
+const RequestParameters<search::FindRequest>& findParameters()
+{
+    using search::FindRequest;
+    static const RequestParameters<FindRequest> parameters = {
+        {"--count", "K",
+         "give K results (default 1), each the nearest that lies\n"
+         "at least --min-gap blocks from every earlier one",
+         "a whole number from 1 to " + std::to_string(FindRequest::MaxCount), "count", 1,
+         FindRequest::MaxCount, [](FindRequest& a_Request, int a_Value) { a_Request.m_Count = a_Value; }},
+        {"--min-gap", "G", "blocks between results (default 256)", "a whole number of blocks from 0", "gap",
+         0, INT_MAX, [](FindRequest& a_Request, int a_Value) { a_Request.m_MinGap = a_Value; }},
+        {"--max-radius", "R", "search no farther than R blocks (default 100000)",
+         "a whole number of blocks from 0", "radius", 0, INT_MAX,
+         [](FindRequest& a_Request, int a_Value) { a_Request.m_MaxRadius = a_Value; }},
+        {"--step", "S",
+         "only columns at multiples of S along X and Z are\n"
+         "candidates (default 1): faster, exact at those columns",
+         "a whole number from 1", "step", 1, INT_MAX,
+         [](FindRequest& a_Request, int a_Value) { a_Request.m_Step = a_Value; }},
+    };
+    return parameters;
+}
 
 search::FindOutcome findBiome(const FindBiomeRequest& a_Request, GeneratorSource& a_Generators,
                               const search::SearchBudget& a_Budget,

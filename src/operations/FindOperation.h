@@ -3,6 +3,7 @@
 // The nearest columns of some biomes: `biomemap find` and /api/find.
 
 #include "operations/GeneratorSource.h"
+#include "operations/RequestParameter.h"
 #include "search/NearestBiome.h"
 
 #include <functional>
@@ -17,6 +18,10 @@ struct FindBiomeRequest
     /** Empty when the search can run; otherwise a sentence saying why not. */
     std::string problem() const { return m_Search.validate(); }
 };
+
+/** The whole-number parameters of a search, in the order every front end reads them: the count, the
+ * gap between results, the radius and the step. */
+const RequestParameters<search::FindRequest>& findParameters();
 
 /**
  * Searches for a request without a problem() on m_Threads generators taken from a_Generators and

@@ -23,6 +23,13 @@ public:
 
     /** Generators that take() gave, once the operation is done with them. */
     virtual void giveBack(GeneratorList a_Generators) { (void)a_Generators; }
+
+    /** A new generator of the same world with another seed, for scans over seeds; called from
+     * several threads at once. */
+    virtual std::unique_ptr<cBiomeGen> makeWithSeed(int a_Seed) const = 0;
+
+    /** Whether the world's generator kind gives the same map for every seed. */
+    virtual bool seedIndependent() const = 0;
 };
 
 /**
@@ -38,8 +45,46 @@ public:
     }
 
     GeneratorList take(std::size_t a_Count) override;
+    std::unique_ptr<cBiomeGen> makeWithSeed(int a_Seed) const override
+    {
+        return m_World.makeGenerator(a_Seed);
+    }
+    bool seedIndependent() const override { return m_World.seedIndependent(); }
 
 private:
     World& m_World;
     std::optional<int> m_Seed;
+};
+
+/**
+ * Generators that one worker holds for a whole job, lent to each operation it runs in turn: take()
+ * hands over those it holds (building any more from a_Source), giveBack() keeps them for the next.
+ * Whatever it holds at the end goes back to a_Source.
+ */
+class HeldGenerators : public GeneratorSource
+{
+public:
+    HeldGenerators(GeneratorSource& a_Source, GeneratorList a_Held)
+        : m_Source(a_Source), m_Held(std::move(a_Held))
+    {
+    }
+    ~HeldGenerators() override { m_Source.giveBack(std::move(m_Held)); }
+
+    HeldGenerators(const HeldGenerators&) = delete;
+    HeldGenerators& operator=(const HeldGenerators&) = delete;
+
+    /** How many generators it holds. */
+    std::size_t size() const { return m_Held.size(); }
+
+    GeneratorList take(std::size_t a_Count) override;
+    void giveBack(GeneratorList a_Generators) override;
+    std::unique_ptr<cBiomeGen> makeWithSeed(int a_Seed) const override
+    {
+        return m_Source.makeWithSeed(a_Seed);
+    }
+    bool seedIndependent() const override { return m_Source.seedIndependent(); }
+
+private:
+    GeneratorSource& m_Source;
+    GeneratorList m_Held;
 };

@@ -1,6 +1,21 @@
 #include "operations/SeedsOperation.h"
 
 #include <algorithm>
+#include <climits>
+
+const RequestParameters<search::SeedScanRequest>& seedsParameters()
+{
+    using search::SeedScanRequest;
+    static const RequestParameters<SeedScanRequest> parameters = {
+        {"--step", "S", "sample the columns at multiples of S (default 8)", "a whole number from 1", "step",
+         1, INT_MAX, [](SeedScanRequest& a_Request, int a_Value) { a_Request.m_Step = a_Value; }},
+        {"--limit", "K", "stop after K matches, the K smallest seeds", "a whole number from 1", "limit", 1,
+         INT_MAX,
+         [](SeedScanRequest& a_Request, int a_Value)
+         { a_Request.m_Limit = static_cast<std::uint64_t>(a_Value); }},
+    };
+    return parameters;
+}
 
 bool readSeedConditions(const std::vector<std::string>& a_Texts,
                         std::vector<search::SeedCondition>& a_Conditions, std::string& a_Error)
@@ -20,12 +35,13 @@ bool readSeedConditions(const std::vector<std::string>& a_Texts,
     return true;
 }
 
-search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const World& a_World,
+search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
                                   const std::function<void(const search::SeedMatch&)>& a_OnMatch,
                                   const search::SeedScanControl& a_Control)
 {
-    const search::GeneratorBuilder build = [&a_World](int a_Seed) { return a_World.makeGenerator(a_Seed); };
-    return search::scanSeeds(a_Request.m_Scan, build, a_World.seedIndependent(),
+    const search::GeneratorBuilder build = [&a_Generators](int a_Seed)
+    { return a_Generators.makeWithSeed(a_Seed); };
+    return search::scanSeeds(a_Request.m_Scan, build, a_Generators.seedIndependent(),
                              static_cast<std::size_t>(std::max(1, a_Request.m_Threads)), a_OnMatch,
                              a_Control);
 }

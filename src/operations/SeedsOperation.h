@@ -2,8 +2,9 @@
 
 // Seeds that meet conditions: `biomemap seeds` and /api/seeds.
 
+#include "operations/GeneratorSource.h"
+#include "operations/RequestParameter.h"
 #include "search/SeedScan.h"
-#include "world/World.h"
 
 #include <functional>
 #include <string>
@@ -19,15 +20,20 @@ struct SeedsRequest
     std::string problem() const { return m_Scan.validate(); }
 };
 
+/** The whole-number parameters of a scan, in the order every front end reads them: the sampling step
+ * and the most matches. */
+const RequestParameters<search::SeedScanRequest>& seedsParameters();
+
 /** Reads each condition text; on the first that cannot be read, a_Error says why and nothing is given. */
 bool readSeedConditions(const std::vector<std::string>& a_Texts,
                         std::vector<search::SeedCondition>& a_Conditions, std::string& a_Error);
 
 /**
- * Scans the seeds of a request without a problem() in a_World's settings. a_OnMatch hears every
+ * Scans the seeds of a request without a problem() in the world of a_Generators, building one
+ * generator for each seed it cannot re-seed (GeneratorSource::makeWithSeed). a_OnMatch hears every
  * match in ascending seed order on the calling thread; the matches are the same for every thread
  * count and shard split.
  */
-search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const World& a_World,
+search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
                                   const std::function<void(const search::SeedMatch&)>& a_OnMatch,
                                   const search::SeedScanControl& a_Control = {});

@@ -1,5 +1,7 @@
 #include "render/PngEncoder.h"
 
+#include "support/TaskGroup.h"
+
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -15,8 +17,6 @@
 #include <optional>
 #include <ostream>
 #include <streambuf>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -409,19 +409,8 @@ class StripWorkers
 public:
     StripWorkers(const StripLayout& a_Layout, StripQueue& a_Queue, std::size_t a_Count) : m_Queue(a_Queue)
     {
-        m_Threads.reserve(a_Count);
-        for (std::size_t worker = 0; worker < a_Count; ++worker)
-        {
-            try
-            {
-                m_Threads.emplace_back([&a_Layout, &a_Queue] { work(a_Layout, a_Queue); });
-            }
-            catch (const std::system_error&)
-            {
-                // Out of threads: the ones that started share the strips.
-                break;
-            }
-        }
+        // Out of threads, the ones that started share the strips.
+        m_Threads.startEach(a_Count, [&a_Layout, &a_Queue](std::size_t) { work(a_Layout, a_Queue); });
     }
 
     StripWorkers(const StripWorkers&) = delete;
@@ -430,10 +419,7 @@ public:
     ~StripWorkers()
     {
         m_Queue.stop();
-        for (std::thread& thread : m_Threads)
-        {
-            thread.join();
-        }
+        m_Threads.join();
     }
 
     bool empty() const { return m_Threads.empty(); }
@@ -449,7 +435,7 @@ private:
     }
 
     StripQueue& m_Queue;
-    std::vector<std::thread> m_Threads;
+    TaskGroup m_Threads;
 };
 
 bool writeBytes(std::ostream& a_Out, const std::vector<uchar>& a_Bytes)

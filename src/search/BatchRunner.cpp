@@ -1,7 +1,5 @@
 #include "search/BatchRunner.h"
 
-#include <system_error>
-
 namespace search
 {
 
@@ -17,28 +15,14 @@ BatchRunner::~BatchRunner()
         m_Stopping = true;
     }
     m_Changed.notify_all();
-    for (std::thread& thread : m_Threads)
-    {
-        thread.join();
-    }
+    m_Threads.join();
 }
 
 void BatchRunner::startThreads()
 {
     m_ThreadsStarted = true;
-    m_Threads.reserve(m_Workers);
-    for (std::size_t worker = 0; worker < m_Workers; ++worker)
-    {
-        try
-        {
-            m_Threads.emplace_back([this, worker] { serve(worker); });
-        }
-        catch (const std::system_error&)
-        {
-            break; // the threads already running share all units; with none, the caller runs them
-        }
-    }
-    if (m_Threads.empty())
+    // The threads that start share all units; with none, the caller runs them.
+    if (m_Threads.startEach(m_Workers, [this](std::size_t a_Worker) { serve(a_Worker); }) == 0)
     {
         m_OnCaller.store(true, std::memory_order_relaxed);
     }

@@ -3,14 +3,14 @@
 // A fixed set of worker threads that carry out one batch of work units after another, so that a
 // search made of many small batches starts its threads once.
 
+#include "support/TaskGroup.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 namespace search
 {
@@ -50,7 +50,7 @@ private:
     void serve(std::size_t a_Worker);
 
     const std::size_t m_Workers;
-    std::vector<std::thread> m_Threads; ///< touched only by the calling thread
+    TaskGroup m_Threads; ///< touched only by the calling thread
     bool m_ThreadsStarted = false;
     std::atomic<bool> m_OnCaller;
 

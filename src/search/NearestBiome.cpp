@@ -33,13 +33,6 @@ bool before(const FoundColumn& a_A, const FoundColumn& a_B)
     return (a_A.m_Z != a_B.m_Z) ? (a_A.m_Z < a_B.m_Z) : (a_A.m_X < a_B.m_X);
 }
 
-std::uint64_t squaredDistance(std::int64_t a_X1, std::int64_t a_Z1, std::int64_t a_X2, std::int64_t a_Z2)
-{
-    const std::int64_t dx = a_X1 - a_X2;
-    const std::int64_t dz = a_Z1 - a_Z2;
-    return static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dz * dz);
-}
-
 /** One pass of the search: the first candidate after a_After that keeps the gap to a_Found. */
 class NearestPass
 {
@@ -121,8 +114,7 @@ private:
             return;
         }
         const ColumnGrid& grid = a_Region.m_Grid;
-        if (((m_Budget.m_Cancel != nullptr) && m_Budget.m_Cancel->load(std::memory_order_relaxed)) ||
-            (m_Budget.m_Deadline && (std::chrono::steady_clock::now() >= *m_Budget.m_Deadline)))
+        if (m_Budget.m_Stop.stopRequested())
         {
             m_Stopped = true;
             return;

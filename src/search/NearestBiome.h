@@ -4,6 +4,7 @@
 
 #include "generating/BiomeDef.h"
 #include "search/BiomeSet.h"
+#include "support/StopToken.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,9 +54,8 @@ struct FoundColumn
 /** Limits on one search; a search that reaches one stops and says it is incomplete. */
 struct SearchBudget
 {
-    const std::atomic<bool>* m_Cancel = nullptr; ///< set by another thread to stop the search
-    std::uint64_t m_MaxColumns = UINT64_MAX;     ///< the most columns to sample
-    std::optional<std::chrono::steady_clock::time_point> m_Deadline; ///< no region starts after it
+    StopToken m_Stop; ///< another thread's request to stop, or a deadline after which no region starts
+    std::uint64_t m_MaxColumns = UINT64_MAX; ///< the most columns to sample
 };
 
 /** How far a search has got, for a progress line. */

@@ -135,6 +135,21 @@ std::string foundJson(const FoundColumn& a_Found)
            ", \"chunk_z\": " + std::to_string(chunkOf(a_Found.m_Z)) + "}";
 }
 
+std::string findOutcomeJson(const FindOutcome& a_Outcome, std::optional<int> a_Radius)
+{
+    std::string json = "{\"results\": [";
+    for (std::size_t k = 0; k < a_Outcome.m_Found.size(); ++k)
+    {
+        json += (k == 0 ? "" : ", ") + foundJson(a_Outcome.m_Found[k]);
+    }
+    json += std::string("], \"complete\": ") + (a_Outcome.m_Complete ? "true" : "false");
+    if (a_Radius)
+    {
+        json += ", \"radius\": " + std::to_string(*a_Radius);
+    }
+    return json + "}";
+}
+
 std::string seedMatchText(const SeedScanRequest& a_Request, const SeedMatch& a_Match)
 {
     std::string text = "seed " + std::to_string(a_Match.m_Seed) + ": ";
@@ -153,6 +168,19 @@ std::string seedMatchJson(const SeedScanRequest& a_Request, const SeedMatch& a_M
         json += (k == 0 ? "" : ", ") + evidenceJson(a_Request.m_Conditions[k], a_Match.m_Evidence[k]);
     }
     return json + "]}";
+}
+
+std::string seedScanSummaryJson(const SeedScanRequest& a_Request, const SeedScanOutcome& a_Outcome)
+{
+    std::string next = "null";
+    if (!a_Outcome.m_Complete && (a_Outcome.m_SeedsChecked < a_Request.shardSeedCount()))
+    {
+        next = std::to_string(static_cast<std::int64_t>(a_Request.m_FirstSeed) +
+                              static_cast<std::int64_t>(a_Outcome.m_SeedsChecked));
+    }
+    return "{\"checked\": " + std::to_string(a_Outcome.m_SeedsChecked) +
+           ", \"matches\": " + std::to_string(a_Outcome.m_Matches) +
+           ", \"complete\": " + (a_Outcome.m_Complete ? "true" : "false") + ", \"next\": " + next + "}";
 }
 
 } // namespace search

@@ -4,9 +4,8 @@
 // conditions, on several threads, and the matches come out in ascending order with their evidence.
 
 #include "search/SeedConditions.h"
+#include "support/StopToken.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +37,10 @@ struct SeedScanRequest
 
     /** How many seeds the shard holds. */
     std::uint64_t shardSeedCount() const;
+
+    /** The seed at position a_Position of the shard, and the position of a seed of the shard. */
+    int seedAt(std::uint64_t a_Position) const;
+    std::uint64_t positionOf(int a_Seed) const;
 };
 
 /** What shows that a condition holds for a seed. */
@@ -74,8 +77,7 @@ struct SeedScanProgress
 /** Limits on a scan, and what it reports as it goes. */
 struct SeedScanControl
 {
-    const std::atomic<bool>* m_Cancel = nullptr; ///< set by another thread to stop the scan
-    std::optional<std::chrono::steady_clock::time_point> m_Deadline;
+    StopToken m_Stop;                      ///< another thread's request to stop, or the scan's deadline
     std::uint64_t m_MaxSeeds = UINT64_MAX; ///< check at most this many seeds
     /** Called on the calling thread a few times a second. */
     std::function<void(const SeedScanProgress&)> m_Progress;

@@ -54,15 +54,12 @@ void PooledGenerators::giveBack(GeneratorList a_Generators)
     }
 }
 
-GeneratorLease::GeneratorLease(GeneratorPool& a_Pool, std::shared_ptr<const ServedWorld> a_World,
-                               std::optional<int> a_Seed)
-    : m_Pool(a_Pool), m_World(std::move(a_World)), m_Seed(a_Seed)
+std::unique_ptr<cBiomeGen> PooledGenerators::makeWithSeed(int a_Seed) const
 {
-    m_List.push_back(m_Pool.take(*m_World, m_Seed));
-    m_Generator = m_List.front().get();
+    return m_World.m_World.makeGenerator(a_Seed);
 }
 
-GeneratorLease::~GeneratorLease()
+bool PooledGenerators::seedIndependent() const
 {
-    m_Pool.give(*m_World, m_Seed, std::move(m_List.front()));
+    return m_World.m_World.seedIndependent();
 }

@@ -55,33 +55,12 @@ public:
 
     GeneratorList take(std::size_t a_Count) override;
     void giveBack(GeneratorList a_Generators) override;
+    /** Built outside the pool, which keeps only generators of the world's own or requested seed. */
+    std::unique_ptr<cBiomeGen> makeWithSeed(int a_Seed) const override;
+    bool seedIndependent() const override;
 
 private:
     GeneratorPool& m_Pool;
     const ServedWorld& m_World;
     std::optional<int> m_Seed;
-};
-
-/** A generator taken from a pool for one job, given back when the lease ends. */
-class GeneratorLease
-{
-public:
-    GeneratorLease(GeneratorPool& a_Pool, std::shared_ptr<const ServedWorld> a_World,
-                   std::optional<int> a_Seed);
-    ~GeneratorLease();
-
-    GeneratorLease(const GeneratorLease&) = delete;
-    GeneratorLease& operator=(const GeneratorLease&) = delete;
-
-    cBiomeGen& generator() { return *m_Generator; }
-
-    /** The generator as the one-element list that MapRenderer takes; the lease keeps it. */
-    std::vector<std::unique_ptr<cBiomeGen>>& list() { return m_List; }
-
-private:
-    GeneratorPool& m_Pool;
-    std::shared_ptr<const ServedWorld> m_World;
-    std::optional<int> m_Seed;
-    std::vector<std::unique_ptr<cBiomeGen>> m_List;
-    cBiomeGen* m_Generator;
 };

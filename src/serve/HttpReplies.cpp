@@ -2,7 +2,6 @@
 
 #include "serve/ByteRange.h"
 #include "support/JsonText.h"
-#include "support/NumberParsing.h"
 
 HttpReply jsonReply(int a_Status, nlohmann::json a_Body)
 {
@@ -16,33 +15,6 @@ HttpReply jsonReply(int a_Status, nlohmann::json a_Body)
 HttpReply errorReply(int a_Status, const std::string& a_Reason)
 {
     return jsonReply(a_Status, nlohmann::json{{"error", a_Reason}});
-}
-
-std::optional<int> intParameter(const HttpRequest& a_Request, const char* a_Name, std::string& a_Reason)
-{
-    if (a_Request.parameterCount(a_Name) != 1)
-    {
-        a_Reason = std::string("give exactly one parameter ") + a_Name;
-        return std::nullopt;
-    }
-    const std::optional<int> value = parseInt(a_Request.parameter(a_Name));
-    if (!value)
-    {
-        a_Reason = std::string("parameter ") + a_Name + " must be a whole number within the int range";
-    }
-    return value;
-}
-
-std::optional<int> optionalIntParameter(const HttpRequest& a_Request, const char* a_Name, bool& a_Bad,
-                                        std::string& a_Reason)
-{
-    if (a_Request.parameterCount(a_Name) == 0)
-    {
-        return std::nullopt;
-    }
-    const std::optional<int> value = intParameter(a_Request, a_Name, a_Reason);
-    a_Bad = !value;
-    return value;
 }
 
 void applyRange(const std::optional<std::string>& a_Range, HttpReply& a_Reply)

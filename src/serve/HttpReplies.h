@@ -15,13 +15,6 @@ HttpReply jsonReply(int a_Status, nlohmann::json a_Body);
 /** A reply with the status and the body {"error": a_Reason}. */
 HttpReply errorReply(int a_Status, const std::string& a_Reason);
 
-/** The query parameter as a strict decimal int; a_Reason says what is wrong when there is none. */
-std::optional<int> intParameter(const HttpRequest& a_Request, const char* a_Name, std::string& a_Reason);
-
-/** As intParameter, but nothing (and no reason) when the parameter is absent. */
-std::optional<int> optionalIntParameter(const HttpRequest& a_Request, const char* a_Name, bool& a_Bad,
-                                        std::string& a_Reason);
-
 /**
  * Serves the one byte range that a request's Range header (a_Range, the header's value) asks of
  * a whole 200 reply, as a 206; one beyond the body as a 416 with a JSON reason; several, or a

@@ -159,6 +159,10 @@ public:
     void setIdle(std::list<Entry>::iterator a_Entry, bool a_Idle);
     void forget(std::list<Entry>::iterator a_Entry);
 
+    /** The connections that are still open. Whoever holds the list must not hold the registry's
+     * lock when it lets go of it: a connection's destructor takes that lock. */
+    std::vector<std::shared_ptr<Connection>> openConnections();
+
     /** Lets replies through to the connections while the server runs; replies that come later are
      * dropped. Shared with every reply sink, which may outlive the server. */
     struct Gate
@@ -669,6 +673,20 @@ void HttpServer::Impl::forget(std::list<Entry>::iterator a_Entry)
     m_Entries.erase(a_Entry);
 }
 
+std::vector<std::shared_ptr<HttpServer::Impl::Connection>> HttpServer::Impl::openConnections()
+{
+    std::vector<std::shared_ptr<Connection>> open;
+    std::lock_guard<std::mutex> lock(m_RegistryMutex);
+    for (const Entry& entry : m_Entries)
+    {
+        if (std::shared_ptr<Connection> connection = entry.m_Connection.lock())
+        {
+            open.push_back(std::move(connection));
+        }
+    }
+    return open;
+}
+
 void HttpServer::Impl::stop()
 {
     if (m_Stopping.exchange(true))
@@ -686,15 +704,11 @@ void HttpServer::Impl::stop()
                       m_Acceptor->close(ignored);
                       m_AcceptPause->cancel();
                   });
+    // The connections are aborted outside the registry's lock: the last hold on one may be ours
+    // once its abort has run, and its destructor leaves the registry.
+    for (const std::shared_ptr<Connection>& connection : openConnections())
     {
-        std::lock_guard<std::mutex> lock(m_RegistryMutex);
-        for (const Entry& entry : m_Entries)
-        {
-            if (const std::shared_ptr<Connection> connection = entry.m_Connection.lock())
-            {
-                connection->abortSoon();
-            }
-        }
+        connection->abortSoon();
     }
     // Whatever is still pending (a connection that was just accepted, a reply on its way) is
     // dropped with the context; no client can hold the stop up.
@@ -708,17 +722,7 @@ void HttpServer::Impl::stop()
     }
     // Connections that waited for a reply let go of themselves; the context's destruction then
     // ends them and all the others.
-    std::vector<std::shared_ptr<Connection>> open;
-    {
-        std::lock_guard<std::mutex> lock(m_RegistryMutex);
-        for (const Entry& entry : m_Entries)
-        {
-            if (std::shared_ptr<Connection> connection = entry.m_Connection.lock())
-            {
-                open.push_back(std::move(connection));
-            }
-        }
-    }
+    std::vector<std::shared_ptr<Connection>> open = openConnections();
     for (const std::shared_ptr<Connection>& connection : open)
     {
         connection->release();

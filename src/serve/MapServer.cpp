@@ -5,10 +5,13 @@
 #include "operations/TileOperation.h"
 #include "render/PngEncoder.h"
 #include "render/TilePicture.h"
+#include "search/SearchOutput.h"
 #include "serve/HttpReplies.h"
+#include "serve/QueryReader.h"
 #include "serve/SearchRoutes.h"
 #include "support/JsonText.h"
 #include "support/NumberParsing.h"
+#include "support/StopToken.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
 
@@ -17,7 +20,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string_view>
-#include <thread>
 
 namespace
 {
@@ -94,31 +96,34 @@ const char* reasonForStatus(int a_Status)
     }
 }
 
-/** The seed override of a request, if it has one; a_Bad tells whether it is malformed. */
-std::optional<int> seedOverride(const HttpRequest& a_Request, bool& a_Bad, std::string& a_Reason)
+/** The answer for a tile the service drew or found in its cache, in the palette asked for. */
+HttpReply tileReply(const TileService::Result& a_Result, BiomePalette a_Palette)
 {
-    return optionalIntParameter(a_Request, "seed", a_Bad, a_Reason);
-}
-
-/**
- * The palette that a request names (parameter "palette"), or a_Default when it names none; nothing,
- * with a_Reason saying why, when it names one that does not exist or names several.
- */
-std::optional<BiomePalette> paletteParameter(const HttpRequest& a_Request, BiomePalette a_Default,
-                                             std::string& a_Reason)
-{
-    const std::size_t given = a_Request.parameterCount("palette");
-    if (given == 0)
+    if (a_Result.m_Outcome == TileService::Outcome::Busy)
     {
-        return a_Default;
+        HttpReply reply = errorReply(503, "the server is busy with newer tiles; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
     }
-    const std::optional<BiomePalette> palette =
-        (given == 1) ? biomePaletteNamed(a_Request.parameter("palette")) : std::nullopt;
-    if (!palette)
+    if (a_Result.m_Outcome != TileService::Outcome::Ready)
     {
-        a_Reason = "give at most one parameter palette, " + biomePaletteNameList();
+        return errorReply(503, "not enough memory to draw the tile");
     }
-    return palette;
+    HttpReply reply;
+    reply.setHeader("Cache-Control", TileCaching);
+    if (a_Palette == BiomePalette::Classic)
+    {
+        reply.setContent(a_Result.m_Png, "image/png");
+        return reply;
+    }
+    // The cache holds the classic tiles; the other palettes are recoloured from them.
+    std::string png = tileInPalette(*a_Result.m_Png, a_Palette);
+    if (png.empty())
+    {
+        return errorReply(500, "the tile could not be recoloured");
+    }
+    reply.setContent(std::move(png), "image/png");
+    return reply;
 }
 
 /** The picture encoded as `biomemap render` encodes it: the encoder's bytes do not depend on its
@@ -200,7 +205,7 @@ MapServer::MapServer(const ServeOptions& a_Options, std::ostream& a_Log)
       m_Generators(static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)) * 2 + 4),
       m_Tiles(m_Generators, static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)),
               static_cast<std::size_t>(std::max(a_Options.m_CacheMegabytes, 0)) * 1024 * 1024),
-      m_Work(WorkThreads, MaxWaitingWork),
+      m_Work(WorkThreads, MaxWaitingWork), m_Searches(2 * MaxSearches, 2 * MaxSearches),
       m_Http(
           transportLimits(a_Options),
           [this](const HttpRequest& a_Request, ReplySink a_Reply) { handle(a_Request, std::move(a_Reply)); },
@@ -266,11 +271,8 @@ void MapServer::stop()
     m_Tiles.stop();
     m_Work.stop();
     m_Http.stop();
-    // A search whose stream ended on its own thread finishes by itself; it uses the server until then.
-    while ((m_Finds > 0) || (m_SeedScans > 0))
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // Each search ends at its next send now that its stream has gone, and uses the server until then.
+    m_Searches.stop();
 }
 
 int MapServer::port() const
@@ -393,17 +395,11 @@ HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Late
     }
     if (path == "/config.js")
     {
-        HttpReply reply;
-        reply.setHeader("Cache-Control", "no-cache");
-        reply.setContent(pageConfigScript(m_Options.m_Palette), "text/javascript; charset=utf-8");
-        return reply;
+        return serveConfig();
     }
     if (path == "/api/world")
     {
-        HttpReply reply;
-        reply.setHeader("Cache-Control", "no-store");
-        reply.setContent(worldJson(), "application/json");
-        return reply;
+        return serveWorld();
     }
     if (path == "/api/biome")
     {
@@ -430,6 +426,22 @@ HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Late
         return serveTile(a_Request, path, a_Later, a_Deferred);
     }
     return errorReply(404, reasonForStatus(404));
+}
+
+HttpReply MapServer::serveConfig() const
+{
+    HttpReply reply;
+    reply.setHeader("Cache-Control", "no-cache");
+    reply.setContent(pageConfigScript(m_Options.m_Palette), "text/javascript; charset=utf-8");
+    return reply;
+}
+
+HttpReply MapServer::serveWorld() const
+{
+    HttpReply reply;
+    reply.setHeader("Cache-Control", "no-store");
+    reply.setContent(worldJson(), "application/json");
+    return reply;
 }
 
 HttpReply MapServer::serveLater(std::function<HttpReply()> a_Work, const ReplySink& a_Later, bool& a_Deferred)
@@ -483,14 +495,12 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
     {
         return errorReply(400, problem);
     }
-    bool badSeed = false;
-    std::string reason;
-    const std::optional<int> seed = seedOverride(a_Request, badSeed, reason);
-    const std::optional<BiomePalette> palette =
-        badSeed ? std::nullopt : paletteParameter(a_Request, m_Options.m_Palette, reason);
-    if (badSeed || !palette)
+    std::optional<int> seed;
+    BiomePalette palette = m_Options.m_Palette;
+    QueryReader query(a_Request.m_Query);
+    if (!query.optional("seed", seed).palette(m_Options.m_Palette, palette).good())
     {
-        return errorReply(400, reason);
+        return errorReply(400, query.reason());
     }
     const std::shared_ptr<const ServedWorld> world = status().m_World;
     if (*generation != world->m_Generation)
@@ -500,62 +510,30 @@ HttpReply MapServer::serveTile(const HttpRequest& a_Request, const std::string& 
                                    std::to_string(world->m_Generation));
     }
     a_Deferred = true;
-    m_Tiles.request(
-        world, seed, request.m_Tile,
-        [a_Later, palette = *palette](const TileService::Result& a_Result)
-        {
-            if ((a_Result.m_Outcome == TileService::Outcome::Ready) && (palette != BiomePalette::Classic))
-            {
-                // The cache holds the classic tiles; the other palettes are recoloured from them.
-                std::string png = repaintTilePng(*a_Result.m_Png, palette);
-                if (png.empty())
-                {
-                    a_Later(errorReply(500, "the tile could not be recoloured"));
-                    return;
-                }
-                HttpReply reply;
-                reply.setHeader("Cache-Control", TileCaching);
-                reply.setContent(std::move(png), "image/png");
-                a_Later(std::move(reply));
-            }
-            else if (a_Result.m_Outcome == TileService::Outcome::Ready)
-            {
-                HttpReply reply;
-                reply.setHeader("Cache-Control", TileCaching);
-                reply.setContent(a_Result.m_Png, "image/png");
-                a_Later(std::move(reply));
-            }
-            else if (a_Result.m_Outcome == TileService::Outcome::Busy)
-            {
-                HttpReply reply = errorReply(503, "the server is busy with newer tiles; try again");
-                reply.setHeader("Retry-After", "1");
-                a_Later(std::move(reply));
-            }
-            else
-            {
-                a_Later(errorReply(503, "not enough memory to draw the tile"));
-            }
-        });
+    m_Tiles.request(world, seed, request.m_Tile,
+                    [a_Later, palette](const TileService::Result& a_Result)
+                    { a_Later(tileReply(a_Result, palette)); });
     return {};
 }
 
 HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
 {
-    std::string reason;
-    const std::optional<int> x = intParameter(a_Request, "x", reason);
-    const std::optional<int> z = x ? intParameter(a_Request, "z", reason) : std::nullopt;
-    bool badSeed = false;
-    const std::optional<int> seed = z ? seedOverride(a_Request, badSeed, reason) : std::nullopt;
-    const std::optional<BiomePalette> palette =
-        (z && !badSeed) ? paletteParameter(a_Request, m_Options.m_Palette, reason) : std::nullopt;
-    if (!x || !z || badSeed || !palette)
+    BiomeAtRequest request;
+    std::optional<int> seed;
+    QueryReader query(a_Request.m_Query);
+    query.required("x", request.m_X)
+        .required("z", request.m_Z)
+        .optional("seed", seed)
+        .palette(m_Options.m_Palette, request.m_Palette);
+    if (!query.good())
     {
-        return errorReply(400, reason);
+        return errorReply(400, query.reason());
     }
     BiomeAtResult result;
     {
-        GeneratorLease generator(m_Generators, status().m_World, seed);
-        result = biomeAt(BiomeAtRequest{*x, *z, *palette}, generator.generator());
+        const std::shared_ptr<const ServedWorld> world = status().m_World;
+        PooledGenerators generators(m_Generators, *world, seed);
+        result = biomeAt(request, generators);
     }
     return jsonReply(200, nlohmann::json{{"x", result.m_X},
                                          {"z", result.m_Z},
@@ -566,46 +544,22 @@ HttpReply MapServer::serveBiome(const HttpRequest& a_Request)
 
 HttpReply MapServer::serveRender(const HttpRequest& a_Request)
 {
-    std::string reason;
     RenderRequest request;
     MapView& view = request.m_View;
-    bool badSeed = false;
     std::optional<int> seed;
-    bool good = true;
-    for (const auto& [name, field] : {std::pair<const char*, int*>{"x", &view.m_CentreX},
-                                      {"z", &view.m_CentreZ},
-                                      {"width", &view.m_Width},
-                                      {"height", &view.m_Height},
-                                      {"bpp", &view.m_BlocksPerPixel}})
+    QueryReader query(a_Request.m_Query);
+    query.required("x", view.m_CentreX)
+        .required("z", view.m_CentreZ)
+        .required("width", view.m_Width)
+        .required("height", view.m_Height)
+        .required("bpp", view.m_BlocksPerPixel)
+        .optional("seed", seed)
+        .palette(m_Options.m_Palette, request.m_Palette)
+        .check([&] { return request.problem(); })
+        .check([&] { return request.sizeProblem(MaxRenderPixels); });
+    if (!query.good())
     {
-        const std::optional<int> value = good ? intParameter(a_Request, name, reason) : std::nullopt;
-        good = good && value;
-        *field = value.value_or(0);
-    }
-    if (good)
-    {
-        seed = seedOverride(a_Request, badSeed, reason);
-        good = !badSeed;
-    }
-    if (good)
-    {
-        const std::optional<BiomePalette> palette = paletteParameter(a_Request, m_Options.m_Palette, reason);
-        good = palette.has_value();
-        request.m_Palette = palette.value_or(BiomePalette::Classic);
-    }
-    if (good)
-    {
-        reason = request.problem();
-        good = reason.empty();
-    }
-    if (good)
-    {
-        reason = request.sizeProblem(MaxRenderPixels);
-        good = reason.empty();
-    }
-    if (!good)
-    {
-        return errorReply(400, reason);
+        return errorReply(400, query.reason());
     }
     std::unique_lock<std::mutex> rendering(m_RenderMutex, std::try_to_lock);
     if (!rendering.owns_lock())
@@ -667,20 +621,26 @@ HttpReply MapServer::serveFind(const HttpRequest& a_Request)
     reply.setHeader("Content-Type", "application/json");
     reply.setHeader("Cache-Control", "no-store");
     reply.m_Stream = std::make_shared<SearchStream>(
+        m_Searches,
         [this, world, query, limits](const SearchStream::Send& a_Send)
         {
-            std::atomic<bool> gone{false};
+            StopSource gone;
             search::SearchBudget budget;
-            budget.m_Cancel = &gone;
+            budget.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + limits.m_FindTime);
             budget.m_MaxColumns = limits.m_FindColumns;
-            budget.m_Deadline = std::chrono::steady_clock::now() + limits.m_FindTime;
             PooledGenerators generators(m_Generators, *world, query->m_Seed);
-            const search::FindOutcome outcome =
-                findBiome(query->m_Request, generators, budget,
-                          [&](const search::FindProgress&) { gone = gone || !a_Send(" "); });
-            if (!gone)
+            // A blank between batches of work: a client that has gone makes the send fail.
+            const auto sendBlank = [&](const search::FindProgress&)
             {
-                a_Send(findReplyJson(*query, outcome));
+                if (!gone.stopRequested() && !a_Send(" "))
+                {
+                    gone.requestStop();
+                }
+            };
+            const search::FindOutcome outcome = findBiome(query->m_Request, generators, budget, sendBlank);
+            if (!gone.stopRequested())
+            {
+                a_Send(search::findOutcomeJson(outcome, query->m_Request.m_Search.m_MaxRadius));
             }
         },
         [this] { --m_Finds; });
@@ -708,9 +668,13 @@ HttpReply MapServer::serveSeeds(const HttpRequest& a_Request)
     HttpReply reply;
     reply.setHeader("Content-Type", "text/event-stream");
     reply.setHeader("Cache-Control", "no-store");
-    reply.m_Stream =
-        std::make_shared<SearchStream>([world, request, limits](const SearchStream::Send& a_Send)
-                                       { streamSeeds(*request, world->m_World, limits, a_Send); },
-                                       [this] { --m_SeedScans; });
+    reply.m_Stream = std::make_shared<SearchStream>(
+        m_Searches,
+        [this, world, request, limits](const SearchStream::Send& a_Send)
+        {
+            const PooledGenerators generators(m_Generators, *world, std::nullopt);
+            streamSeeds(*request, generators, limits, a_Send);
+        },
+        [this] { --m_SeedScans; });
     return reply;
 }

@@ -7,7 +7,7 @@
 #include "serve/ServeOptions.h"
 #include "serve/ServedWorld.h"
 #include "serve/TileService.h"
-#include "serve/WorkQueue.h"
+#include "support/ThreadPool.h"
 
 #include <atomic>
 #include <functional>
@@ -84,6 +84,10 @@ private:
     /** The reply to the request; or, with a_Deferred set, none yet: a_Later will get it. */
     HttpReply route(const HttpRequest& a_Request, const ReplySink& a_Later, bool& a_Deferred);
     HttpReply serveFile(const std::string& a_Path) const;
+    /** The page's configuration script, with the server's palette. */
+    HttpReply serveConfig() const;
+    /** The /api/world description of the world served now. */
+    HttpReply serveWorld() const;
     HttpReply serveTile(const HttpRequest& a_Request, const std::string& a_Path, const ReplySink& a_Later,
                         bool& a_Deferred);
     /** Queues slow work for the work threads, which answer through a_Later; a busy reply when too
@@ -108,7 +112,9 @@ private:
     mutable std::mutex m_StatusMutex;
     WorldStatus m_Status;
 
-    WorkQueue m_Work; ///< /api/biome and /api/render
+    ThreadPool m_Work; ///< /api/biome and /api/render
+    /** /api/find and /api/seeds: a thread for each search that may run at once, so none waits. */
+    ThreadPool m_Searches;
     // Last among the parts that requests use: its connections, which hold event streams, end first.
     HttpServer m_Http;
     std::unique_ptr<FileWatcher> m_Watcher;

@@ -10,64 +10,16 @@
 namespace
 {
 
-/** The one value of a parameter; a_Present says whether it was given. False, with the reason, when
-it was given more than once. */
-bool singleValue(const QueryValues& a_Values, const char* a_Name, std::string& a_Value, bool& a_Present,
-                 std::string& a_Reason)
+/** Reads seeds=A:B into the scan; why not when it is wrong. */
+std::string readSeedRange(const std::string& a_Text, search::SeedScanRequest& a_Scan)
 {
-    std::size_t count = 0;
-    for (const auto& [name, value] : a_Values)
+    const auto range = parseIntPair(a_Text, ':');
+    if (!range)
     {
-        if (name == a_Name)
-        {
-            a_Value = value;
-            ++count;
-        }
+        return "parameter seeds must be A:B, whole numbers within the int range";
     }
-    a_Present = count == 1;
-    if (count > 1)
-    {
-        a_Reason = std::string("give parameter ") + a_Name + " at most once";
-        return false;
-    }
-    return true;
-}
-
-bool hasValue(const QueryValues& a_Values, const char* a_Name)
-{
-    for (const auto& entry : a_Values)
-    {
-        if (entry.first == a_Name)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-/** An optional whole-number parameter from a_Min to a_Max into a_Value. */
-bool readInt(const QueryValues& a_Values, const char* a_Name, int a_Min, int a_Max, int& a_Value,
-             std::string& a_Reason)
-{
-    std::string text;
-    bool present = false;
-    if (!singleValue(a_Values, a_Name, text, present, a_Reason))
-    {
-        return false;
-    }
-    if (!present)
-    {
-        return true;
-    }
-    const std::optional<int> value = parseInt(text);
-    if (!value || (*value < a_Min) || (*value > a_Max))
-    {
-        a_Reason = std::string("parameter ") + a_Name + " must be a whole number from " +
-                   std::to_string(a_Min) + " to " + std::to_string(a_Max);
-        return false;
-    }
-    a_Value = *value;
-    return true;
+    std::tie(a_Scan.m_FirstSeed, a_Scan.m_LastSeed) = *range;
+    return {};
 }
 
 } // namespace
@@ -83,57 +35,24 @@ std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const Search
     FindQuery query;
     query.m_Request.m_Threads = a_Threads;
     search::FindRequest& request = query.m_Request.m_Search;
-    std::string biomes;
-    bool present = false;
-    if (!singleValue(a_Values, "biome", biomes, present, a_Reason))
-    {
-        return std::nullopt;
-    }
-    if (!present)
-    {
-        a_Reason = "give exactly one parameter biome";
-        return std::nullopt;
-    }
-    const search::BiomeListReading reading = search::readBiomeList(biomes);
-    if (!reading.m_Set)
-    {
-        a_Reason = reading.m_Error;
-        return std::nullopt;
-    }
-    request.m_Biomes = *reading.m_Set;
-    int seed = 0;
-    const bool read = readInt(a_Values, "x", INT_MIN, INT_MAX, request.m_FromX, a_Reason) &&
-                      readInt(a_Values, "z", INT_MIN, INT_MAX, request.m_FromZ, a_Reason) &&
-                      readInt(a_Values, "count", 1, a_Limits.m_FindCount, request.m_Count, a_Reason) &&
-                      readInt(a_Values, "gap", 0, INT_MAX, request.m_MinGap, a_Reason) &&
-                      readInt(a_Values, "radius", 0, INT_MAX, request.m_MaxRadius, a_Reason) &&
-                      readInt(a_Values, "step", 1, INT_MAX, request.m_Step, a_Reason) &&
-                      readInt(a_Values, "seed", INT_MIN, INT_MAX, seed, a_Reason);
-    if (!read)
-    {
-        return std::nullopt;
-    }
-    if (hasValue(a_Values, "seed"))
-    {
-        query.m_Seed = seed;
-    }
-    a_Reason = query.m_Request.problem();
-    if (!a_Reason.empty())
-    {
-        return std::nullopt;
-    }
-    return query;
-}
-
-std::string findReplyJson(const FindQuery& a_Query, const search::FindOutcome& a_Outcome)
-{
-    std::string json = "{\"results\": [";
-    for (std::size_t k = 0; k < a_Outcome.m_Found.size(); ++k)
-    {
-        json += (k == 0 ? "" : ", ") + search::foundJson(a_Outcome.m_Found[k]);
-    }
-    return json + "], \"complete\": " + (a_Outcome.m_Complete ? "true" : "false") +
-           ", \"radius\": " + std::to_string(a_Query.m_Request.m_Search.m_MaxRadius) + "}";
+    QueryReader reader(a_Values);
+    std::optional<std::string> biomes;
+    reader.text("biome", biomes)
+        .check([&] { return biomes ? std::string() : std::string("give exactly one parameter biome"); })
+        .check(
+            [&]
+            {
+                const search::BiomeListReading reading = search::readBiomeList(*biomes);
+                request.m_Biomes = reading.m_Set.value_or(request.m_Biomes);
+                return reading.m_Set ? std::string() : reading.m_Error;
+            })
+        .ranged("x", INT_MIN, INT_MAX, request.m_FromX)
+        .ranged("z", INT_MIN, INT_MAX, request.m_FromZ)
+        .parameters(findParameters(), request, {{"count", a_Limits.m_FindCount}})
+        .ranged("seed", INT_MIN, INT_MAX, query.m_Seed)
+        .check([&] { return query.m_Request.problem(); });
+    a_Reason = reader.reason();
+    return reader.good() ? std::optional<FindQuery>(std::move(query)) : std::nullopt;
 }
 
 std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
@@ -142,129 +61,110 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
     SeedsRequest request;
     request.m_Threads = a_Threads;
     search::SeedScanRequest& scan = request.m_Scan;
-    std::vector<std::string> conditions;
-    for (const auto& [name, value] : a_Values)
-    {
-        if (name == "where")
-        {
-            conditions.push_back(value);
-        }
-    }
-    if (conditions.empty())
-    {
-        a_Reason = "give at least one parameter where, such as where=Jungle within 256";
-        return std::nullopt;
-    }
-    if (!readSeedConditions(conditions, scan.m_Conditions, a_Reason))
-    {
-        return std::nullopt;
-    }
     scan.m_FirstSeed = 0;
     scan.m_LastSeed = INT_MAX;
-    std::string seeds;
-    bool present = false;
-    if (!singleValue(a_Values, "seeds", seeds, present, a_Reason))
-    {
-        return std::nullopt;
-    }
-    if (present)
-    {
-        const auto range = parseIntPair(seeds, ':');
-        if (!range)
-        {
-            a_Reason = "parameter seeds must be A:B, whole numbers within the int range";
-            return std::nullopt;
-        }
-        std::tie(scan.m_FirstSeed, scan.m_LastSeed) = *range;
-    }
-    int limit = static_cast<int>(a_Limits.m_SeedMatches);
-    if (!readInt(a_Values, "step", 1, INT_MAX, scan.m_Step, a_Reason) ||
-        !readInt(a_Values, "limit", 1, static_cast<int>(a_Limits.m_SeedMatches), limit, a_Reason))
-    {
-        return std::nullopt;
-    }
-    scan.m_Limit = static_cast<std::uint64_t>(limit);
-    a_Reason = request.problem();
-    if (!a_Reason.empty())
-    {
-        return std::nullopt;
-    }
-    return request;
+    scan.m_Limit = a_Limits.m_SeedMatches;
+    QueryReader reader(a_Values);
+    std::vector<std::string> conditions;
+    std::optional<std::string> seeds;
+    reader.texts("where", conditions)
+        .check(
+            [&]
+            {
+                return conditions.empty()
+                           ? std::string("give at least one parameter where, such as where=Jungle "
+                                         "within 256")
+                           : std::string();
+            })
+        .check(
+            [&]
+            {
+                std::string error;
+                return readSeedConditions(conditions, scan.m_Conditions, error) ? std::string() : error;
+            })
+        .text("seeds", seeds)
+        .check([&] { return seeds ? readSeedRange(*seeds, scan) : std::string(); })
+        .parameters(seedsParameters(), scan, {{"limit", static_cast<int>(a_Limits.m_SeedMatches)}})
+        .check([&] { return request.problem(); });
+    a_Reason = reader.reason();
+    return reader.good() ? std::optional<SeedsRequest>(std::move(request)) : std::nullopt;
 }
 
-void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const SearchLimits& a_Limits,
-                 const std::function<bool(const std::string& a_Text)>& a_Send)
+void streamSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
+                 const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send)
 {
-    std::atomic<bool> gone{false};
+    StopSource gone;
     search::SeedScanControl control;
-    control.m_Cancel = &gone;
-    control.m_Deadline = std::chrono::steady_clock::now() + a_Limits.m_SeedsTime;
+    control.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + a_Limits.m_SeedsTime);
     control.m_MaxSeeds = a_Limits.m_Seeds;
-    // A comment now and then: a client that has gone makes the send fail.
-    control.m_Progress = [&](const search::SeedScanProgress&)
+    // Sends on behalf of the scan until the client has gone, which the first failed send shows.
+    const auto send = [&](const std::string& a_Text)
     {
-        if (!gone && !a_Send(": scanning\n\n"))
+        if (!gone.stopRequested() && !a_Send(a_Text))
         {
-            gone = true;
+            gone.requestStop();
         }
     };
+    // A comment now and then: a client that has gone makes the send fail.
+    control.m_Progress = [&](const search::SeedScanProgress&) { send(": scanning\n\n"); };
     const search::SeedScanRequest& scan = a_Request.m_Scan;
     const search::SeedScanOutcome outcome = findSeeds(
-        a_Request, a_World,
+        a_Request, a_Generators,
         [&](const search::SeedMatch& a_Match)
-        {
-            if (!gone && !a_Send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))))
-            {
-                gone = true;
-            }
-        },
+        { send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))); },
         control);
-    if (gone)
+    if (gone.stopRequested())
     {
         return;
     }
-    // The first seed of the shard not checked, when a budget stopped the scan before the range's end.
-    std::string next = "null";
-    if (!outcome.m_Complete && (outcome.m_SeedsChecked < scan.shardSeedCount()))
-    {
-        next = std::to_string(static_cast<std::int64_t>(scan.m_FirstSeed) +
-                              static_cast<std::int64_t>(outcome.m_SeedsChecked));
-    }
-    a_Send(serverSentEvent("summary", "{\"checked\": " + std::to_string(outcome.m_SeedsChecked) +
-                                          ", \"matches\": " + std::to_string(outcome.m_Matches) +
-                                          ", \"complete\": " + (outcome.m_Complete ? "true" : "false") +
-                                          ", \"next\": " + next + "}"));
+    a_Send(serverSentEvent("summary", search::seedScanSummaryJson(scan, outcome)));
 }
 
-SearchStream::SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended)
+SearchStream::SearchStream(ThreadPool& a_Threads, std::function<void(const Send& a_Send)> a_Search,
+                           std::function<void()> a_Ended)
     : m_Shared(std::make_shared<Shared>())
 {
-    m_Thread = std::thread(
-        [shared = m_Shared, search = std::move(a_Search), ended = std::move(a_Ended)]
+    auto ended = std::make_shared<std::function<void()>>(std::move(a_Ended));
+    const bool posted = a_Threads.post(
+        [shared = m_Shared, search = std::move(a_Search), ended]
         {
+            {
+                std::lock_guard<std::mutex> guard(shared->m_Lock);
+                shared->m_Runner = std::this_thread::get_id();
+            }
             search([&shared](const std::string& a_Text) { return shared->send(a_Text); });
             shared->finish();
-            ended();
+            (*ended)();
+            shared->done();
         });
+    if (!posted)
+    {
+        // The server is stopping: the stream ends empty.
+        m_Shared->finish();
+        (*ended)();
+        m_Shared->done();
+    }
 }
 
 SearchStream::~SearchStream()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_Shared->m_Lock);
-        m_Shared->m_Ended = true;
-        m_Shared->m_Wake = nullptr;
-    }
+    std::unique_lock<std::mutex> guard(m_Shared->m_Lock);
+    m_Shared->m_Ended = true;
+    m_Shared->m_Wake = nullptr;
     // The transport's wake-up, which the search's thread calls, can drop the last reference to the
-    // stream there: that thread then finds the stream ended at its next send and ends by itself.
-    if (m_Thread.get_id() == std::this_thread::get_id())
+    // stream there: the search then finds the stream ended at its next send and ends by itself.
+    // Anywhere else the stream lasts until its search is over.
+    if (m_Shared->m_Runner != std::this_thread::get_id())
     {
-        m_Thread.detach();
+        m_Shared->m_Changed.wait(guard, [&] { return m_Shared->m_Done; });
     }
-    else
-    {
-        m_Thread.join();
-    }
+}
+
+void SearchStream::Shared::done()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Done = true;
+    m_Changed.notify_all();
 }
 
 bool SearchStream::Shared::send(const std::string& a_Text)

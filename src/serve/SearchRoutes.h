@@ -7,6 +7,8 @@
 #include "operations/FindOperation.h"
 #include "operations/SeedsOperation.h"
 #include "serve/HttpMessage.h"
+#include "serve/QueryReader.h"
+#include "support/ThreadPool.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,9 +21,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-/** A query's parameters as the transport decoded them, in order; a name may repeat. */
-using QueryValues = std::vector<std::pair<std::string, std::string>>;
 
 /** What one search request may cost at most. */
 struct SearchLimits
@@ -54,9 +53,6 @@ struct FindQuery
 std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
                                        int a_Threads, std::string& a_Reason);
 
-/** {"results": [...], "complete": C, "radius": R}: the results as `find --format json` gives them. */
-std::string findReplyJson(const FindQuery& a_Query, const search::FindOutcome& a_Outcome);
-
 /**
  * Reads where (required, repeatable), seeds=A:B (default 0:2147483647), step and limit as
  * `biomemap seeds` reads its options; nothing, with the reason, when one is wrong.
@@ -65,31 +61,33 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
                                            int a_Threads, std::string& a_Reason);
 
 /**
- * Scans the seeds of a request in a_World's settings and sends the stream: a "match" event for
+ * Scans the seeds of a request in the world of a_Generators and sends the stream: a "match" event for
  * every matching seed (its data as `seeds --format jsonl` writes it), then one "summary" event,
  * {"checked": N, "matches": M, "complete": C, "next": S or null}, where "next" is the first seed
  * left unchecked by a budget. a_Send gives the text to the client and returns false once the client
  * has gone, which stops the scan; it is called a few times a second (with a comment when there is
  * nothing new), so that a departure is noticed soon.
  */
-void streamSeeds(const SeedsRequest& a_Request, const World& a_World, const SearchLimits& a_Limits,
-                 const std::function<bool(const std::string& a_Text)>& a_Send);
+void streamSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
+                 const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send);
 
 /** One server-sent event. */
 std::string serverSentEvent(const std::string& a_Name, const std::string& a_Data);
 
 /**
- * A reply body that a search writes as it goes, on a thread of its own. The transport ends the
+ * A reply body that a search writes as it goes, on a thread of a pool. The transport ends the
  * stream when the client goes away (or the server stops), and that stops the search: the search's
- * next send fails. a_Search gets the send function; a_Ended runs on the search's thread once the
- * search is over, so that the server can wait for every search to end.
+ * next send fails. a_Search gets the send function; a_Ended runs once the search is over (on the
+ * search's thread, or at once when the pool refuses it), so that the server can count its searches.
+ * The pool must have a thread free for every search that may run at once.
  */
 class SearchStream : public ReplyStream
 {
 public:
     using Send = std::function<bool(const std::string& a_Text)>;
 
-    SearchStream(std::function<void(const Send& a_Send)> a_Search, std::function<void()> a_Ended);
+    SearchStream(ThreadPool& a_Threads, std::function<void(const Send& a_Send)> a_Search,
+                 std::function<void()> a_Ended);
     ~SearchStream() override;
 
     SearchStream(const SearchStream&) = delete;
@@ -99,20 +97,23 @@ public:
     void notify(std::function<void()> a_Wake) override;
 
 private:
-    /** What the search and the transport share; the search's thread keeps it as long as it runs. */
+    /** What the search and the transport share; the search's job keeps it as long as it runs. */
     struct Shared
     {
         std::mutex m_Lock;
-        std::string m_Ready;     ///< written by the search, not yet pulled
-        bool m_Finished = false; ///< the search is over
-        bool m_Ended = false;    ///< the transport has let the stream go
+        std::condition_variable m_Changed;
+        std::string m_Ready;      ///< written by the search, not yet pulled
+        bool m_Finished = false;  ///< the search is over
+        bool m_Ended = false;     ///< the transport has let the stream go
+        bool m_Done = false;      ///< the search's job is over, a_Ended included
+        std::thread::id m_Runner; ///< the thread that runs the search's job
         std::function<void()> m_Wake;
 
         /** Queues text for the transport; false once the stream has been let go. */
         bool send(const std::string& a_Text);
         void finish();
+        void done();
     };
 
     std::shared_ptr<Shared> m_Shared;
-    std::thread m_Thread;
 };

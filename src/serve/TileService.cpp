@@ -2,12 +2,16 @@
 
 #include "operations/TileOperation.h"
 
+#include <system_error>
+
 TileService::TileService(GeneratorPool& a_Generators, std::size_t a_Threads, std::size_t a_CacheBytes)
     : m_Generators(a_Generators), m_Cache(a_CacheBytes)
 {
-    for (std::size_t worker = 0; worker < std::max<std::size_t>(a_Threads, 1); ++worker)
+    // Fewer workers than asked for still draw every tile; none would leave the requests waiting.
+    if (m_Workers.startEach(std::max<std::size_t>(a_Threads, 1), [this](std::size_t) { work(); }) == 0)
     {
-        m_Workers.emplace_back([this] { work(); });
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "no tile worker could start");
     }
 }
 
@@ -86,13 +90,7 @@ void TileService::stop()
     {
         finish(job, Result{Outcome::Busy, nullptr});
     }
-    for (std::thread& worker : m_Workers)
-    {
-        if (worker.joinable())
-        {
-            worker.join();
-        }
-    }
+    m_Workers.join();
 }
 
 void TileService::work()
@@ -126,8 +124,8 @@ TileService::Result TileService::draw(const Job& a_Job)
 {
     std::string png;
     {
-        GeneratorLease generator(m_Generators, a_Job.m_World, a_Job.m_Key.m_Seed);
-        png = drawTilePng(TileRequest{a_Job.m_Key.m_Tile}, generator.list());
+        PooledGenerators generators(m_Generators, *a_Job.m_World, a_Job.m_Key.m_Seed);
+        png = drawTilePng(TileRequest{a_Job.m_Key.m_Tile}, generators);
     }
     ++m_DrawnTiles;
     if (png.empty())

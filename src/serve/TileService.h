@@ -3,6 +3,7 @@
 #include "serve/GeneratorPool.h"
 #include "serve/ServedWorld.h"
 #include "serve/TileCache.h"
+#include "support/TaskGroup.h"
 
 #include <atomic>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -102,5 +102,5 @@ private:
     bool m_Stopping = false;
     std::deque<JobPtr> m_Waiting; ///< newest at the back
     std::unordered_map<TileKey, JobPtr, TileKeyHash> m_Pending;
-    std::vector<std::thread> m_Workers;
+    TaskGroup m_Workers;
 };

@@ -1,12 +1,11 @@
 #include "support/ParallelRunner.h"
 
+#include "support/TaskGroup.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -37,24 +36,15 @@ void runInParallel(std::size_t a_UnitCount, std::size_t a_WorkerCount,
         allDone.notify_all();
     };
 
-    std::vector<std::thread> threads;
-    threads.reserve(a_WorkerCount);
-    for (std::size_t worker = 0; worker < a_WorkerCount; ++worker)
+    TaskGroup threads;
     {
+        // Each worker counts itself out under the lock, so it must be counted in before it can run.
         std::lock_guard<std::mutex> guard(lock);
-        try
-        {
-            threads.emplace_back(work, worker);
-            ++runningWorkers;
-        }
-        catch (const std::system_error&)
-        {
-            // The system ran out of threads; the ones already running share all units.
-            break;
-        }
+        runningWorkers = threads.startEach(a_WorkerCount, work);
     }
     if (threads.empty())
     {
+        // No thread could start: the caller does every unit. With some, they share all units.
         ++runningWorkers;
         work(0);
     }
@@ -71,10 +61,7 @@ void runInParallel(std::size_t a_UnitCount, std::size_t a_WorkerCount,
             guard.lock();
         }
     }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    threads.join();
     if (a_Progress != nullptr)
     {
         a_Progress->progress(a_UnitCount, a_UnitCount);

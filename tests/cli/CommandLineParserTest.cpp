@@ -124,7 +124,7 @@ std::optional<BiomePalette> paletteOf(const CommandLine& a_Parsed)
     }
     if (const TilesOptions* tiles = commandOptions<TilesOptions>(a_Parsed))
     {
-        return tiles->m_Palette;
+        return tiles->m_Request.m_Palette;
     }
     if (const ServeOptions* serve = commandOptions<ServeOptions>(a_Parsed))
     {
@@ -375,13 +375,14 @@ TEST(CommandLineParserTest, TilesOptions)
         TilesOptions tiles;
         tiles.m_WorldIni = "w.ini";
         tiles.m_OutputDir = "site";
-        std::tie(tiles.m_Area.m_FirstX, tiles.m_Area.m_FirstZ, tiles.m_Area.m_LastX, tiles.m_Area.m_LastZ) =
-            std::tie(a_Area[0], a_Area[1], a_Area[2], a_Area[3]);
-        tiles.m_MinZoom = a_MinZoom;
-        tiles.m_MaxZoom = a_MaxZoom;
-        tiles.m_ShardIndex = a_Shard;
-        tiles.m_ShardCount = a_Shards;
-        tiles.m_Threads = a_Threads;
+        TilesRequest& request = tiles.m_Request;
+        std::tie(request.m_Area.m_FirstX, request.m_Area.m_FirstZ, request.m_Area.m_LastX,
+                 request.m_Area.m_LastZ) = std::tie(a_Area[0], a_Area[1], a_Area[2], a_Area[3]);
+        request.m_MinZoom = a_MinZoom;
+        request.m_MaxZoom = a_MaxZoom;
+        request.m_ShardIndex = a_Shard;
+        request.m_ShardCount = a_Shards;
+        request.m_Threads = a_Threads;
         return tiles;
     };
     const struct
@@ -409,10 +410,11 @@ TEST(CommandLineParserTest, TilesOptions)
         const auto& tiles = (*commandOptions<TilesOptions>(parsed));
         const auto fields = [](const TilesOptions& a_Tiles)
         {
-            return std::make_tuple(a_Tiles.m_WorldIni, a_Tiles.m_OutputDir, a_Tiles.m_Area.m_FirstX,
-                                   a_Tiles.m_Area.m_FirstZ, a_Tiles.m_Area.m_LastX, a_Tiles.m_Area.m_LastZ,
-                                   a_Tiles.m_MinZoom, a_Tiles.m_MaxZoom, a_Tiles.m_ShardIndex,
-                                   a_Tiles.m_ShardCount, a_Tiles.m_Threads);
+            const TilesRequest& request = a_Tiles.m_Request;
+            return std::make_tuple(a_Tiles.m_WorldIni, a_Tiles.m_OutputDir, request.m_Area.m_FirstX,
+                                   request.m_Area.m_FirstZ, request.m_Area.m_LastX, request.m_Area.m_LastZ,
+                                   request.m_MinZoom, request.m_MaxZoom, request.m_ShardIndex,
+                                   request.m_ShardCount, request.m_Threads);
         };
         EXPECT_EQ(fields(tiles), fields(testCase.m_Expected)) << shown(testCase.m_Args);
     }

@@ -20,6 +20,9 @@ TEST(BiomeAtTest, AnswersWhatTheChunkHoldsThere)
         const auto world = loadExample(name);
         ASSERT_TRUE(world);
         const auto generator = world->createGenerator();
+        World opened(*world);
+        WorldGenerators built(opened);
+        HeldGenerators generators(built, built.take(1));
         for (const auto& [x, z] : blocks)
         {
             // floor(x / 16) and the offset, spelt out here independently of the code under test.
@@ -29,7 +32,7 @@ TEST(BiomeAtTest, AnswersWhatTheChunkHoldsThere)
             generator->GenerateBiomes(chunkX, chunkZ, chunk);
             const int expected =
                 chunk[static_cast<std::size_t>(((x % 16 + 16) % 16) + 16 * ((z % 16 + 16) % 16))];
-            const BiomeAtResult result = biomeAt(BiomeAtRequest{x, z}, *generator);
+            const BiomeAtResult result = biomeAt(BiomeAtRequest{x, z}, generators);
             EXPECT_EQ(result.m_Biome, expected) << name << " " << x << "," << z;
             EXPECT_EQ(result.m_X, x);
             EXPECT_EQ(result.m_Z, z);
@@ -68,8 +71,10 @@ TEST(DumpOperationTest, VisitsChunksRowByRowAndStopsWhenAsked)
     const auto world = loadExample("voronoi");
     ASSERT_TRUE(world);
     const auto generator = world->createGenerator();
+    World opened(*world);
+    WorldGenerators generators(opened);
     std::vector<std::pair<int, int>> visited;
-    dumpChunks(DumpRequest{{-1, 4, 0, 5}}, *generator,
+    dumpChunks(DumpRequest{{-1, 4, 0, 5}}, generators,
                [&](int a_X, int a_Z, const BiomeMap& a_Biomes)
                {
                    BiomeMap expected;
@@ -98,6 +103,22 @@ TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
     const QImage seven = toQImage(renderPicture(request, generators));
     EXPECT_TRUE(haveSamePixels(one, seven));
     EXPECT_TRUE(haveSamePixels(one, renderPicture(*loadExample("twolevel"), request.m_View, 1)));
+}
+
+TEST(RenderOperationTest, TheCoarsestScalesDraw)
+{
+    World world(*loadExample("voronoi"));
+    WorldGenerators generators(world);
+    for (const int blocksPerPixel : {INT_MAX, INT_MAX - 14, 1 << 30, 17})
+    {
+        RenderRequest request;
+        request.m_View = MapView{2, 2, 0, 0, blocksPerPixel};
+        ASSERT_EQ(request.problem(), "") << blocksPerPixel;
+        const QImage picture = toQImage(renderPicture(request, generators));
+        EXPECT_FALSE(picture.isNull()) << blocksPerPixel;
+        request.m_Threads = 3;
+        EXPECT_TRUE(haveSamePixels(picture, toQImage(renderPicture(request, generators)))) << blocksPerPixel;
+    }
 }
 
 } // namespace

@@ -55,10 +55,11 @@ TEST(SeedsOperationTest, ScansTheWorldsSettingsWithEachSeed)
     request.m_Scan.m_FirstSeed = -30;
     request.m_Scan.m_LastSeed = 30;
     ASSERT_EQ(request.problem(), "");
-    const World world = openExample("multistepmap");
+    World world = openExample("multistepmap");
+    const WorldGenerators generators(world);
     std::vector<int> seeds;
-    const search::SeedScanOutcome outcome =
-        findSeeds(request, world, [&](const search::SeedMatch& a_Match) { seeds.push_back(a_Match.m_Seed); });
+    const search::SeedScanOutcome outcome = findSeeds(
+        request, generators, [&](const search::SeedMatch& a_Match) { seeds.push_back(a_Match.m_Seed); });
     EXPECT_TRUE(outcome.m_Complete);
     EXPECT_EQ(outcome.m_SeedsChecked, 61u);
     ASSERT_FALSE(seeds.empty());
@@ -71,14 +72,15 @@ TEST(SeedsOperationTest, ScansTheWorldsSettingsWithEachSeed)
         find.m_Search.m_Step = 8;
         find.m_Search.m_MaxRadius = 100;
         World copy = openExample("multistepmap");
-        WorldGenerators generators(copy, seed);
-        EXPECT_FALSE(findBiome(find, generators).m_Found.empty()) << "seed " << seed;
+        WorldGenerators seeded(copy, seed);
+        EXPECT_FALSE(findBiome(find, seeded).m_Found.empty()) << "seed " << seed;
     }
 }
 
 TEST(SeedsOperationTest, SeedIndependentWorldsMatchEverySeedOrNone)
 {
-    const World world = openExample("constant");
+    World world = openExample("constant");
+    const WorldGenerators generators(world);
     ASSERT_TRUE(world.seedIndependent());
     EXPECT_FALSE(openExample("voronoi").seedIndependent());
     std::vector<search::SeedCondition> conditions;
@@ -90,13 +92,14 @@ TEST(SeedsOperationTest, SeedIndependentWorldsMatchEverySeedOrNone)
     request.m_Scan.m_LastSeed = INT_MAX;
     request.m_Scan.m_Limit = 4;
     std::vector<int> seeds;
-    findSeeds(request, world, [&](const search::SeedMatch& a_Match) { seeds.push_back(a_Match.m_Seed); });
+    findSeeds(request, generators,
+              [&](const search::SeedMatch& a_Match) { seeds.push_back(a_Match.m_Seed); });
     // The example is Jungle everywhere.
     EXPECT_EQ(seeds, (std::vector<int>{INT_MIN, INT_MIN + 1, INT_MIN + 2, INT_MIN + 3}));
     request.m_Scan.m_Conditions[0].m_Kind = search::ConditionKind::NoneWithin;
     seeds.clear();
-    const search::SeedScanOutcome outcome =
-        findSeeds(request, world, [&](const search::SeedMatch& a_Match) { seeds.push_back(a_Match.m_Seed); });
+    const search::SeedScanOutcome outcome = findSeeds(
+        request, generators, [&](const search::SeedMatch& a_Match) { seeds.push_back(a_Match.m_Seed); });
     EXPECT_TRUE(seeds.empty());
     EXPECT_TRUE(outcome.m_Complete);
 }

@@ -309,9 +309,10 @@ TEST(NearestBiomeTest, BudgetsAndCancellingStopTheSearchAndSaySo)
     EXPECT_TRUE(outcome.m_Found.empty());
     EXPECT_LE(outcome.m_ColumnsSampled, budget.m_MaxColumns);
 
-    std::atomic<bool> cancel{true};
+    StopSource cancel;
+    cancel.requestStop();
     budget = {};
-    budget.m_Cancel = &cancel;
+    budget.m_Stop = StopToken(cancel);
     outcome = findNearest(request, {&sampler}, budget);
     EXPECT_FALSE(outcome.m_Complete);
 

@@ -25,6 +25,34 @@ TEST(SearchOutputTest, FoundColumnsAsTextAndJson)
     EXPECT_EQ(foundText({-1, -16, biHell, 257}), "Hell (8) at X -1, Z -16: 16 blocks away (chunk -1, -1)");
 }
 
+TEST(SearchOutputTest, FindOutcomesAsJson)
+{
+    FindOutcome outcome;
+    EXPECT_EQ(findOutcomeJson(outcome), "{\"results\": [], \"complete\": true}");
+    outcome.m_Found = {{3, 4, biJungle, 25}, {-5, 12, biPlains, 169}};
+    outcome.m_Complete = false;
+    const std::string results = "{\"results\": [" + foundJson(outcome.m_Found[0]) + ", " +
+                                foundJson(outcome.m_Found[1]) + "], \"complete\": false";
+    EXPECT_EQ(findOutcomeJson(outcome), results + "}");
+    EXPECT_EQ(findOutcomeJson(outcome, 2048), results + ", \"radius\": 2048}");
+}
+
+TEST(SearchOutputTest, SeedScanSummaryNamesTheNextSeedOnlyWhenABudgetStoppedTheScan)
+{
+    SeedScanRequest request;
+    request.m_FirstSeed = -10;
+    request.m_LastSeed = 89;
+    SeedScanOutcome outcome{40, 3, false, false};
+    EXPECT_EQ(seedScanSummaryJson(request, outcome),
+              "{\"checked\": 40, \"matches\": 3, \"complete\": false, \"next\": 30}");
+    outcome.m_Complete = true;
+    EXPECT_EQ(seedScanSummaryJson(request, outcome),
+              "{\"checked\": 40, \"matches\": 3, \"complete\": true, \"next\": null}");
+    outcome = {100, 0, false, false};
+    EXPECT_EQ(seedScanSummaryJson(request, outcome),
+              "{\"checked\": 100, \"matches\": 0, \"complete\": false, \"next\": null}");
+}
+
 TEST(SearchOutputTest, SeedMatchesShowTheEvidenceOfEveryCondition)
 {
     SeedScanRequest request;

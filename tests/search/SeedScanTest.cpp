@@ -323,14 +323,15 @@ TEST(SeedScanTest, BudgetsStopTheScanAndSaySo)
         EXPECT_LT(match.m_Seed, INT_MIN + 300);
     }
 
-    std::atomic<bool> cancel{true};
+    StopSource cancel;
+    cancel.requestStop();
     control = {};
-    control.m_Cancel = &cancel;
+    control.m_Stop = StopToken(cancel);
     scan("multistepmap", request, 3, &outcome, control);
     EXPECT_FALSE(outcome.m_Complete);
 
     control = {};
-    control.m_Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    control.m_Stop = StopToken().until(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
     scan("multistepmap", request, 2, &outcome, control);
     EXPECT_FALSE(outcome.m_Complete);
     EXPECT_LT(outcome.m_SeedsChecked, 1000000u);

@@ -115,8 +115,8 @@ TEST_F(ServeTest, SeedsStreamTheMatchesOfTheSeedsOperationThenASummary)
     request.m_Scan.m_FirstSeed = -10;
     request.m_Scan.m_LastSeed = 40;
     std::vector<std::pair<std::string, std::string>> expected;
-    const World world = World(*loadExample("multistepmap"));
-    findSeeds(request, world,
+    World world(*loadExample("multistepmap"));
+    findSeeds(request, WorldGenerators(world),
               [&](const search::SeedMatch& a_Match)
               { expected.emplace_back("match", search::seedMatchJson(request.m_Scan, a_Match)); });
     expected.emplace_back("summary", "{\"checked\": 51, \"matches\": " + std::to_string(expected.size()) +
@@ -135,7 +135,7 @@ TEST_F(ServeTest, SeedsStreamTheMatchesOfTheSeedsOperationThenASummary)
     EXPECT_EQ(get("/api/seeds").first, 400);
 }
 
-TEST_F(ServeTest, SeedStreamsAreFewAtOnceAndStopWithTheirClient)
+TEST_F(ServeTest, SeedStreamsAreFewAtOnceLeaveFindsAloneAndStopWithTheirClient)
 {
     // A condition that never holds keeps a scan of the whole range busy until its client leaves.
     const std::string endless = "/api/seeds?where=IcePlainsSpikes%20within%20256";
@@ -165,6 +165,25 @@ TEST_F(ServeTest, SeedStreamsAreFewAtOnceAndStopWithTheirClient)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(get(endless).first, 503) << "a third scan waits for one of the two";
+    // Finds have searching threads of their own: they are answered while both scans run.
+    std::atomic<int> found{0};
+    std::vector<std::thread> finds;
+    for (int k = 0; k < 2; ++k)
+    {
+        finds.emplace_back(
+            [&]
+            {
+                if (get("/api/find?biome=MushroomIsland").first == 200)
+                {
+                    ++found;
+                }
+            });
+    }
+    for (std::thread& thread : finds)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(found, 2);
     leave = true;
     for (std::thread& thread : clients)
     {

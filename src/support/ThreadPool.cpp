@@ -1,19 +1,23 @@
-#include "serve/WorkQueue.h"
+#include "support/ThreadPool.h"
 
-WorkQueue::WorkQueue(std::size_t a_Threads, std::size_t a_MaxWaiting) : m_MaxWaiting(a_MaxWaiting)
+#include <system_error>
+
+ThreadPool::ThreadPool(std::size_t a_Threads, std::size_t a_MaxWaiting) : m_MaxWaiting(a_MaxWaiting)
 {
-    for (std::size_t thread = 0; thread < a_Threads; ++thread)
+    // Fewer threads than asked for still run every job; none would leave the jobs waiting forever.
+    if ((m_Threads.startEach(a_Threads, [this](std::size_t) { work(); }) == 0) && (a_Threads > 0))
     {
-        m_Threads.emplace_back([this] { work(); });
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "no thread could start");
     }
 }
 
-WorkQueue::~WorkQueue()
+ThreadPool::~ThreadPool()
 {
     stop();
 }
 
-bool WorkQueue::post(std::function<void()> a_Job)
+bool ThreadPool::post(std::function<void()> a_Job)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_Stopping || (m_Jobs.size() >= m_MaxWaiting))
@@ -25,23 +29,17 @@ bool WorkQueue::post(std::function<void()> a_Job)
     return true;
 }
 
-void WorkQueue::stop()
+void ThreadPool::stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Stopping = true;
         m_Arrived.notify_all();
     }
-    for (std::thread& thread : m_Threads)
-    {
-        if (thread.joinable())
-        {
-            thread.join();
-        }
-    }
+    m_Threads.join();
 }
 
-void WorkQueue::work()
+void ThreadPool::work()
 {
     for (;;)
     {
