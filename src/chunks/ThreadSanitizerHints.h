@@ -5,25 +5,24 @@
 // state that ordering explicitly in ThreadSanitizer builds and compile to nothing otherwise.
 
 #if defined(__SANITIZE_THREAD__)
+
 #include <sanitizer/tsan_interface.h>
-#endif
 
 /** Everything this thread did so far happens before a later HappensAfter on the same address. */
 inline void HappensBefore(const void* a_Sync)
 {
-#if defined(__SANITIZE_THREAD__)
     __tsan_release(const_cast<void*>(a_Sync));
-#else
-    (void)a_Sync;
-#endif
 }
 
 /** What another thread did before its HappensBefore on the same address happens before this point. */
 inline void HappensAfter(const void* a_Sync)
 {
-#if defined(__SANITIZE_THREAD__)
     __tsan_acquire(const_cast<void*>(a_Sync));
-#else
-    (void)a_Sync;
-#endif
 }
+
+#else
+
+inline void HappensBefore(const void*) {}
+inline void HappensAfter(const void*) {}
+
+#endif

@@ -53,11 +53,11 @@ export const FindBox = Panel.extend({
         this.setOpen = addFold(box, fields, { id: 'find-fold', className: 'narrow-only', textContent: 'Find' });
         this.setOpen(false);
         // One row, so that the panel is low: the field's placeholder and accessible name say what it is for.
-        this.input = element('input', {
+        this.field = element('input', {
             id: 'find-biome', className: 'find-biome', type: 'text', size: 12, placeholder: 'Find a biome',
             title: 'A biome name or id; several separated by commas (F)', 'aria-label': 'Biome to find',
         }, fields);
-        this.input.setAttribute('list', 'find-biomes');
+        this.field.setAttribute('list', 'find-biomes');
         biomeNames('find-biomes', this.options.biomes, fields);
         element('button', { className: 'find-nearest', type: 'submit', textContent: 'Nearest',
             title: 'The nearest block of the biome to the centre of the view' }, fields);
@@ -69,14 +69,7 @@ export const FindBox = Panel.extend({
             this.nearest();
         });
         this.nextButton.addEventListener('click', () => this.advance());
-        this.input.addEventListener('input', () => { this.nextButton.disabled = true; });
-    },
-
-    /** Puts the keyboard in the biome field, unfolding the panel if it is folded. */
-    focusField() {
-        this.setOpen(true);
-        this.input.focus();
-        this.input.select();
+        this.field.addEventListener('input', () => { this.nextButton.disabled = true; });
     },
 
     onRemove(map) {
@@ -86,7 +79,7 @@ export const FindBox = Panel.extend({
 
     /** Starts a search at the view's centre. */
     nearest() {
-        const biome = this.input.value.trim();
+        const biome = this.field.value.trim();
         if (biome === '') {
             this.say('Type a biome name first.');
             return;

@@ -42,6 +42,14 @@ export const Panel = L.Control.extend({
         return L.Control.prototype.addTo.call(this, map);
     },
 
+    /** Unfolds a folding panel (its setOpen, from addFold) and puts the keyboard in its biome field
+     * (this.field), selecting what the field holds. */
+    focusField() {
+        this.setOpen(true);
+        this.field.focus();
+        this.field.select();
+    },
+
     onAdd(map) {
         if (!this.box) {
             const box = L.DomUtil.create(this.options.tagName, 'panel ' + this.options.className);

@@ -35,10 +35,10 @@ export const SeedFinder = Panel.extend({
         this.setOpen = addFold(box, body, { className: 'seeds-toggle', textContent: 'Find seeds',
             title: 'Seeds whose world has a biome near the origin or the view (E)' });
         this.setOpen(false);
-        this.biome = element('input', { id: 'seeds-biome', className: 'seeds-biome', type: 'text', size: 12,
+        this.field = element('input', { id: 'seeds-biome', className: 'seeds-biome', type: 'text', size: 12,
             placeholder: 'e.g. Jungle' });
-        this.biome.setAttribute('list', 'seed-biomes');
-        element('label', { className: 'seeds-biome-label', textContent: 'Biome ' }, body).append(this.biome);
+        this.field.setAttribute('list', 'seed-biomes');
+        element('label', { className: 'seeds-biome-label', textContent: 'Biome ' }, body).append(this.field);
         biomeNames('seed-biomes', this.options.biomes, body);
         this.radius = element('input', { className: 'seeds-radius', type: 'number', min: 0, max: 100000,
             value: 256, size: 6 });
@@ -70,20 +70,13 @@ export const SeedFinder = Panel.extend({
         this.list.addEventListener('keydown', show);
     },
 
-    /** Unfolds the panel and puts the keyboard in its biome field. */
-    focusField() {
-        this.setOpen(true);
-        this.biome.focus();
-        this.biome.select();
-    },
-
     onRemove(map) {
         Panel.prototype.onRemove.call(this, map);
         this.stop(null);
     },
 
     start() {
-        const biome = this.biome.value.trim();
+        const biome = this.field.value.trim();
         const radius = this.radius.value.trim();
         if (biome === '' || !/^\d+$/.test(radius)) {
             this.status.textContent = 'Give a biome and a radius in whole blocks.';
