@@ -54,12 +54,12 @@ public:
                   {{"text", StatsFormat::Text}, {"json", StatsFormat::Json}, {"csv", StatsFormat::Csv}}),
               "text, json or csv"))
     {
-        m_Syntax.footer("Biomes come most columns first, then by id. Every count of threads gives the same\n"
-                        "figures. Every block of the view must lie within the int range, and each side\n"
-                        "is at most " +
+        m_Syntax.footer("Biomes come most columns first, then by id. Every count of threads gives the\n"
+                        "same figures. Every block of the view must lie within the int range, and each\n"
+                        "side is at most " +
                         std::to_string(StatsRequest::MaxSide) +
-                        " pixels. A progress line is shown on standard error when it\n"
-                        "is a terminal and the job takes a few seconds.");
+                        " pixels. A progress line is shown on standard error when\n"
+                        "it is a terminal and the job takes a few seconds.");
         m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
