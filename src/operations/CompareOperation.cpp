@@ -5,6 +5,7 @@
 #include "operations/StatsOperation.h"
 #include "render/BiomeCatalogueView.h"
 #include "render/BiomeSlabs.h"
+#include "render/PictureMemory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -253,6 +254,10 @@ CompareOutcome compareWorlds(const CompareRequest& a_Request, GeneratorSource& a
     const std::size_t workers =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(a_Request.m_Threads, 1)), 1,
                                 std::max<std::size_t>(slabs.bandCount(), 1));
+    if (a_Request.m_Picture)
+    {
+        prefaultInParallel(outcome.m_Picture.bits(), outcome.m_Picture.sizeInBytes(), workers);
+    }
     GeneratorList generatorsA = a_A.take(workers);
     GeneratorList generatorsB = a_B.take(workers);
     ChangeCounter counter(workers, a_Request.m_Picture ? &outcome.m_Picture : nullptr, a_Request.m_Palette);

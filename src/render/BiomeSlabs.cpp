@@ -1,5 +1,6 @@
 #include "render/BiomeSlabs.h"
 
+#include "render/PictureMemory.h"
 #include "support/ParallelRunner.h"
 
 #include <algorithm>
@@ -70,12 +71,16 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
 {
     const std::size_t width = static_cast<std::size_t>(m_View.m_Width);
     const std::size_t worlds = a_Worlds.size();
-    // Two sets of buffers: one being sampled, the other's slab being worked on meanwhile. Left
-    // uninitialised, so that the workers' first writes place the pages, in parallel.
+    // Two sets of buffers: one being sampled, the other's slab being worked on meanwhile (one set
+    // for a view of one slab). Backed in parallel, as pictures are, so that the workers' first
+    // writes do not queue on the kernel's page-table locks.
+    const std::size_t slabPixels = std::min(m_MostRows, static_cast<std::size_t>(m_View.m_Height)) * width;
     std::vector<std::unique_ptr<BiomeType[]>> buffers;
-    for (std::size_t buffer = 0; buffer < 2 * worlds; ++buffer)
+    for (std::size_t buffer = 0; buffer < ((m_Slabs.size() > 1) ? 2 : 1) * worlds; ++buffer)
     {
-        buffers.emplace_back(new BiomeType[m_MostRows * width]);
+        buffers.emplace_back(new BiomeType[slabPixels]);
+        prefaultInParallel(reinterpret_cast<unsigned char*>(buffers.back().get()),
+                           slabPixels * sizeof(BiomeType), a_Workers);
     }
     const auto slabAt = [&](std::size_t a_Index)
     {
@@ -83,7 +88,7 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
         BiomeSlab slab{rows.m_FirstRow, rows.m_Rows, m_View.m_Width, {}};
         for (std::size_t world = 0; world < worlds; ++world)
         {
-            slab.m_Biomes.push_back(buffers[(a_Index % 2) * worlds + world].get());
+            slab.m_Biomes.push_back(buffers[(a_Index % (buffers.size() / worlds)) * worlds + world].get());
         }
         return slab;
     };
@@ -135,9 +140,9 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
                 }
                 const std::size_t band = a_Unit - parts;
                 const std::size_t world = band % worlds;
-                const MapRenderer::BiomeTarget target{buffers[(round % 2) * worlds + world].get(),
-                                                      static_cast<std::ptrdiff_t>(width),
-                                                      sampled->m_FirstRow};
+                const MapRenderer::BiomeTarget target{
+                    buffers[(round % (buffers.size() / worlds)) * worlds + world].get(),
+                    static_cast<std::ptrdiff_t>(width), sampled->m_FirstRow};
                 m_Renderer.sampleBand(firstBand + band / worlds, *(*a_Worlds[world])[a_Worker],
                                       batches[a_Worker], target);
             },
