@@ -104,19 +104,44 @@ void RowLabeller::label(const BiomeType* a_Biomes, int a_Width, int a_Rows, RowP
 {
     const std::size_t width = static_cast<std::size_t>(a_Width);
     const std::size_t pixels = width * static_cast<std::size_t>(a_Rows);
-    m_Labels.resize(pixels);
+    labelPixels(a_Biomes, width, pixels);
+
+    // The patches that reach the first or the last row stay open, numbered as met along those rows.
+    a_Patches.m_Tally.clear();
+    a_Patches.m_Sizes.clear();
+    a_Patches.m_Biomes.clear();
+    m_Open.assign(m_Parent.size(), NotOpen);
+    openEdge(m_Labels.data(), width, a_Patches, a_Patches.m_Top);
+    openEdge(m_Labels.data() + (pixels - width), width, a_Patches, a_Patches.m_Bottom);
+
+    for (std::uint32_t label = 0; label < m_Parent.size(); ++label)
+    {
+        if (m_Parent[label] != label)
+        {
+            continue;
+        }
+        a_Patches.m_Tally[m_LabelBiomes[label]].m_Columns += m_Sizes[label];
+        if (m_Open[label] == NotOpen)
+        {
+            a_Patches.m_Tally.addPatch(m_LabelBiomes[label], m_Sizes[label]);
+        }
+    }
+}
+
+void RowLabeller::labelPixels(const BiomeType* a_Biomes, std::size_t a_Width, std::size_t a_Pixels)
+{
+    m_Labels.resize(a_Pixels);
     m_Parent.clear();
     m_LabelBiomes.clear();
-
     // Each pixel joins its left and upper neighbours of the same biome; a pixel with neither starts
     // a label of its own.
-    for (std::size_t y = 0; y < static_cast<std::size_t>(a_Rows); ++y)
+    for (std::size_t rowStart = 0; rowStart < a_Pixels; rowStart += a_Width)
     {
-        const BiomeType* row = a_Biomes + y * width;
-        std::uint32_t* labels = m_Labels.data() + y * width;
-        const BiomeType* above = (y > 0) ? row - width : nullptr;
-        const std::uint32_t* labelsAbove = labels - width;
-        for (std::size_t x = 0; x < width; ++x)
+        const BiomeType* row = a_Biomes + rowStart;
+        std::uint32_t* labels = m_Labels.data() + rowStart;
+        const BiomeType* above = (rowStart > 0) ? row - a_Width : nullptr;
+        const std::uint32_t* labelsAbove = labels - a_Width;
+        for (std::size_t x = 0; x < a_Width; ++x)
         {
             const BiomeType biome = row[x];
             const bool joinsAbove = (above != nullptr) && (above[x] == biome);
@@ -143,47 +168,27 @@ void RowLabeller::label(const BiomeType* a_Biomes, int a_Width, int a_Rows, RowP
         }
     }
     flatten(m_Parent);
-
     m_Sizes.assign(m_Parent.size(), 0);
     for (const std::uint32_t label : m_Labels)
     {
         ++m_Sizes[m_Parent[label]];
     }
+}
 
-    // The patches that reach the first or the last row stay open, numbered as met along those rows.
-    a_Patches.m_Tally.clear();
-    a_Patches.m_Sizes.clear();
-    a_Patches.m_Biomes.clear();
-    m_Open.assign(m_Parent.size(), NotOpen);
-    const auto openRow = [&](const std::uint32_t* a_Labels, std::vector<std::uint32_t>& a_Open)
+void RowLabeller::openEdge(const std::uint32_t* a_Labels, std::size_t a_Width, RowPatches& a_Patches,
+                           std::vector<std::uint32_t>& a_Edge)
+{
+    a_Edge.resize(a_Width);
+    for (std::size_t x = 0; x < a_Width; ++x)
     {
-        a_Open.resize(width);
-        for (std::size_t x = 0; x < width; ++x)
+        const std::uint32_t root = m_Parent[a_Labels[x]];
+        if (m_Open[root] == NotOpen)
         {
-            const std::uint32_t root = m_Parent[a_Labels[x]];
-            if (m_Open[root] == NotOpen)
-            {
-                m_Open[root] = static_cast<std::uint32_t>(a_Patches.m_Sizes.size());
-                a_Patches.m_Sizes.push_back(m_Sizes[root]);
-                a_Patches.m_Biomes.push_back(m_LabelBiomes[root]);
-            }
-            a_Open[x] = m_Open[root];
+            m_Open[root] = static_cast<std::uint32_t>(a_Patches.m_Sizes.size());
+            a_Patches.m_Sizes.push_back(m_Sizes[root]);
+            a_Patches.m_Biomes.push_back(m_LabelBiomes[root]);
         }
-    };
-    openRow(m_Labels.data(), a_Patches.m_Top);
-    openRow(m_Labels.data() + (pixels - width), a_Patches.m_Bottom);
-
-    for (std::uint32_t label = 0; label < m_Parent.size(); ++label)
-    {
-        if (m_Parent[label] != label)
-        {
-            continue;
-        }
-        a_Patches.m_Tally[m_LabelBiomes[label]].m_Columns += m_Sizes[label];
-        if (m_Open[label] == NotOpen)
-        {
-            a_Patches.m_Tally.addPatch(m_LabelBiomes[label], m_Sizes[label]);
-        }
+        a_Edge[x] = m_Open[root];
     }
 }
 

@@ -72,6 +72,15 @@ public:
     void label(const BiomeType* a_Biomes, int a_Width, int a_Rows, RowPatches& a_Patches);
 
 private:
+    /** Labels a_Pixels pixels, rows of a_Width, so that each patch's labels share a root, and
+     * counts each root's pixels. */
+    void labelPixels(const BiomeType* a_Biomes, std::size_t a_Width, std::size_t a_Pixels);
+
+    /** Opens the patches that an edge row of a_Labels reaches, and gives each pixel of a_Edge its open patch.
+     */
+    void openEdge(const std::uint32_t* a_Labels, std::size_t a_Width, RowPatches& a_Patches,
+                  std::vector<std::uint32_t>& a_Edge);
+
     std::vector<std::uint32_t> m_Labels;
     std::vector<std::uint32_t> m_Parent;
     std::vector<BiomeType> m_LabelBiomes;

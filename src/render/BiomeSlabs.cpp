@@ -66,95 +66,117 @@ BiomeSlabs::BiomeSlabs(const MapView& a_View, std::size_t a_SlabPixels) : m_View
     }
 }
 
+class BiomeSlabs::Buffers
+{
+public:
+    /** a_Sets sets of one buffer of a_Pixels biomes per world, backed by a_Workers threads in parallel,
+     * as pictures are, so that the workers' first writes do not queue on the kernel's page-table locks. */
+    Buffers(std::size_t a_Sets, std::size_t a_Worlds, std::size_t a_Pixels, std::size_t a_Workers)
+        : m_Sets(a_Sets), m_Worlds(a_Worlds)
+    {
+        for (std::size_t buffer = 0; buffer < a_Sets * a_Worlds; ++buffer)
+        {
+            m_Buffers.emplace_back(new BiomeType[a_Pixels]);
+            prefaultInParallel(reinterpret_cast<unsigned char*>(m_Buffers.back().get()),
+                               a_Pixels * sizeof(BiomeType), a_Workers);
+        }
+    }
+
+    /** Where slab a_Slab of world a_World is held: the sets take the slabs in turn. */
+    BiomeType* biomes(std::size_t a_Slab, std::size_t a_World) const
+    {
+        return m_Buffers[(a_Slab % m_Sets) * m_Worlds + a_World].get();
+    }
+
+private:
+    std::size_t m_Sets;
+    std::size_t m_Worlds;
+    std::vector<std::unique_ptr<BiomeType[]>> m_Buffers;
+};
+
+BiomeSlab BiomeSlabs::slab(std::size_t a_Index, const Buffers& a_Buffers, std::size_t a_Worlds) const
+{
+    const SlabRows& rows = m_Slabs[a_Index];
+    BiomeSlab slab{rows.m_FirstRow, rows.m_Rows, m_View.m_Width, {}};
+    for (std::size_t world = 0; world < a_Worlds; ++world)
+    {
+        slab.m_Biomes.push_back(a_Buffers.biomes(a_Index, world));
+    }
+    return slab;
+}
+
+BiomeSlabs::Round BiomeSlabs::roundOf(std::size_t a_Round, const Buffers& a_Buffers, std::size_t a_Worlds,
+                                      const SlabConsumer& a_Consumer) const
+{
+    Round round{std::nullopt, 0, 0, 0};
+    if (a_Round > 0)
+    {
+        round.m_Previous = slab(a_Round - 1, a_Buffers, a_Worlds);
+        round.m_Parts = a_Consumer.partCount(*round.m_Previous);
+    }
+    if (a_Round < m_Slabs.size())
+    {
+        const SlabRows& rows = m_Slabs[a_Round];
+        round.m_FirstBand = static_cast<std::size_t>(rows.m_FirstBandRow) * m_Renderer.bandsPerRow();
+        round.m_Bands =
+            static_cast<std::size_t>(rows.m_EndBandRow - rows.m_FirstBandRow) * m_Renderer.bandsPerRow();
+    }
+    return round;
+}
+
 bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t a_Workers,
                         const StopToken& a_Stop, ProgressListener* a_Progress, SlabConsumer& a_Consumer) const
 {
-    const std::size_t width = static_cast<std::size_t>(m_View.m_Width);
     const std::size_t worlds = a_Worlds.size();
-    // Two sets of buffers: one being sampled, the other's slab being worked on meanwhile (one set
-    // for a view of one slab). Backed in parallel, as pictures are, so that the workers' first
-    // writes do not queue on the kernel's page-table locks.
-    const std::size_t slabPixels = std::min(m_MostRows, static_cast<std::size_t>(m_View.m_Height)) * width;
-    std::vector<std::unique_ptr<BiomeType[]>> buffers;
-    for (std::size_t buffer = 0; buffer < ((m_Slabs.size() > 1) ? 2 : 1) * worlds; ++buffer)
-    {
-        buffers.emplace_back(new BiomeType[slabPixels]);
-        prefaultInParallel(reinterpret_cast<unsigned char*>(buffers.back().get()),
-                           slabPixels * sizeof(BiomeType), a_Workers);
-    }
-    const auto slabAt = [&](std::size_t a_Index)
-    {
-        const SlabRows& rows = m_Slabs[a_Index];
-        BiomeSlab slab{rows.m_FirstRow, rows.m_Rows, m_View.m_Width, {}};
-        for (std::size_t world = 0; world < worlds; ++world)
-        {
-            slab.m_Biomes.push_back(buffers[(a_Index % (buffers.size() / worlds)) * worlds + world].get());
-        }
-        return slab;
-    };
-
+    // Two sets: one being sampled while the other's slab is worked on (one set for a view of one slab).
+    const Buffers buffers((m_Slabs.size() > 1) ? 2 : 1, worlds,
+                          m_MostRows * static_cast<std::size_t>(m_View.m_Width), a_Workers);
     std::vector<MapRenderer::ColumnBatch> batches(a_Workers);
-    const std::size_t bandsPerRow = m_Renderer.bandsPerRow();
     std::size_t bandsDone = 0;
     std::atomic<bool> stopped{false};
     // Round i samples slab i while the parts of slab i - 1 are done; one more round finishes the last.
     for (std::size_t round = 0; round <= m_Slabs.size(); ++round)
     {
-        std::optional<BiomeSlab> previous;
-        std::size_t parts = 0;
-        if (round > 0)
-        {
-            previous = slabAt(round - 1);
-            parts = a_Consumer.partCount(*previous);
-        }
-        std::size_t firstBand = 0;
-        std::size_t bands = 0;
-        std::optional<BiomeSlab> sampled;
-        if (round < m_Slabs.size())
-        {
-            const SlabRows& rows = m_Slabs[round];
-            sampled = slabAt(round);
-            firstBand = static_cast<std::size_t>(rows.m_FirstBandRow) * bandsPerRow;
-            bands = static_cast<std::size_t>(rows.m_EndBandRow - rows.m_FirstBandRow) * bandsPerRow;
-        }
+        const Round work = roundOf(round, buffers, worlds, a_Consumer);
         std::optional<SlabProgress> progress;
-        if ((a_Progress != nullptr) && (bands != 0))
+        if ((a_Progress != nullptr) && (work.m_Bands != 0))
         {
-            progress.emplace(*a_Progress, bandsDone * worlds, bandCount() * worlds, parts);
+            progress.emplace(*a_Progress, bandsDone * worlds, bandCount() * worlds, work.m_Parts);
         }
         // The previous slab's parts go first, as each is longer than a band. Each band unit is one
         // band of one world, so that the worlds' bands share the threads.
         runInParallel(
-            parts + bands * worlds, a_Workers,
+            work.m_Parts + work.m_Bands * worlds, a_Workers,
             [&](std::size_t a_Unit, std::size_t a_Worker)
             {
                 if (a_Stop.stopRequested())
                 {
                     stopped = true;
-                    return;
                 }
-                if (a_Unit < parts)
+                else if (a_Unit < work.m_Parts)
                 {
-                    a_Consumer.part(*previous, a_Unit, a_Worker);
-                    return;
+                    a_Consumer.part(*work.m_Previous, a_Unit, a_Worker);
                 }
-                const std::size_t band = a_Unit - parts;
-                const std::size_t world = band % worlds;
-                const MapRenderer::BiomeTarget target{
-                    buffers[(round % (buffers.size() / worlds)) * worlds + world].get(),
-                    static_cast<std::ptrdiff_t>(width), sampled->m_FirstRow};
-                m_Renderer.sampleBand(firstBand + band / worlds, *(*a_Worlds[world])[a_Worker],
-                                      batches[a_Worker], target);
+                else
+                {
+                    const std::size_t world = (a_Unit - work.m_Parts) % worlds;
+                    m_Renderer.sampleBand(
+                        work.m_FirstBand + (a_Unit - work.m_Parts) / worlds, *(*a_Worlds[world])[a_Worker],
+                        batches[a_Worker],
+                        MapRenderer::BiomeTarget{buffers.biomes(round, world),
+                                                 static_cast<std::ptrdiff_t>(m_View.m_Width),
+                                                 m_Slabs[round].m_FirstRow});
+                }
             },
             progress ? &*progress : nullptr);
         if (stopped || a_Stop.stopRequested())
         {
             return false;
         }
-        bandsDone += bands;
-        if (previous)
+        bandsDone += work.m_Bands;
+        if (work.m_Previous)
         {
-            a_Consumer.done(*previous);
+            a_Consumer.done(*work.m_Previous);
         }
     }
     if (a_Progress != nullptr)

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <vector>
 
 /** The biomes of rows [m_FirstRow, m_FirstRow + m_Rows) of a view, of each world sampled. */
@@ -75,6 +75,25 @@ private:
         int m_FirstRow;
         int m_Rows;
     };
+
+    /** The slabs' biomes while they are sampled and worked on. */
+    class Buffers;
+
+    /** The work of one round: the parts of the slab before, and the bands of the slab sampled. */
+    struct Round
+    {
+        std::optional<BiomeSlab> m_Previous;
+        std::size_t m_Parts;
+        std::size_t m_FirstBand;
+        std::size_t m_Bands;
+    };
+
+    /** Round a_Round samples slab a_Round (if there is one) while the parts of the slab before are done. */
+    Round roundOf(std::size_t a_Round, const Buffers& a_Buffers, std::size_t a_Worlds,
+                  const SlabConsumer& a_Consumer) const;
+
+    /** Slab a_Index of the view, as a_Buffers hold it. */
+    BiomeSlab slab(std::size_t a_Index, const Buffers& a_Buffers, std::size_t a_Worlds) const;
 
     MapView m_View;
     MapRenderer m_Renderer;
