@@ -3,13 +3,13 @@
 #include "cli/AtomicOutputFile.h"
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
+#include "cli/PictureFile.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
 #include "cli/ViewOptions.h"
 #include "operations/CompareOperation.h"
 #include "operations/RenderOperation.h"
 #include "operations/StatsOperation.h"
-#include "render/PngEncoder.h"
 #include "world/World.h"
 
 #include <optional>
@@ -111,9 +111,6 @@ public:
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    /** Writes the difference picture into a_Output and puts it in place; the message when that fails. */
-    std::optional<std::string> writePicture(const Picture& a_Picture, AtomicOutputFile& a_Output) const;
-
     TextOption m_WorldA;
     TextOption m_WorldB;
     ViewOptions m_View;
@@ -166,7 +163,13 @@ int CompareCommand::run(const ToolStreams& a_Streams) const
         compareWorlds(request, generatorsA, generatorsB, StopToken(), progress ? &*progress : nullptr);
     if (request.m_Picture)
     {
-        if (const std::optional<std::string> failure = writePicture(outcome.m_Picture, *output))
+        if (outcome.m_Picture.isNull())
+        {
+            return fail(a_Streams, pictureMemoryMessage(request.m_View));
+        }
+        // Compressed on every requested thread, as render's pictures are.
+        if (const auto failure =
+                writePictureFile(outcome.m_Picture, *output, m_Options.m_Output, request.m_Threads))
         {
             return fail(a_Streams, *failure);
         }
@@ -176,32 +179,6 @@ int CompareCommand::run(const ToolStreams& a_Streams) const
     a_Streams.m_Out.flush();
     // A failed write to standard output is reported once the command is done, as for every command.
     return a_Streams.m_Out ? ExitSuccess : ExitFailure;
-}
-
-std::optional<std::string> CompareCommand::writePicture(const Picture& a_Picture,
-                                                        AtomicOutputFile& a_Output) const
-{
-    if (a_Picture.isNull())
-    {
-        return pictureMemoryMessage(m_Options.m_Request.m_View);
-    }
-    std::string error;
-    if (!writePng(a_Picture, a_Output.stream(), m_Options.m_Request.m_Threads, error))
-    {
-        // A failed stream is the file's failure, which the file can name; one it cannot name is
-        // worded plainly.
-        std::string reason = a_Output.stream() ? error : a_Output.writeFailure();
-        if (reason == "Unknown error")
-        {
-            reason = error;
-        }
-        return "cannot write '" + m_Options.m_Output + "': " + reason;
-    }
-    if (!a_Output.commit(error))
-    {
-        return error;
-    }
-    return std::nullopt;
 }
 
 } // namespace

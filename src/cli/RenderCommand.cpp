@@ -3,13 +3,13 @@
 #include "cli/AtomicOutputFile.h"
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
+#include "cli/PictureFile.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
-#include "render/PngEncoder.h"
+#include "cli/ViewOptions.h"
 #include "world/WarningPrinter.h"
 #include "world/World.h"
 
-#include <climits>
 #include <optional>
 
 namespace
@@ -29,20 +29,7 @@ public:
                                  "the PNG file to write; it is written to a temporary\n"
                                  "name and renamed into place, so a failed run leaves\n"
                                  "no partial picture and never replaces an existing one")),
-          m_Size(m_Syntax.option<std::pair<int, int>>("--size", "WxH",
-                                                      "picture size in pixels (default 800x600; at most\n" +
-                                                          std::to_string(MapView::MaxPixels) + " pixels)",
-                                                      intPair('x'),
-                                                      "WIDTHxHEIGHT in whole pixels, such as 800x600")),
-          m_Centre(m_Syntax.option<std::pair<int, int>>(
-              "--center", "X,Z", "block column shown at pixel (W/2, H/2) (default 0,0)", intPair(','),
-              "X,Z in whole blocks within the int range, such as -300,1200")),
-          m_Step(m_Syntax.option<int>("--blocks-per-pixel", "N",
-                                      "zoom out: neighbouring pixels show blocks N apart, so\n"
-                                      "pixel (px, py) shows block (X + (px - W/2) * N,\n"
-                                      "Z + (py - H/2) * N) (default 1; N >= 1)",
-                                      intIn(1, INT_MAX), "a whole number of at least 1")),
-          m_Palette(m_Syntax.palette("the colours")),
+          m_View(m_Syntax, MapView::MaxPixels), m_Palette(m_Syntax.palette("the colours")),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads))
     {
         m_Syntax.footer("Every count of threads gives the same picture. Every block of the picture must\n"
@@ -63,20 +50,7 @@ public:
             return "no output file given: add -o OUT.png";
         }
         m_Options.m_Output = *output;
-        MapView& view = m_Options.m_Request.m_View;
-        std::pair<int, int> size{view.m_Width, view.m_Height};
-        std::pair<int, int> centre{view.m_CentreX, view.m_CentreZ};
-        if (auto problem = m_Size.read(size))
-        {
-            return problem;
-        }
-        std::tie(view.m_Width, view.m_Height) = size;
-        if (auto problem = m_Centre.read(centre))
-        {
-            return problem;
-        }
-        std::tie(view.m_CentreX, view.m_CentreZ) = centre;
-        if (auto problem = m_Step.read(view.m_BlocksPerPixel))
+        if (auto problem = m_View.read(m_Options.m_Request.m_View))
         {
             return problem;
         }
@@ -100,9 +74,7 @@ public:
 private:
     TextOption m_WorldIni;
     TextOption m_Output;
-    Option<std::pair<int, int>> m_Size;
-    Option<std::pair<int, int>> m_Centre;
-    Option<int> m_Step;
+    ViewOptions m_View;
     Option<BiomePalette> m_Palette;
     Option<int> m_Threads;
 };
@@ -143,20 +115,9 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
         return fail(a_Streams, pictureMemoryMessage(request.m_View));
     }
     // Compressed on every requested thread, so that encoding scales with the rendering.
-    if (!writePng(picture, output.stream(), request.m_Threads, error))
+    if (const auto failure = writePictureFile(picture, output, m_Options.m_Output, request.m_Threads))
     {
-        // A failed stream is the file's failure, which the file can name; one it cannot name is
-        // worded plainly.
-        std::string reason = output.stream() ? error : output.writeFailure();
-        if (reason == "Unknown error")
-        {
-            reason = error;
-        }
-        return fail(a_Streams, "cannot write '" + m_Options.m_Output + "': " + reason);
-    }
-    if (!output.commit(error))
-    {
-        return fail(a_Streams, error);
+        return fail(a_Streams, *failure);
     }
     return ExitSuccess;
 }
