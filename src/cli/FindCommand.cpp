@@ -130,27 +130,9 @@ int FindCommand::run(const ToolStreams& a_Streams) const
         return ExitFailure;
     }
     // The progress line follows the radius searched, of the largest the search may reach.
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "searching");
-    }
-    const auto maxRadius = static_cast<std::size_t>(m_Options.m_Request.m_Search.m_MaxRadius);
+    const CommandJob job(a_Streams, "searching");
     WorldGenerators generators(*world, m_Options.m_Seed);
-    const search::FindOutcome outcome =
-        findBiome(m_Options.m_Request, generators, {},
-                  [&](const search::FindProgress& a_Progress)
-                  {
-                      if (progress)
-                      {
-                          progress->progress(std::min<std::size_t>(a_Progress.m_SearchedRadius, maxRadius),
-                                             std::max<std::size_t>(maxRadius, 1));
-                      }
-                  });
-    if (progress)
-    {
-        progress->finished();
-    }
+    const search::FindOutcome outcome = findBiome(m_Options.m_Request, generators, job.control());
 
     std::ostream& out = a_Streams.m_Out;
     if (m_Options.m_Format == FindFormat::Json)

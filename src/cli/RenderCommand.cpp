@@ -131,16 +131,13 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
     {
         return fail(a_Streams, error);
     }
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "rendering");
-    }
+    const CommandJob job(a_Streams, "rendering");
     WorldGenerators generators(*world);
-    const Picture picture = renderPicture(request, generators, progress ? &*progress : nullptr);
+    const Picture picture = renderPicture(request, generators, job.control());
     if (picture.isNull())
     {
-        return fail(a_Streams, pictureMemoryMessage(request.m_View));
+        return fail(a_Streams, job.stopRequested() ? std::string("stopped before the picture was drawn")
+                                                   : pictureMemoryMessage(request.m_View));
     }
     // Compressed on every requested thread, so that encoding scales with the rendering.
     if (!writePng(picture, output.stream(), request.m_Threads, error))

@@ -7,7 +7,6 @@
 #include "operations/SeedsOperation.h"
 #include "search/SearchOutput.h"
 #include "support/NumberParsing.h"
-#include "support/StopToken.h"
 #include "world/World.h"
 
 #include <climits>
@@ -132,22 +131,8 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
     {
         return ExitFailure;
     }
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "seeds");
-    }
-    search::SeedScanControl control;
-    control.m_Progress = [&](const search::SeedScanProgress& a_Progress)
-    {
-        if (progress)
-        {
-            progress->counted(a_Progress.m_SeedsChecked, a_Progress.m_SeedsTotal, a_Progress.m_Matches);
-        }
-    };
     // A failed write to standard output (a closed pipe, a full disk) ends the scan.
-    StopSource stop;
-    control.m_Stop = StopToken(stop);
+    CommandJob job(a_Streams, "seeds");
     std::ostream& out = a_Streams.m_Out;
     const search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
     const WorldGenerators generators(*world);
@@ -161,14 +146,10 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
                 << std::flush;
             if (!out)
             {
-                stop.requestStop();
+                job.requestStop();
             }
         },
-        control);
-    if (progress)
-    {
-        progress->finished();
-    }
+        job.control());
     return out ? ExitSuccess : ExitFailure;
 }
 

@@ -151,13 +151,9 @@ int TilesCommand::run(const ToolStreams& a_Streams) const
     StaticPyramid page;
     page.m_Warnings = world->warnings();
     page.m_Palette = request.m_Palette;
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "drawing tiles");
-    }
+    const CommandJob job(a_Streams, "drawing tiles");
     WorldGenerators generators(*world);
-    std::optional<TileWriteFailure> failure = tiles.run(generators, folder, progress ? &*progress : nullptr);
+    std::optional<TileWriteFailure> failure = tiles.run(generators, folder, job.control());
     if (!failure)
     {
         page.m_Seed = world->seed();

@@ -22,10 +22,10 @@ constexpr std::chrono::milliseconds ProgressInterval{200};
 
 OrderedScan::OrderedScan(const SeedScanRequest& a_Request, const std::vector<ConditionPlan>& a_Plans,
                          const GeneratorBuilder& a_Build, std::uint64_t a_Seeds, std::size_t a_Threads,
-                         const SeedScanControl& a_Control)
+                         const JobControl& a_Job)
     : m_Request(a_Request), m_Plans(a_Plans), m_Build(a_Build), m_Seeds(a_Seeds),
       m_Units((a_Seeds + UnitSeeds - 1) / UnitSeeds), m_Threads(std::max<std::size_t>(1, a_Threads)),
-      m_Control(a_Control)
+      m_Job(a_Job)
 {
 }
 
@@ -78,27 +78,24 @@ SeedScanOutcome OrderedScan::run(const std::function<void(const SeedMatch&)>& a_
             outcome.m_Complete = true;
             m_Stop = true;
         }
-        if (m_Control.m_Stop.stopRequested())
+        if (m_Job.stopRequested())
         {
             m_Stop = true;
         }
         const auto now = std::chrono::steady_clock::now();
-        if (m_Control.m_Progress && (now - lastProgress >= ProgressInterval))
+        if ((m_Job.m_Progress != nullptr) && (now - lastProgress >= ProgressInterval))
         {
             lastProgress = now;
-            const SeedScanProgress progress{m_SeedsDone, m_Seeds, outcome.m_Matches};
+            const std::uint64_t seedsDone = m_SeedsDone;
             guard.unlock();
-            m_Control.m_Progress(progress);
+            m_Job.counted(seedsDone, m_Seeds, outcome.m_Matches);
             guard.lock();
         }
     }
     m_WindowMoved.notify_all();
     guard.unlock();
     threads.join();
-    if (m_Control.m_Progress)
-    {
-        m_Control.m_Progress({outcome.m_SeedsChecked, m_Seeds, outcome.m_Matches});
-    }
+    m_Job.counted(outcome.m_SeedsChecked, m_Seeds, outcome.m_Matches);
     return outcome;
 }
 

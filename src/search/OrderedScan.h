@@ -25,7 +25,7 @@ public:
 
     OrderedScan(const SeedScanRequest& a_Request, const std::vector<ConditionPlan>& a_Plans,
                 const GeneratorBuilder& a_Build, std::uint64_t a_Seeds, std::size_t a_Threads,
-                const SeedScanControl& a_Control);
+                const JobControl& a_Job);
 
     /** Checks the first a_Seeds seeds of the shard, a_OnMatch hearing the matches in ascending order. */
     SeedScanOutcome run(const std::function<void(const SeedMatch&)>& a_OnMatch);
@@ -40,7 +40,7 @@ private:
     const std::uint64_t m_Seeds;
     const std::uint64_t m_Units;
     const std::size_t m_Threads;
-    const SeedScanControl& m_Control;
+    const JobControl& m_Job;
 
     std::mutex m_Lock;
     std::condition_variable m_Emittable;                        ///< the next unit to hand out has finished

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "support/StopToken.h"
+
 #include <cstddef>
+#include <cstdint>
 
 /** Told how far a long job has got; called from the thread that started the job. */
 class ProgressListener
@@ -11,6 +14,51 @@ public:
     /** a_Done of a_Total work units are finished. */
     virtual void progress(std::size_t a_Done, std::size_t a_Total) = 0;
 
-    /** The job is over; called once, after the last progress(). */
+    /** For a job that counts what it finds: a_Done of a_Total items are checked and a_Found of them
+     * found. A listener that words no count hears it as units done. */
+    virtual void counted(std::uint64_t a_Done, std::uint64_t a_Total, std::uint64_t a_Found)
+    {
+        static_cast<void>(a_Found);
+        progress(static_cast<std::size_t>(a_Done), static_cast<std::size_t>(a_Total));
+    }
+
+    /** The job is over; called once, after the last report. */
     virtual void finished() = 0;
+};
+
+/**
+ * What the starter of a long job hands it: when to stop early (a token, which never stops by
+ * default) and whom to tell how far it has got (no one by default). The job reports only from the
+ * thread that started it; the listener must outlive the job.
+ */
+struct JobControl
+{
+    StopToken m_Stop;
+    ProgressListener* m_Progress = nullptr;
+
+    bool stopRequested() const { return m_Stop.stopRequested(); }
+
+    void progress(std::size_t a_Done, std::size_t a_Total) const
+    {
+        if (m_Progress != nullptr)
+        {
+            m_Progress->progress(a_Done, a_Total);
+        }
+    }
+
+    void counted(std::uint64_t a_Done, std::uint64_t a_Total, std::uint64_t a_Found) const
+    {
+        if (m_Progress != nullptr)
+        {
+            m_Progress->counted(a_Done, a_Total, a_Found);
+        }
+    }
+
+    void finished() const
+    {
+        if (m_Progress != nullptr)
+        {
+            m_Progress->finished();
+        }
+    }
 };

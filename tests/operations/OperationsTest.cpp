@@ -103,6 +103,12 @@ TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
     const QImage seven = toQImage(renderPicture(request, generators));
     EXPECT_TRUE(haveSamePixels(one, seven));
     EXPECT_TRUE(haveSamePixels(one, renderPicture(*loadExample("twolevel"), request.m_View, 1)));
+
+    // A job asked to stop draws nothing, and its generators go back all the same.
+    StopSource stop;
+    stop.requestStop();
+    EXPECT_TRUE(renderPicture(request, generators, {StopToken(stop)}).isNull());
+    EXPECT_FALSE(renderPicture(request, generators).isNull());
 }
 
 TEST(RenderOperationTest, TheCoarsestScalesDraw)
