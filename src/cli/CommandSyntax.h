@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,6 +112,25 @@ Option<std::pair<int, int>>::Parser intPair(char a_Separator);
 
 /** Reads "X0,Z0:X1,Z1" as a rectangle, its corners in any order. */
 Option<BlockRect>::Parser blockRect();
+
+/** The first problem of some options' reads, in their order, or nothing when all were read. */
+inline std::optional<std::string> firstProblem(std::initializer_list<std::optional<std::string>> a_Problems)
+{
+    for (const std::optional<std::string>& problem : a_Problems)
+    {
+        if (problem)
+        {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+/** A request's problem as an option read's: nothing when it is empty. */
+inline std::optional<std::string> problemIfAny(std::string a_Problem)
+{
+    return a_Problem.empty() ? std::nullopt : std::optional<std::string>(std::move(a_Problem));
+}
 
 /** Reads the world file's path into a_Path; the message when it is missing or empty. */
 std::optional<std::string> readWorldIni(const TextOption& a_WorldIni, std::string& a_Path);

@@ -1,9 +1,8 @@
 // biomemap find: the nearest block columns of some biomes.
 
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
+#include "cli/WorldCommand.h"
 #include "operations/FindOperation.h"
 #include "search/SearchOutput.h"
 #include "world/World.h"
@@ -29,18 +28,17 @@ struct FindOptions
     FindFormat m_Format = FindFormat::Text;
 };
 
-class FindCommand : public CommandWith<FindOptions>
+class FindCommand : public WorldCommand<FindOptions>
 {
 public:
     explicit FindCommand(const CommandContext& a_Context)
-        : CommandWith("find", "biomemap find WORLD_INI BIOME [OPTIONS]",
-                      "Finds the block column nearest to --from whose biome is BIOME: a catalogue name in\n"
-                      "any letter case or an id ('biomemap biomes' lists them); several, separated by\n"
-                      "commas, mean any of them. The result is exact: every column closer to --from has\n"
-                      "been checked; of columns at the same distance the one with the smaller Z, then the\n"
-                      "smaller X, comes first. The search goes outwards and stops as soon as nothing\n"
-                      "unchecked can be closer, so its cost grows with the distance found.\n"),
-          m_WorldIni(m_Syntax.worldIni()),
+        : WorldCommand("find", "biomemap find WORLD_INI BIOME [OPTIONS]",
+                       "Finds the block column nearest to --from whose biome is BIOME: a catalogue name in\n"
+                       "any letter case or an id ('biomemap biomes' lists them); several, separated by\n"
+                       "commas, mean any of them. The result is exact: every column closer to --from has\n"
+                       "been checked; of columns at the same distance the one with the smaller Z, then the\n"
+                       "smaller X, comes first. The search goes outwards and stops as soon as nothing\n"
+                       "unchecked can be closer, so its cost grows with the distance found.\n"),
           m_Biomes(m_Syntax.text("BIOME", "", "the biomes to find, such as Jungle or Jungle,JungleHills,23")),
           m_From(m_Syntax.option<std::pair<int, int>>("--from", "X,Z",
                                                       "the block to search from (default 0,0)", intPair(','),
@@ -65,12 +63,8 @@ public:
         m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
-        {
-            return problem;
-        }
         const std::string* biomes = m_Biomes.text();
         if (biomes == nullptr)
         {
@@ -84,14 +78,11 @@ public:
         search::FindRequest& request = m_Options.m_Request.m_Search;
         request.m_Biomes = *reading.m_Set;
         std::pair<int, int> from{request.m_FromX, request.m_FromZ};
-        for (auto problem :
-             {m_From.read(from), m_Parameters.read(request), m_Threads.read(m_Options.m_Request.m_Threads),
-              m_Format.read(m_Options.m_Format)})
+        if (auto problem = firstProblem({m_From.read(from), m_Parameters.read(request),
+                                         m_Threads.read(m_Options.m_Request.m_Threads),
+                                         m_Format.read(m_Options.m_Format)}))
         {
-            if (problem)
-            {
-                return problem;
-            }
+            return problem;
         }
         std::tie(request.m_FromX, request.m_FromZ) = from;
         int seed = 0;
@@ -103,17 +94,12 @@ public:
         {
             m_Options.m_Seed = seed;
         }
-        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
-        {
-            return problem;
-        }
-        return std::nullopt;
+        return problemIfAny(m_Options.m_Request.problem());
     }
 
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     TextOption m_Biomes;
     Option<std::pair<int, int>> m_From;
     ParameterOptions<search::FindRequest> m_Parameters;
@@ -124,7 +110,7 @@ private:
 
 int FindCommand::run(const ToolStreams& a_Streams) const
 {
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
+    std::optional<World> world = openWorld(a_Streams);
     if (!world)
     {
         return ExitFailure;

@@ -1,10 +1,9 @@
 // biomemap render: the picture of a view as a PNG file.
 
 #include "cli/AtomicOutputFile.h"
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
+#include "cli/WorldCommand.h"
 #include "render/PngEncoder.h"
 #include "world/WarningPrinter.h"
 #include "world/World.h"
@@ -15,16 +14,15 @@
 namespace
 {
 
-class RenderCommand : public CommandWith<RenderOptions>
+class RenderCommand : public WorldCommand<RenderOptions>
 {
 public:
     explicit RenderCommand(const CommandContext& a_Context)
-        : CommandWith("render", "biomemap render WORLD_INI -o OUT.png [OPTIONS]",
-                      "Draws the biome map that WORLD_INI configures as a PNG picture, one pixel per\n"
-                      "sampled block column, each biome in the viewer's colour. With the default size,\n"
-                      "centre and scale the picture is exactly what the viewer shows once every chunk\n"
-                      "has arrived.\n"),
-          m_WorldIni(m_Syntax.worldIni()),
+        : WorldCommand("render", "biomemap render WORLD_INI -o OUT.png [OPTIONS]",
+                       "Draws the biome map that WORLD_INI configures as a PNG picture, one pixel per\n"
+                       "sampled block column, each biome in the viewer's colour. With the default size,\n"
+                       "centre and scale the picture is exactly what the viewer shows once every chunk\n"
+                       "has arrived.\n"),
           m_Output(m_Syntax.text("-o,--output", "FILE",
                                  "the PNG file to write; it is written to a temporary\n"
                                  "name and renamed into place, so a failed run leaves\n"
@@ -51,12 +49,8 @@ public:
         m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
-        {
-            return problem;
-        }
         const std::string* output = m_Output.text();
         if ((output == nullptr) || output->empty())
         {
@@ -66,39 +60,21 @@ public:
         MapView& view = m_Options.m_Request.m_View;
         std::pair<int, int> size{view.m_Width, view.m_Height};
         std::pair<int, int> centre{view.m_CentreX, view.m_CentreZ};
-        if (auto problem = m_Size.read(size))
+        if (auto problem =
+                firstProblem({m_Size.read(size), m_Centre.read(centre), m_Step.read(view.m_BlocksPerPixel),
+                              m_Palette.read(m_Options.m_Request.m_Palette),
+                              m_Threads.read(m_Options.m_Request.m_Threads)}))
         {
             return problem;
         }
         std::tie(view.m_Width, view.m_Height) = size;
-        if (auto problem = m_Centre.read(centre))
-        {
-            return problem;
-        }
         std::tie(view.m_CentreX, view.m_CentreZ) = centre;
-        if (auto problem = m_Step.read(view.m_BlocksPerPixel))
-        {
-            return problem;
-        }
-        if (auto problem = m_Palette.read(m_Options.m_Request.m_Palette))
-        {
-            return problem;
-        }
-        if (auto problem = m_Threads.read(m_Options.m_Request.m_Threads))
-        {
-            return problem;
-        }
-        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
-        {
-            return problem;
-        }
-        return std::nullopt;
+        return problemIfAny(m_Options.m_Request.problem());
     }
 
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     TextOption m_Output;
     Option<std::pair<int, int>> m_Size;
     Option<std::pair<int, int>> m_Centre;
@@ -115,7 +91,7 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
     {
         return fail(a_Streams, error, ExitUsage);
     }
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
+    std::optional<World> world = openWorld(a_Streams);
     if (!world)
     {
         return ExitFailure;
