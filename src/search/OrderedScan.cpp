@@ -45,34 +45,7 @@ SeedScanOutcome OrderedScan::run(const std::function<void(const SeedMatch&)>& a_
     while (!m_Stop)
     {
         m_Emittable.wait_for(guard, ProgressInterval);
-        while (!m_Stop && (m_Finished.count(m_NextToEmit) != 0))
-        {
-            std::vector<SeedMatch> matches = std::move(m_Finished[m_NextToEmit]);
-            m_Finished.erase(m_NextToEmit);
-            guard.unlock();
-            for (const SeedMatch& match : matches)
-            {
-                if (outcome.m_Matches < m_Request.m_Limit)
-                {
-                    a_OnMatch(match);
-                    ++outcome.m_Matches;
-                    outcome.m_SeedsChecked = m_Request.positionOf(match.m_Seed) + 1;
-                }
-            }
-            guard.lock();
-            ++m_NextToEmit;
-            if (outcome.m_Matches >= m_Request.m_Limit)
-            {
-                outcome.m_LimitReached = true;
-                outcome.m_Complete = true;
-                m_Stop = true;
-            }
-            else
-            {
-                outcome.m_SeedsChecked = std::min(m_Seeds, m_NextToEmit * UnitSeeds);
-            }
-            m_WindowMoved.notify_all();
-        }
+        emitFinished(guard, outcome, a_OnMatch);
         if (m_NextToEmit == m_Units)
         {
             outcome.m_Complete = true;
@@ -97,6 +70,39 @@ SeedScanOutcome OrderedScan::run(const std::function<void(const SeedMatch&)>& a_
     threads.join();
     m_Job.counted(outcome.m_SeedsChecked, m_Seeds, outcome.m_Matches);
     return outcome;
+}
+
+void OrderedScan::emitFinished(std::unique_lock<std::mutex>& a_Guard, SeedScanOutcome& a_Outcome,
+                               const std::function<void(const SeedMatch&)>& a_OnMatch)
+{
+    while (!m_Stop && (m_Finished.count(m_NextToEmit) != 0))
+    {
+        std::vector<SeedMatch> matches = std::move(m_Finished[m_NextToEmit]);
+        m_Finished.erase(m_NextToEmit);
+        a_Guard.unlock();
+        for (const SeedMatch& match : matches)
+        {
+            if (a_Outcome.m_Matches < m_Request.m_Limit)
+            {
+                a_OnMatch(match);
+                ++a_Outcome.m_Matches;
+                a_Outcome.m_SeedsChecked = m_Request.positionOf(match.m_Seed) + 1;
+            }
+        }
+        a_Guard.lock();
+        ++m_NextToEmit;
+        if (a_Outcome.m_Matches >= m_Request.m_Limit)
+        {
+            a_Outcome.m_LimitReached = true;
+            a_Outcome.m_Complete = true;
+            m_Stop = true;
+        }
+        else
+        {
+            a_Outcome.m_SeedsChecked = std::min(m_Seeds, m_NextToEmit * UnitSeeds);
+        }
+        m_WindowMoved.notify_all();
+    }
 }
 
 void OrderedScan::work()

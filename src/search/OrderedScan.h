@@ -31,6 +31,11 @@ public:
     SeedScanOutcome run(const std::function<void(const SeedMatch&)>& a_OnMatch);
 
 private:
+    /** Hands out the finished units in order, from the next not handed out, until one is missing or
+     * the scan stops; called with a_Guard locked, which is let go while a_OnMatch runs. */
+    void emitFinished(std::unique_lock<std::mutex>& a_Guard, SeedScanOutcome& a_Outcome,
+                      const std::function<void(const SeedMatch&)>& a_OnMatch);
+
     /** One worker: takes the next unit while it lies within the window of units not handed out. */
     void work();
 
