@@ -60,7 +60,6 @@ public:
         m_Syntax.footer("Exit status: 0 when something was found, 1 when nothing was found within\n"
                         "--max-radius (or the file cannot be read), 2 for a command line that is not\n"
                         "understood. Every count of threads gives the same results.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
     std::optional<std::string> readOptions() override

@@ -46,17 +46,15 @@ public:
         m_Syntax.footer("Every count of threads gives the same picture. Every block of the picture must\n"
                         "lie within the int range. A progress line is shown on standard error when it is\n"
                         "a terminal and the job takes a few seconds.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
     std::optional<std::string> readOptions() override
     {
-        const std::string* output = m_Output.text();
-        if ((output == nullptr) || output->empty())
+        if (auto problem =
+                readRequiredText(m_Output, m_Options.m_Output, "no output file given: add -o OUT.png"))
         {
-            return "no output file given: add -o OUT.png";
+            return problem;
         }
-        m_Options.m_Output = *output;
         MapView& view = m_Options.m_Request.m_View;
         std::pair<int, int> size{view.m_Width, view.m_Height};
         std::pair<int, int> centre{view.m_CentreX, view.m_CentreZ};

@@ -67,7 +67,6 @@ public:
         m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status: 0\n"
                         "once the range is checked, 1 when the file cannot be read, 2 for a command line\n"
                         "that is not understood or conditions that can never be decided.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
     std::optional<std::string> readOptions() override

@@ -55,7 +55,6 @@ public:
               intIn(1, MaxCacheMegabytes),
               "a whole number of megabytes from 1 to " + std::to_string(MaxCacheMegabytes)))
     {
-        m_Options.m_Threads = a_Context.m_DefaultThreads;
     }
 
     std::optional<std::string> readOptions() override

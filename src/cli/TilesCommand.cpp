@@ -61,17 +61,15 @@ public:
                         " tiles over all zoom levels (with --shard, of its share).\n"
                         "Every count of threads gives the same files, and the union of the shards' files\n"
                         "is the unsharded folder.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
     std::optional<std::string> readOptions() override
     {
-        const std::string* output = m_Output.text();
-        if ((output == nullptr) || output->empty())
+        if (auto problem =
+                readRequiredText(m_Output, m_Options.m_OutputDir, "no output folder given: add -o DIR"))
         {
-            return "no output folder given: add -o DIR";
+            return problem;
         }
-        m_Options.m_OutputDir = *output;
         if (m_Area.text() == nullptr)
         {
             return "no area given: add --area X0,Z0:X1,Z1";
