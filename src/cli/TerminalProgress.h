@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/ToolStreams.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <chrono>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "render/BiomeColours.h"
 #include "render/MapView.h"
 #include "render/Picture.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <string>

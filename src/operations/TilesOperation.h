@@ -6,7 +6,7 @@
 #include "render/BiomeColours.h"
 #include "render/TileGeometry.h"
 #include "support/BlockRect.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "render/BiomeColours.h"
 #include "render/MapLayout.h"
 #include "render/Picture.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "generating/BiomeDef.h"
 #include "search/BiomeSet.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <atomic>
 #include <chrono>

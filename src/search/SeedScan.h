@@ -4,7 +4,7 @@
 // conditions, on several threads, and the matches come out in ascending order with their evidence.
 
 #include "search/SeedConditions.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "operations/SeedsOperation.h"
 #include "serve/HttpMessage.h"
 #include "serve/QueryReader.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 #include "support/StopToken.h"
 #include "support/ThreadPool.h"
 

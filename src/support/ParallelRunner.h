@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstddef>
 #include <functional>
