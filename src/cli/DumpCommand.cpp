@@ -112,13 +112,18 @@ int DumpCommand::run(const ToolStreams& a_Streams) const
     std::ostream& out = file ? file->stream() : a_Streams.m_Out;
     const std::unique_ptr<DumpWriter> writer = createDumpWriter(m_Options.m_Format, out);
     writer->begin();
-    // A failed stream stops the dump.
+    // A failed stream stops the dump. It shows no progress line: its output is often the terminal.
+    StopSource failedWrite;
     dumpChunks(m_Options.m_Request, generators,
                [&](int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)
                {
                    writer->writeChunk(a_ChunkX, a_ChunkZ, a_Biomes);
-                   return static_cast<bool>(out);
-               });
+                   if (!out)
+                   {
+                       failedWrite.requestStop();
+                   }
+               },
+               {StopToken(failedWrite)});
     writer->end();
 
     if (file)

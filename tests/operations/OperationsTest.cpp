@@ -74,17 +74,24 @@ TEST(DumpOperationTest, VisitsChunksRowByRowAndStopsWhenAsked)
     World opened(*world);
     WorldGenerators generators(opened);
     std::vector<std::pair<int, int>> visited;
-    dumpChunks(DumpRequest{{-1, 4, 0, 5}}, generators,
-               [&](int a_X, int a_Z, const BiomeMap& a_Biomes)
-               {
-                   BiomeMap expected;
-                   generator->GenerateBiomes(a_X, a_Z, expected);
-                   EXPECT_TRUE(expected == a_Biomes);
-                   visited.emplace_back(a_X, a_Z);
-                   return visited.size() < 3;
-               });
+    StopSource stop;
+    const bool complete = dumpChunks(DumpRequest{{-1, 4, 0, 5}}, generators,
+                                     [&](int a_X, int a_Z, const BiomeMap& a_Biomes)
+                                     {
+                                         BiomeMap expected;
+                                         generator->GenerateBiomes(a_X, a_Z, expected);
+                                         EXPECT_TRUE(expected == a_Biomes);
+                                         visited.emplace_back(a_X, a_Z);
+                                         if (visited.size() == 3)
+                                         {
+                                             stop.requestStop();
+                                         }
+                                     },
+                                     {StopToken(stop)});
+    EXPECT_FALSE(complete);
     const std::vector<std::pair<int, int>> expected = {{-1, 4}, {0, 4}, {-1, 5}};
     EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(dumpChunks(DumpRequest{{-1, 4, 0, 5}}, generators, [](int, int, const BiomeMap&) {}));
 }
 
 TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
