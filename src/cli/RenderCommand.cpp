@@ -50,18 +50,14 @@ public:
 
     std::optional<std::string> readOptions() override
     {
-        if (auto problem =
-                readRequiredText(m_Output, m_Options.m_Output, "no output file given: add -o OUT.png"))
-        {
-            return problem;
-        }
         MapView& view = m_Options.m_Request.m_View;
         std::pair<int, int> size{view.m_Width, view.m_Height};
         std::pair<int, int> centre{view.m_CentreX, view.m_CentreZ};
-        if (auto problem =
-                firstProblem({m_Size.read(size), m_Centre.read(centre), m_Step.read(view.m_BlocksPerPixel),
-                              m_Palette.read(m_Options.m_Request.m_Palette),
-                              m_Threads.read(m_Options.m_Request.m_Threads)}))
+        if (auto problem = firstProblem(
+                {readRequiredText(m_Output, m_Options.m_Output, "no output file given: add -o OUT.png"),
+                 m_Size.read(size), m_Centre.read(centre), m_Step.read(view.m_BlocksPerPixel),
+                 m_Palette.read(m_Options.m_Request.m_Palette),
+                 m_Threads.read(m_Options.m_Request.m_Threads)}))
         {
             return problem;
         }
