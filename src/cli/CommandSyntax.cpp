@@ -85,6 +85,18 @@ Option<BlockRect>::Parser blockRect()
     };
 }
 
+std::optional<std::string> readRequiredText(const TextOption& a_Option, std::string& a_Value,
+                                            const char* a_Missing)
+{
+    const std::string* text = a_Option.text();
+    if ((text == nullptr) || text->empty())
+    {
+        return std::string(a_Missing);
+    }
+    a_Value = *text;
+    return std::nullopt;
+}
+
 std::optional<std::string> readWorldIni(const TextOption& a_WorldIni, std::string& a_Path)
 {
     const std::string* path = a_WorldIni.text();
@@ -142,12 +154,15 @@ RepeatedTextOption CommandSyntax::repeated(const std::string& a_Names, const std
 
 Option<int> CommandSyntax::threads(const std::string& a_Workers, int a_DefaultThreads)
 {
-    return option<int>("--threads", "N",
-                       a_Workers + ", 1 to " + std::to_string(MaxThreads) +
-                           " (default: all hardware\n"
-                           "threads, " +
-                           std::to_string(a_DefaultThreads) + " here)",
-                       intIn(1, MaxThreads), "a whole number from 1 to " + std::to_string(MaxThreads));
+    Option<int> threads =
+        option<int>("--threads", "N",
+                    a_Workers + ", 1 to " + std::to_string(MaxThreads) +
+                        " (default: all hardware\n"
+                        "threads, " +
+                        std::to_string(a_DefaultThreads) + " here)",
+                    intIn(1, MaxThreads), "a whole number from 1 to " + std::to_string(MaxThreads));
+    threads.setDefault(a_DefaultThreads);
+    return threads;
 }
 
 Option<std::pair<int, int>> CommandSyntax::shard(const std::string& a_Help)

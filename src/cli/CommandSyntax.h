@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,10 +55,6 @@ private:
     const CLI::Option* m_Option;
 };
 
-/**
- * An option whose text is read as a T. A text that does not parse gives the message
- * "NAME expects EXPECTED, got 'TEXT'".
- */
 /** A parser that reads one of a_Names' keys as its value, such as an output format's name. */
 template <typename T>
 std::function<std::optional<T>(const std::string&)> oneOf(std::map<std::string, T> a_Names)
@@ -69,6 +66,10 @@ std::function<std::optional<T>(const std::string&)> oneOf(std::map<std::string, 
     };
 }
 
+/**
+ * An option whose text is read as a T. A text that does not parse gives the message
+ * "NAME expects EXPECTED, got 'TEXT'".
+ */
 template <typename T>
 class Option : public TextOption
 {
@@ -80,13 +81,20 @@ public:
     {
     }
 
-    /** Nothing when the option is not given (a_Value keeps its default) or when it reads into
-     * a_Value; otherwise the message. */
+    /** What read() gives when the option is not given, in place of keeping the value it reads into. */
+    void setDefault(T a_Value) { m_Default = std::move(a_Value); }
+
+    /** Nothing when the option is not given (a_Value keeps its value, or takes the default if one
+     * is set) or when it reads into a_Value; otherwise the message. */
     std::optional<std::string> read(T& a_Value) const
     {
         const std::string* given = text();
         if (given == nullptr)
         {
+            if (m_Default)
+            {
+                a_Value = *m_Default;
+            }
             return std::nullopt;
         }
         std::optional<T> value = m_Parser(*given);
@@ -101,6 +109,7 @@ public:
 private:
     Parser m_Parser;
     std::string m_Expected;
+    std::optional<T> m_Default;
 };
 
 /** Reads a whole number from a_Min to a_Max (strictly: digits with an optional minus sign). */
@@ -111,6 +120,30 @@ Option<std::pair<int, int>>::Parser intPair(char a_Separator);
 
 /** Reads "X0,Z0:X1,Z1" as a rectangle, its corners in any order. */
 Option<BlockRect>::Parser blockRect();
+
+/** The first problem of some options' reads, in their order, or nothing when all were read. */
+inline std::optional<std::string> firstProblem(std::initializer_list<std::optional<std::string>> a_Problems)
+{
+    for (const std::optional<std::string>& problem : a_Problems)
+    {
+        if (problem)
+        {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+/** A request's problem as an option read's: nothing when it is empty. */
+inline std::optional<std::string> problemIfAny(std::string a_Problem)
+{
+    return a_Problem.empty() ? std::nullopt : std::optional<std::string>(std::move(a_Problem));
+}
+
+/** Reads a required text that cannot be empty, such as an output path, into a_Value; a_Missing when it
+ * is not given or empty. */
+std::optional<std::string> readRequiredText(const TextOption& a_Option, std::string& a_Value,
+                                            const char* a_Missing);
 
 /** Reads the world file's path into a_Path; the message when it is missing or empty. */
 std::optional<std::string> readWorldIni(const TextOption& a_WorldIni, std::string& a_Path);
@@ -154,7 +187,8 @@ public:
     /** Whether a_Option may be given more than once. */
     bool isRepeatable(const CLI::Option* a_Option) const { return m_Repeatable.count(a_Option) != 0; }
 
-    /** --threads: the worker threads, 1 to MaxThreads, described by what they do. */
+    /** --threads: the worker threads, 1 to MaxThreads, described by what they do; a_DefaultThreads
+     * when not given. */
     Option<int> threads(const std::string& a_Workers, int a_DefaultThreads);
 
     /** --shard I/N: share I of N of a job's work, 0 <= I < N; a_Help says what a share is. */

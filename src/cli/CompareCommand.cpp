@@ -67,7 +67,6 @@ public:
         m_Syntax.footer("Every count of threads gives the same figures and picture. Every block of the\n"
                         "view must lie within the int range. A progress line is shown on standard error\n"
                         "when it is a terminal and the job takes a few seconds.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
     std::optional<std::string> read() override
@@ -80,11 +79,8 @@ public:
         {
             return problem;
         }
-        if (auto problem = m_View.read(m_Options.m_Request.m_View))
-        {
-            return problem;
-        }
-        if (auto problem = m_Threads.read(m_Options.m_Request.m_Threads))
+        if (auto problem = firstProblem(
+                {m_View.read(m_Options.m_Request.m_View), m_Threads.read(m_Options.m_Request.m_Threads)}))
         {
             return problem;
         }
@@ -101,11 +97,7 @@ public:
         {
             return problem;
         }
-        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
-        {
-            return problem;
-        }
-        return std::nullopt;
+        return problemIfAny(m_Options.m_Request.problem());
     }
 
     int run(const ToolStreams& a_Streams) const override;
@@ -152,15 +144,14 @@ int CompareCommand::run(const ToolStreams& a_Streams) const
             return fail(a_Streams, error);
         }
     }
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "comparing");
-    }
+    const CommandJob job(a_Streams, "comparing");
     WorldGenerators generatorsA(*worldA);
     WorldGenerators generatorsB(*worldB);
-    const CompareOutcome outcome =
-        compareWorlds(request, generatorsA, generatorsB, StopToken(), progress ? &*progress : nullptr);
+    const CompareOutcome outcome = compareWorlds(request, generatorsA, generatorsB, job.control());
+    if (!outcome.m_Complete && !(request.m_Picture && outcome.m_Picture.isNull()))
+    {
+        return fail(a_Streams, "stopped before the worlds were compared");
+    }
     if (request.m_Picture)
     {
         if (outcome.m_Picture.isNull())

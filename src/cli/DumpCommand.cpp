@@ -1,10 +1,9 @@
 // biomemap dump: the biome ids of a rectangle of chunks as text, CSV or JSON.
 
 #include "cli/AtomicOutputFile.h"
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/DumpWriter.h"
 #include "cli/ToolOptions.h"
+#include "cli/WorldCommand.h"
 #include "world/WarningPrinter.h"
 #include "world/World.h"
 
@@ -13,11 +12,11 @@
 namespace
 {
 
-class DumpCommand : public CommandWith<DumpOptions>
+class DumpCommand : public WorldCommand<DumpOptions>
 {
 public:
     explicit DumpCommand(const CommandContext&)
-        : CommandWith(
+        : WorldCommand(
               "dump", "biomemap dump WORLD_INI --chunks X0,Z0:X1,Z1 [OPTIONS]",
               "Writes the biome id of every block column of the chunks X0..X1 by Z0..Z1 (both\n"
               "corners included; X0 <= X1, Z0 <= Z1; at most " +
@@ -28,7 +27,6 @@ public:
                   "\n"
                   "Order: chunks row by row, Z0 to Z1 (outer), each row X0 to X1 (inner); within a\n"
                   "chunk its 256 columns row by row, z = 0..15 (outer), each row x = 0..15 (inner).\n"),
-          m_WorldIni(m_Syntax.worldIni()),
           m_Chunks(m_Syntax.option<BlockRect>("--chunks", "X0,Z0:X1,Z1", "the chunk range (required)",
                                               blockRect(), "X0,Z0:X1,Z1 in whole chunks, such as -2,-2:1,1")),
           m_Format(m_Syntax.option<DumpFormat>(
@@ -50,12 +48,8 @@ public:
     {
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
-        {
-            return problem;
-        }
         const std::string* chunks = m_Chunks.text();
         if (chunks == nullptr)
         {
@@ -87,7 +81,6 @@ public:
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     Option<BlockRect> m_Chunks;
     Option<DumpFormat> m_Format;
     TextOption m_Output;
@@ -95,7 +88,7 @@ private:
 
 int DumpCommand::run(const ToolStreams& a_Streams) const
 {
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
+    std::optional<World> world = openWorld(a_Streams);
     if (!world)
     {
         return ExitFailure;
@@ -119,13 +112,18 @@ int DumpCommand::run(const ToolStreams& a_Streams) const
     std::ostream& out = file ? file->stream() : a_Streams.m_Out;
     const std::unique_ptr<DumpWriter> writer = createDumpWriter(m_Options.m_Format, out);
     writer->begin();
-    // A failed stream stops the dump.
+    // A failed stream stops the dump. It shows no progress line: its output is often the terminal.
+    StopSource failedWrite;
     dumpChunks(m_Options.m_Request, generators,
                [&](int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)
                {
                    writer->writeChunk(a_ChunkX, a_ChunkZ, a_Biomes);
-                   return static_cast<bool>(out);
-               });
+                   if (!out)
+                   {
+                       failedWrite.requestStop();
+                   }
+               },
+               {StopToken(failedWrite)});
     writer->end();
 
     if (file)

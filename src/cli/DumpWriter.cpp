@@ -42,82 +42,90 @@ private:
     std::string m_Text;
 };
 
-/** "chunk X Z", then 16 lines (z = 0..15) of 16 ids (x = 0..15) separated by blanks. */
-class TextDumpWriter : public DumpWriter
+/** A writer that formats each chunk into one reused buffer and writes it to the stream at once. */
+class BufferedDumpWriter : public DumpWriter
 {
 public:
-    explicit TextDumpWriter(std::ostream& a_Stream) : m_Stream(a_Stream) {}
+    explicit BufferedDumpWriter(std::ostream& a_Stream) : m_Stream(a_Stream) {}
 
-    void writeChunk(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) override
+    void writeChunk(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) final
     {
         m_Line.clear();
-        m_Line << "chunk " << a_ChunkX << ' ' << a_ChunkZ << '\n';
-        for (std::size_t index = 0; index < a_Biomes.size(); ++index)
-        {
-            m_Line << static_cast<int>(a_Biomes[index]) << ((index % 16 == 15) ? '\n' : ' ');
-        }
+        format(m_Line, a_ChunkX, a_ChunkZ, a_Biomes);
         m_Line.writeTo(m_Stream);
     }
 
-private:
+protected:
+    /** Appends one chunk's text to a_Line. */
+    virtual void format(LineBuffer& a_Line, int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) = 0;
+
     std::ostream& m_Stream;
+
+private:
     LineBuffer m_Line;
 };
 
-/** A header line, then one line "chunk_x,chunk_z,block_x,block_z,biome" per column. */
-class CsvDumpWriter : public DumpWriter
+/** "chunk X Z", then 16 lines (z = 0..15) of 16 ids (x = 0..15) separated by blanks. */
+class TextDumpWriter : public BufferedDumpWriter
 {
 public:
-    explicit CsvDumpWriter(std::ostream& a_Stream) : m_Stream(a_Stream) {}
+    using BufferedDumpWriter::BufferedDumpWriter;
+
+private:
+    void format(LineBuffer& a_Line, int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) override
+    {
+        a_Line << "chunk " << a_ChunkX << ' ' << a_ChunkZ << '\n';
+        for (std::size_t index = 0; index < a_Biomes.size(); ++index)
+        {
+            a_Line << static_cast<int>(a_Biomes[index]) << ((index % 16 == 15) ? '\n' : ' ');
+        }
+    }
+};
+
+/** A header line, then one line "chunk_x,chunk_z,block_x,block_z,biome" per column. */
+class CsvDumpWriter : public BufferedDumpWriter
+{
+public:
+    using BufferedDumpWriter::BufferedDumpWriter;
 
     void begin() override { m_Stream << "chunk_x,chunk_z,block_x,block_z,biome\n"; }
 
-    void writeChunk(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) override
+private:
+    void format(LineBuffer& a_Line, int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) override
     {
-        m_Line.clear();
         for (int z = 0; z < 16; ++z)
         {
             for (int x = 0; x < 16; ++x)
             {
-                m_Line << a_ChunkX << ',' << a_ChunkZ << ',' << BlockCoord(a_ChunkX, x) << ','
+                a_Line << a_ChunkX << ',' << a_ChunkZ << ',' << BlockCoord(a_ChunkX, x) << ','
                        << BlockCoord(a_ChunkZ, z) << ',' << static_cast<int>(a_Biomes[x + 16 * z]) << '\n';
             }
         }
-        m_Line.writeTo(m_Stream);
     }
-
-private:
-    std::ostream& m_Stream;
-    LineBuffer m_Line;
 };
 
 /** {"chunks": [{"chunk_x": X, "chunk_z": Z, "biomes": [256 ids]}, ...]}, one chunk per line. */
-class JsonDumpWriter : public DumpWriter
+class JsonDumpWriter : public BufferedDumpWriter
 {
 public:
-    explicit JsonDumpWriter(std::ostream& a_Stream) : m_Stream(a_Stream) {}
+    using BufferedDumpWriter::BufferedDumpWriter;
 
     void begin() override { m_Stream << "{\"chunks\": ["; }
-
-    void writeChunk(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) override
-    {
-        m_Line.clear();
-        m_Line << (m_IsFirst ? "\n" : ",\n") << "{\"chunk_x\": " << a_ChunkX << ", \"chunk_z\": " << a_ChunkZ
-               << ", \"biomes\": [";
-        for (std::size_t index = 0; index < a_Biomes.size(); ++index)
-        {
-            m_Line << ((index == 0) ? "" : ", ") << static_cast<int>(a_Biomes[index]);
-        }
-        m_Line << "]}";
-        m_Line.writeTo(m_Stream);
-        m_IsFirst = false;
-    }
-
     void end() override { m_Stream << "\n]}\n"; }
 
 private:
-    std::ostream& m_Stream;
-    LineBuffer m_Line;
+    void format(LineBuffer& a_Line, int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes) override
+    {
+        a_Line << (m_IsFirst ? "\n" : ",\n") << "{\"chunk_x\": " << a_ChunkX << ", \"chunk_z\": " << a_ChunkZ
+               << ", \"biomes\": [";
+        for (std::size_t index = 0; index < a_Biomes.size(); ++index)
+        {
+            a_Line << ((index == 0) ? "" : ", ") << static_cast<int>(a_Biomes[index]);
+        }
+        a_Line << "]}";
+        m_IsFirst = false;
+    }
+
     bool m_IsFirst = true;
 };
 

@@ -1,9 +1,8 @@
 // biomemap find: the nearest block columns of some biomes.
 
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
+#include "cli/WorldCommand.h"
 #include "operations/FindOperation.h"
 #include "search/SearchOutput.h"
 #include "world/World.h"
@@ -29,18 +28,17 @@ struct FindOptions
     FindFormat m_Format = FindFormat::Text;
 };
 
-class FindCommand : public CommandWith<FindOptions>
+class FindCommand : public WorldCommand<FindOptions>
 {
 public:
     explicit FindCommand(const CommandContext& a_Context)
-        : CommandWith("find", "biomemap find WORLD_INI BIOME [OPTIONS]",
-                      "Finds the block column nearest to --from whose biome is BIOME: a catalogue name in\n"
-                      "any letter case or an id ('biomemap biomes' lists them); several, separated by\n"
-                      "commas, mean any of them. The result is exact: every column closer to --from has\n"
-                      "been checked; of columns at the same distance the one with the smaller Z, then the\n"
-                      "smaller X, comes first. The search goes outwards and stops as soon as nothing\n"
-                      "unchecked can be closer, so its cost grows with the distance found.\n"),
-          m_WorldIni(m_Syntax.worldIni()),
+        : WorldCommand("find", "biomemap find WORLD_INI BIOME [OPTIONS]",
+                       "Finds the block column nearest to --from whose biome is BIOME: a catalogue name in\n"
+                       "any letter case or an id ('biomemap biomes' lists them); several, separated by\n"
+                       "commas, mean any of them. The result is exact: every column closer to --from has\n"
+                       "been checked; of columns at the same distance the one with the smaller Z, then the\n"
+                       "smaller X, comes first. The search goes outwards and stops as soon as nothing\n"
+                       "unchecked can be closer, so its cost grows with the distance found.\n"),
           m_Biomes(m_Syntax.text("BIOME", "", "the biomes to find, such as Jungle or Jungle,JungleHills,23")),
           m_From(m_Syntax.option<std::pair<int, int>>("--from", "X,Z",
                                                       "the block to search from (default 0,0)", intPair(','),
@@ -62,15 +60,10 @@ public:
         m_Syntax.footer("Exit status: 0 when something was found, 1 when nothing was found within\n"
                         "--max-radius (or the file cannot be read), 2 for a command line that is not\n"
                         "understood. Every count of threads gives the same results.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
-        {
-            return problem;
-        }
         const std::string* biomes = m_Biomes.text();
         if (biomes == nullptr)
         {
@@ -84,14 +77,11 @@ public:
         search::FindRequest& request = m_Options.m_Request.m_Search;
         request.m_Biomes = *reading.m_Set;
         std::pair<int, int> from{request.m_FromX, request.m_FromZ};
-        for (auto problem :
-             {m_From.read(from), m_Parameters.read(request), m_Threads.read(m_Options.m_Request.m_Threads),
-              m_Format.read(m_Options.m_Format)})
+        if (auto problem = firstProblem({m_From.read(from), m_Parameters.read(request),
+                                         m_Threads.read(m_Options.m_Request.m_Threads),
+                                         m_Format.read(m_Options.m_Format)}))
         {
-            if (problem)
-            {
-                return problem;
-            }
+            return problem;
         }
         std::tie(request.m_FromX, request.m_FromZ) = from;
         int seed = 0;
@@ -103,17 +93,12 @@ public:
         {
             m_Options.m_Seed = seed;
         }
-        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
-        {
-            return problem;
-        }
-        return std::nullopt;
+        return problemIfAny(m_Options.m_Request.problem());
     }
 
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     TextOption m_Biomes;
     Option<std::pair<int, int>> m_From;
     ParameterOptions<search::FindRequest> m_Parameters;
@@ -124,33 +109,15 @@ private:
 
 int FindCommand::run(const ToolStreams& a_Streams) const
 {
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
+    std::optional<World> world = openWorld(a_Streams);
     if (!world)
     {
         return ExitFailure;
     }
     // The progress line follows the radius searched, of the largest the search may reach.
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "searching");
-    }
-    const auto maxRadius = static_cast<std::size_t>(m_Options.m_Request.m_Search.m_MaxRadius);
+    const CommandJob job(a_Streams, "searching");
     WorldGenerators generators(*world, m_Options.m_Seed);
-    const search::FindOutcome outcome =
-        findBiome(m_Options.m_Request, generators, {},
-                  [&](const search::FindProgress& a_Progress)
-                  {
-                      if (progress)
-                      {
-                          progress->progress(std::min<std::size_t>(a_Progress.m_SearchedRadius, maxRadius),
-                                             std::max<std::size_t>(maxRadius, 1));
-                      }
-                  });
-    if (progress)
-    {
-        progress->finished();
-    }
+    const search::FindOutcome outcome = findBiome(m_Options.m_Request, generators, job.control());
 
     std::ostream& out = a_Streams.m_Out;
     if (m_Options.m_Format == FindFormat::Json)

@@ -1,12 +1,11 @@
 // biomemap render: the picture of a view as a PNG file.
 
 #include "cli/AtomicOutputFile.h"
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/PictureFile.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
 #include "cli/ViewOptions.h"
+#include "cli/WorldCommand.h"
 #include "world/WarningPrinter.h"
 #include "world/World.h"
 
@@ -15,16 +14,15 @@
 namespace
 {
 
-class RenderCommand : public CommandWith<RenderOptions>
+class RenderCommand : public WorldCommand<RenderOptions>
 {
 public:
     explicit RenderCommand(const CommandContext& a_Context)
-        : CommandWith("render", "biomemap render WORLD_INI -o OUT.png [OPTIONS]",
-                      "Draws the biome map that WORLD_INI configures as a PNG picture, one pixel per\n"
-                      "sampled block column, each biome in the viewer's colour. With the default size,\n"
-                      "centre and scale the picture is exactly what the viewer shows once every chunk\n"
-                      "has arrived.\n"),
-          m_WorldIni(m_Syntax.worldIni()),
+        : WorldCommand("render", "biomemap render WORLD_INI -o OUT.png [OPTIONS]",
+                       "Draws the biome map that WORLD_INI configures as a PNG picture, one pixel per\n"
+                       "sampled block column, each biome in the viewer's colour. With the default size,\n"
+                       "centre and scale the picture is exactly what the viewer shows once every chunk\n"
+                       "has arrived.\n"),
           m_Output(m_Syntax.text("-o,--output", "FILE",
                                  "the PNG file to write; it is written to a temporary\n"
                                  "name and renamed into place, so a failed run leaves\n"
@@ -35,44 +33,23 @@ public:
         m_Syntax.footer("Every count of threads gives the same picture. Every block of the picture must\n"
                         "lie within the int range. A progress line is shown on standard error when it is\n"
                         "a terminal and the job takes a few seconds.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        if (auto problem = firstProblem(
+                {readRequiredText(m_Output, m_Options.m_Output, "no output file given: add -o OUT.png"),
+                 m_View.read(m_Options.m_Request.m_View), m_Palette.read(m_Options.m_Request.m_Palette),
+                 m_Threads.read(m_Options.m_Request.m_Threads)}))
         {
             return problem;
         }
-        const std::string* output = m_Output.text();
-        if ((output == nullptr) || output->empty())
-        {
-            return "no output file given: add -o OUT.png";
-        }
-        m_Options.m_Output = *output;
-        if (auto problem = m_View.read(m_Options.m_Request.m_View))
-        {
-            return problem;
-        }
-        if (auto problem = m_Palette.read(m_Options.m_Request.m_Palette))
-        {
-            return problem;
-        }
-        if (auto problem = m_Threads.read(m_Options.m_Request.m_Threads))
-        {
-            return problem;
-        }
-        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
-        {
-            return problem;
-        }
-        return std::nullopt;
+        return problemIfAny(m_Options.m_Request.problem());
     }
 
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     TextOption m_Output;
     ViewOptions m_View;
     Option<BiomePalette> m_Palette;
@@ -87,7 +64,7 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
     {
         return fail(a_Streams, error, ExitUsage);
     }
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
+    std::optional<World> world = openWorld(a_Streams);
     if (!world)
     {
         return ExitFailure;
@@ -103,16 +80,13 @@ int RenderCommand::run(const ToolStreams& a_Streams) const
     {
         return fail(a_Streams, error);
     }
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "rendering");
-    }
+    const CommandJob job(a_Streams, "rendering");
     WorldGenerators generators(*world);
-    const Picture picture = renderPicture(request, generators, progress ? &*progress : nullptr);
+    const Picture picture = renderPicture(request, generators, job.control());
     if (picture.isNull())
     {
-        return fail(a_Streams, pictureMemoryMessage(request.m_View));
+        return fail(a_Streams, job.stopRequested() ? std::string("stopped before the picture was drawn")
+                                                   : pictureMemoryMessage(request.m_View));
     }
     // Compressed on every requested thread, so that encoding scales with the rendering.
     if (const auto failure = writePictureFile(picture, output, m_Options.m_Output, request.m_Threads))

@@ -1,13 +1,11 @@
 // biomemap seeds: the seeds of a range whose worlds meet conditions.
 
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
+#include "cli/WorldCommand.h"
 #include "operations/SeedsOperation.h"
 #include "search/SearchOutput.h"
 #include "support/NumberParsing.h"
-#include "support/StopToken.h"
 #include "world/World.h"
 
 #include <climits>
@@ -30,24 +28,23 @@ struct SeedsOptions
     SeedsFormat m_Format = SeedsFormat::Text;
 };
 
-class SeedsCommand : public CommandWith<SeedsOptions>
+class SeedsCommand : public WorldCommand<SeedsOptions>
 {
 public:
     explicit SeedsCommand(const CommandContext& a_Context)
-        : CommandWith("seeds",
-                      "biomemap seeds WORLD_INI --seeds A:B --where COND [--where COND ...]\n"
-                      "                      [OPTIONS]",
-                      "Lists the seeds from A to B (both included) whose worlds, with the file's other\n"
-                      "settings, meet every condition, in ascending order with what shows it:\n"
-                      "  BIOMES within R [of X,Z]        a sampled column within R blocks has one of\n"
-                      "                                  the biomes (X,Z defaults to 0,0)\n"
-                      "  no BIOMES within R [of X,Z]     none has\n"
-                      "  BIOMES covers at least P% within R [of X,Z]   (or at most P%): a share of the\n"
-                      "                                  sampled columns, P from 0 to 100\n"
-                      "  BIOMES at X,Z                   that block has one of the biomes\n"
-                      "BIOMES is a catalogue name or id, or several separated by commas. Columns are\n"
-                      "sampled at multiples of --step along X and Z, and the result is exact for them.\n"),
-          m_WorldIni(m_Syntax.worldIni()),
+        : WorldCommand("seeds",
+                       "biomemap seeds WORLD_INI --seeds A:B --where COND [--where COND ...]\n"
+                       "                      [OPTIONS]",
+                       "Lists the seeds from A to B (both included) whose worlds, with the file's other\n"
+                       "settings, meet every condition, in ascending order with what shows it:\n"
+                       "  BIOMES within R [of X,Z]        a sampled column within R blocks has one of\n"
+                       "                                  the biomes (X,Z defaults to 0,0)\n"
+                       "  no BIOMES within R [of X,Z]     none has\n"
+                       "  BIOMES covers at least P% within R [of X,Z]   (or at most P%): a share of the\n"
+                       "                                  sampled columns, P from 0 to 100\n"
+                       "  BIOMES at X,Z                   that block has one of the biomes\n"
+                       "BIOMES is a catalogue name or id, or several separated by commas. Columns are\n"
+                       "sampled at multiples of --step along X and Z, and the result is exact for them.\n"),
           m_Seeds(m_Syntax.option<std::pair<int, int>>("--seeds", "A:B", "the seeds to check (required)",
                                                        intPair(':'), "A:B, whole numbers in the int range")),
           m_Where(
@@ -70,15 +67,10 @@ public:
         m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status: 0\n"
                         "once the range is checked, 1 when the file cannot be read, 2 for a command line\n"
                         "that is not understood or conditions that can never be decided.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
-        {
-            return problem;
-        }
         search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
         if (m_Seeds.text() == nullptr)
         {
@@ -95,28 +87,20 @@ public:
         }
         std::pair<int, int> seeds;
         std::pair<int, int> shard{scan.m_ShardIndex, scan.m_ShardCount};
-        for (auto problem :
-             {m_Seeds.read(seeds), m_Parameters.read(scan), m_Threads.read(m_Options.m_Request.m_Threads),
-              m_Shard.read(shard), m_Format.read(m_Options.m_Format)})
-        {
-            if (problem)
-            {
-                return problem;
-            }
-        }
-        std::tie(scan.m_FirstSeed, scan.m_LastSeed) = seeds;
-        std::tie(scan.m_ShardIndex, scan.m_ShardCount) = shard;
-        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
+        if (auto problem = firstProblem({m_Seeds.read(seeds), m_Parameters.read(scan),
+                                         m_Threads.read(m_Options.m_Request.m_Threads), m_Shard.read(shard),
+                                         m_Format.read(m_Options.m_Format)}))
         {
             return problem;
         }
-        return std::nullopt;
+        std::tie(scan.m_FirstSeed, scan.m_LastSeed) = seeds;
+        std::tie(scan.m_ShardIndex, scan.m_ShardCount) = shard;
+        return problemIfAny(m_Options.m_Request.problem());
     }
 
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     Option<std::pair<int, int>> m_Seeds;
     RepeatedTextOption m_Where;
     ParameterOptions<search::SeedScanRequest> m_Parameters;
@@ -127,27 +111,13 @@ private:
 
 int SeedsCommand::run(const ToolStreams& a_Streams) const
 {
-    std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
+    std::optional<World> world = openWorld(a_Streams);
     if (!world)
     {
         return ExitFailure;
     }
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "seeds");
-    }
-    search::SeedScanControl control;
-    control.m_Progress = [&](const search::SeedScanProgress& a_Progress)
-    {
-        if (progress)
-        {
-            progress->counted(a_Progress.m_SeedsChecked, a_Progress.m_SeedsTotal, a_Progress.m_Matches);
-        }
-    };
     // A failed write to standard output (a closed pipe, a full disk) ends the scan.
-    StopSource stop;
-    control.m_Stop = StopToken(stop);
+    CommandJob job(a_Streams, "seeds");
     std::ostream& out = a_Streams.m_Out;
     const search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
     const WorldGenerators generators(*world);
@@ -161,14 +131,10 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
                 << std::flush;
             if (!out)
             {
-                stop.requestStop();
+                job.requestStop();
             }
         },
-        control);
-    if (progress)
-    {
-        progress->finished();
-    }
+        job.control());
     return out ? ExitSuccess : ExitFailure;
 }
 

@@ -1,8 +1,7 @@
 // biomemap serve: the live web map over HTTP.
 
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/ToolOptions.h"
+#include "cli/WorldCommand.h"
 #include "serve/MapServer.h"
 
 #include <csignal>
@@ -27,16 +26,15 @@ std::string urlHost(const std::string& a_Address)
     return (a_Address.find(':') != std::string::npos) ? "[" + a_Address + "]" : a_Address;
 }
 
-class ServeCommand : public CommandWith<ServeOptions>
+class ServeCommand : public WorldCommand<ServeOptions>
 {
 public:
     explicit ServeCommand(const CommandContext& a_Context)
-        : CommandWith("serve", "biomemap serve WORLD_INI [OPTIONS]",
-                      "Serves a live web map of the world that WORLD_INI configures over HTTP until it\n"
-                      "is stopped with Ctrl+C (SIGINT) or SIGTERM. Open the address it prints in a\n"
-                      "browser: drag and zoom the map, point at a block to see its biome, and edit the\n"
-                      "world file to see every open page redraw.\n"),
-          m_WorldIni(m_Syntax.worldIni()),
+        : WorldCommand("serve", "biomemap serve WORLD_INI [OPTIONS]",
+                       "Serves a live web map of the world that WORLD_INI configures over HTTP until it\n"
+                       "is stopped with Ctrl+C (SIGINT) or SIGTERM. Open the address it prints in a\n"
+                       "browser: drag and zoom the map, point at a block to see its biome, and edit the\n"
+                       "world file to see every open page redraw.\n"),
           m_Port(m_Syntax.option<int>("--port", "N",
                                       "the TCP port, 0 to 65535 (default 8080; 0 picks a\n"
                                       "free port, which the printed address shows)",
@@ -57,31 +55,18 @@ public:
               intIn(1, MaxCacheMegabytes),
               "a whole number of megabytes from 1 to " + std::to_string(MaxCacheMegabytes)))
     {
-        m_Options.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
-        {
-            return problem;
-        }
-        for (auto problem : {m_Port.read(m_Options.m_Port), m_Bind.read(m_Options.m_BindAddress),
+        return firstProblem({m_Port.read(m_Options.m_Port), m_Bind.read(m_Options.m_BindAddress),
                              m_Palette.read(m_Options.m_Palette), m_Threads.read(m_Options.m_Threads),
-                             m_CacheMegabytes.read(m_Options.m_CacheMegabytes)})
-        {
-            if (problem)
-            {
-                return problem;
-            }
-        }
-        return std::nullopt;
+                             m_CacheMegabytes.read(m_Options.m_CacheMegabytes)});
     }
 
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     Option<int> m_Port;
     Option<std::string> m_Bind;
     Option<BiomePalette> m_Palette;

@@ -1,10 +1,9 @@
 // biomemap stats: the columns, shares and patches of every biome of a view.
 
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
 #include "cli/ViewOptions.h"
+#include "cli/WorldCommand.h"
 #include "operations/StatsOperation.h"
 #include "world/World.h"
 
@@ -27,17 +26,17 @@ struct StatsOptions
     StatsFormat m_Format = StatsFormat::Text;
 };
 
-class StatsCommand : public CommandWith<StatsOptions>
+class StatsCommand : public WorldCommand<StatsOptions>
 {
 public:
     explicit StatsCommand(const CommandContext& a_Context)
-        : CommandWith("stats", "biomemap stats WORLD_INI [OPTIONS]",
-                      "Counts the biomes of the view that `biomemap render` with the same options\n"
-                      "draws, one column per pixel: per biome its columns, their share of the view,\n"
-                      "its patches (pixels of the biome joined through their edges) and the largest\n"
-                      "patch. The picture itself is never held, so views may be far larger than a\n"
-                      "render's.\n"),
-          m_WorldIni(m_Syntax.worldIni()), m_View(m_Syntax, StatsRequest::MaxPixels),
+        : WorldCommand("stats", "biomemap stats WORLD_INI [OPTIONS]",
+                       "Counts the biomes of the view that `biomemap render` with the same options\n"
+                       "draws, one column per pixel: per biome its columns, their share of the view,\n"
+                       "its patches (pixels of the biome joined through their edges) and the largest\n"
+                       "patch. The picture itself is never held, so views may be far larger than a\n"
+                       "render's.\n"),
+          m_View(m_Syntax, StatsRequest::MaxPixels),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
           m_Format(m_Syntax.option<StatsFormat>(
               "--format", "FORMAT",
@@ -60,49 +59,33 @@ public:
                         std::to_string(StatsRequest::MaxSide) +
                         " pixels. A progress line is shown on standard error when\n"
                         "it is a terminal and the job takes a few seconds.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        if (auto problem = firstProblem({m_View.read(m_Options.m_Request.m_View),
+                                         m_Threads.read(m_Options.m_Request.m_Threads),
+                                         m_Format.read(m_Options.m_Format)}))
         {
             return problem;
         }
-        if (auto problem = m_View.read(m_Options.m_Request.m_View))
-        {
-            return problem;
-        }
-        if (auto problem = m_Threads.read(m_Options.m_Request.m_Threads))
-        {
-            return problem;
-        }
-        if (auto problem = m_Format.read(m_Options.m_Format))
-        {
-            return problem;
-        }
-        if (std::string problem = m_Options.m_Request.problem(); !problem.empty())
-        {
-            return problem;
-        }
-        return std::nullopt;
+        return problemIfAny(m_Options.m_Request.problem());
     }
 
     int run(const ToolStreams& a_Streams) const override
     {
-        std::optional<World> world = openCommandWorld(m_Options.m_WorldIni, a_Streams, name());
+        std::optional<World> world = openWorld(a_Streams);
         if (!world)
         {
             return ExitFailure;
         }
-        std::optional<TerminalProgress> progress;
-        if (a_Streams.m_ErrIsTerminal)
-        {
-            progress.emplace(a_Streams.m_Err, "counting");
-        }
+        const CommandJob job(a_Streams, "counting");
         WorldGenerators generators(*world);
-        const StatsOutcome outcome =
-            biomeStats(m_Options.m_Request, generators, StopToken(), progress ? &*progress : nullptr);
+        const StatsOutcome outcome = biomeStats(m_Options.m_Request, generators, job.control());
+        if (!outcome.m_Complete)
+        {
+            return fail(a_Streams, "stopped before the view was counted");
+        }
         switch (m_Options.m_Format)
         {
         case StatsFormat::Text:
@@ -121,7 +104,6 @@ public:
     }
 
 private:
-    TextOption m_WorldIni;
     ViewOptions m_View;
     Option<int> m_Threads;
     Option<StatsFormat> m_Format;

@@ -101,3 +101,13 @@ void TerminalProgress::showPercent(int a_Percent)
     m_ShownPercent = a_Percent;
     m_Stream << "\rbiomemap: " << m_Label << ' ' << a_Percent << '%' << std::flush;
 }
+
+CommandJob::CommandJob(const ToolStreams& a_Streams, std::string a_Label)
+{
+    if (a_Streams.m_ErrIsTerminal)
+    {
+        m_Line.emplace(a_Streams.m_Err, std::move(a_Label));
+        m_Control.m_Progress = &*m_Line;
+    }
+    m_Control.m_Stop = StopToken(m_Stop);
+}

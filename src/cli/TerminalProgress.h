@@ -1,9 +1,11 @@
 #pragma once
 
-#include "support/ProgressListener.h"
+#include "cli/ToolStreams.h"
+#include "support/JobControl.h"
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -26,7 +28,7 @@ public:
     void progress(std::size_t a_Done, std::size_t a_Total) override;
 
     /** Redraws the count of a_Done items of a_Total checked, their rate so far and the time left. */
-    void counted(std::uint64_t a_Done, std::uint64_t a_Total, std::uint64_t a_Matches);
+    void counted(std::uint64_t a_Done, std::uint64_t a_Total, std::uint64_t a_Matches) override;
 
     /** Ends the line, if it was shown at all: the percentage at 100%. */
     void finished() override;
@@ -39,4 +41,27 @@ private:
     Clock::time_point m_Start;
     bool m_IsShowing = false;
     int m_ShownPercent = -1; ///< the percentage form's last, -1 while it has shown none
+};
+
+/**
+ * What a command hands its long job: a progress line labelled a_Label on standard error when that is
+ * a terminal, and a stop that the command itself may ask for, such as after a failed write.
+ */
+class CommandJob
+{
+public:
+    CommandJob(const ToolStreams& a_Streams, std::string a_Label);
+
+    CommandJob(const CommandJob&) = delete;
+    CommandJob& operator=(const CommandJob&) = delete;
+
+    const JobControl& control() const { return m_Control; }
+
+    void requestStop() { m_Stop.requestStop(); }
+    bool stopRequested() const { return m_Stop.stopRequested(); }
+
+private:
+    std::optional<TerminalProgress> m_Line;
+    StopSource m_Stop;
+    JobControl m_Control;
 };

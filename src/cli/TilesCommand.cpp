@@ -1,10 +1,9 @@
 // biomemap tiles: a static tile pyramid of a world and the page that shows it.
 
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
 #include "cli/PyramidFolder.h"
 #include "cli/TerminalProgress.h"
 #include "cli/ToolOptions.h"
+#include "cli/WorldCommand.h"
 #include "operations/TilesOperation.h"
 #include "support/NumberParsing.h"
 #include "world/WarningPrinter.h"
@@ -15,20 +14,19 @@
 namespace
 {
 
-class TilesCommand : public CommandWith<TilesOptions>
+class TilesCommand : public WorldCommand<TilesOptions>
 {
 public:
     explicit TilesCommand(const CommandContext& a_Context)
-        : CommandWith("tiles",
-                      "biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX\n"
-                      "                      [OPTIONS]",
-                      "Writes the web map of the blocks X0..X1 by Z0..Z1 (both corners included) as a\n"
-                      "folder of static files that any web server can host: the page DIR/index.html\n"
-                      "and, for every zoom from MIN to MAX, the 256x256 tiles that hold a block of the\n"
-                      "area as DIR/tiles/0/ZOOM/X/Y.png. At zoom Z, pixel (px, py) of tile (X, Y)\n"
-                      "shows block (floor((256 X + px) / 2^Z), floor((256 Y + py) / 2^Z)): zoom 0 is\n"
-                      "one block per pixel, -8 is 256 blocks per pixel and 3 is 8 pixels per block.\n"),
-          m_WorldIni(m_Syntax.worldIni()),
+        : WorldCommand("tiles",
+                       "biomemap tiles WORLD_INI -o DIR --area X0,Z0:X1,Z1 --zoom MIN:MAX\n"
+                       "                      [OPTIONS]",
+                       "Writes the web map of the blocks X0..X1 by Z0..Z1 (both corners included) as a\n"
+                       "folder of static files that any web server can host: the page DIR/index.html\n"
+                       "and, for every zoom from MIN to MAX, the 256x256 tiles that hold a block of the\n"
+                       "area as DIR/tiles/0/ZOOM/X/Y.png. At zoom Z, pixel (px, py) of tile (X, Y)\n"
+                       "shows block (floor((256 X + px) / 2^Z), floor((256 Y + py) / 2^Z)): zoom 0 is\n"
+                       "one block per pixel, -8 is 256 blocks per pixel and 3 is 8 pixels per block.\n"),
           m_Output(m_Syntax.text("-o,--output", "DIR",
                                  "the folder to write, created if missing; each file\n"
                                  "is written to a temporary name and renamed into\n"
@@ -63,21 +61,15 @@ public:
                         " tiles over all zoom levels (with --shard, of its share).\n"
                         "Every count of threads gives the same files, and the union of the shards' files\n"
                         "is the unsharded folder.");
-        m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
-    std::optional<std::string> read() override
+    std::optional<std::string> readOptions() override
     {
-        if (auto problem = readWorldIni(m_WorldIni, m_Options.m_WorldIni))
+        if (auto problem =
+                readRequiredText(m_Output, m_Options.m_OutputDir, "no output folder given: add -o DIR"))
         {
             return problem;
         }
-        const std::string* output = m_Output.text();
-        if ((output == nullptr) || output->empty())
-        {
-            return "no output folder given: add -o DIR";
-        }
-        m_Options.m_OutputDir = *output;
         if (m_Area.text() == nullptr)
         {
             return "no area given: add --area X0,Z0:X1,Z1";
@@ -102,22 +94,18 @@ public:
         TilesRequest& request = m_Options.m_Request;
         std::tie(request.m_MinZoom, request.m_MaxZoom) = zooms;
         std::pair<int, int> share{request.m_ShardIndex, request.m_ShardCount};
-        if (auto problem = m_Shard.read(share))
+        if (auto problem = firstProblem(
+                {m_Shard.read(share), m_Palette.read(request.m_Palette), m_Threads.read(request.m_Threads)}))
         {
             return problem;
         }
         std::tie(request.m_ShardIndex, request.m_ShardCount) = share;
-        if (auto problem = m_Palette.read(request.m_Palette))
-        {
-            return problem;
-        }
-        return m_Threads.read(request.m_Threads);
+        return std::nullopt;
     }
 
     int run(const ToolStreams& a_Streams) const override;
 
 private:
-    TextOption m_WorldIni;
     TextOption m_Output;
     Option<BlockRect> m_Area;
     Option<std::pair<int, int>> m_Zoom;
@@ -151,13 +139,9 @@ int TilesCommand::run(const ToolStreams& a_Streams) const
     StaticPyramid page;
     page.m_Warnings = world->warnings();
     page.m_Palette = request.m_Palette;
-    std::optional<TerminalProgress> progress;
-    if (a_Streams.m_ErrIsTerminal)
-    {
-        progress.emplace(a_Streams.m_Err, "drawing tiles");
-    }
+    const CommandJob job(a_Streams, "drawing tiles");
     WorldGenerators generators(*world);
-    std::optional<TileWriteFailure> failure = tiles.run(generators, folder, progress ? &*progress : nullptr);
+    std::optional<TileWriteFailure> failure = tiles.run(generators, folder, job.control());
     if (!failure)
     {
         page.m_Seed = world->seed();

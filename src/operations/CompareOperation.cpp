@@ -238,7 +238,7 @@ std::uint32_t fadedColour(std::uint32_t a_Colour)
 }
 
 CompareOutcome compareWorlds(const CompareRequest& a_Request, GeneratorSource& a_A, GeneratorSource& a_B,
-                             const StopToken& a_Stop, ProgressListener* a_Progress)
+                             const JobControl& a_Job)
 {
     CompareOutcome outcome;
     outcome.m_View = a_Request.m_View;
@@ -261,7 +261,7 @@ CompareOutcome compareWorlds(const CompareRequest& a_Request, GeneratorSource& a
     GeneratorList generatorsA = a_A.take(workers);
     GeneratorList generatorsB = a_B.take(workers);
     ChangeCounter counter(workers, a_Request.m_Picture ? &outcome.m_Picture : nullptr, a_Request.m_Palette);
-    outcome.m_Complete = slabs.sample({&generatorsA, &generatorsB}, workers, a_Stop, a_Progress, counter);
+    outcome.m_Complete = slabs.sample({&generatorsA, &generatorsB}, workers, a_Job, counter);
     a_A.giveBack(std::move(generatorsA));
     a_B.giveBack(std::move(generatorsB));
     counter.total().describe(outcome);

@@ -7,8 +7,7 @@
 #include "render/BiomeColours.h"
 #include "render/MapView.h"
 #include "render/Picture.h"
-#include "support/ProgressListener.h"
-#include "support/StopToken.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <string>
@@ -69,10 +68,10 @@ struct CompareOutcome
 /**
  * Compares the worlds of a_A and a_B over a request without a problem(), on m_Threads generators of
  * each (fewer when the work has fewer parts), taken and given back. The outcome is the same for
- * every thread count. a_Stop can end the job early; a_Progress, if not null, hears about the bands.
+ * every thread count. a_Job can end the job early, and hears about the bands.
  */
 CompareOutcome compareWorlds(const CompareRequest& a_Request, GeneratorSource& a_A, GeneratorSource& a_B,
-                             const StopToken& a_Stop = {}, ProgressListener* a_Progress = nullptr);
+                             const JobControl& a_Job = {});
 
 /** The colour of an unchanged column: each channel of a_Colour halfway to white, (c + 255) >> 1. */
 std::uint32_t fadedColour(std::uint32_t a_Colour);

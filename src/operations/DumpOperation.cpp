@@ -32,24 +32,36 @@ std::string DumpRequest::problem(const std::string& a_Text) const
     return {};
 }
 
-void dumpChunks(const DumpRequest& a_Request, GeneratorSource& a_Generators,
-                const std::function<bool(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)>& a_Chunk)
+bool dumpChunks(const DumpRequest& a_Request, GeneratorSource& a_Generators,
+                const std::function<void(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)>& a_Chunk,
+                const JobControl& a_Job)
 {
     const BlockRect& range = a_Request.m_Chunks;
+    const auto total = static_cast<std::size_t>(range.count());
     GeneratorList generators = a_Generators.take(1);
     BiomeMap biomes;
-    // The range lies well inside the int range, so the loops cannot overflow.
-    for (int chunkZ = range.m_FirstZ; chunkZ <= range.m_LastZ; ++chunkZ)
+    const auto dumpAll = [&]
     {
-        for (int chunkX = range.m_FirstX; chunkX <= range.m_LastX; ++chunkX)
+        std::size_t done = 0;
+        // The range lies well inside the int range, so the loops cannot overflow.
+        for (int chunkZ = range.m_FirstZ; chunkZ <= range.m_LastZ; ++chunkZ)
         {
-            generators.front()->GenerateBiomes(chunkX, chunkZ, biomes);
-            if (!a_Chunk(chunkX, chunkZ, biomes))
+            for (int chunkX = range.m_FirstX; chunkX <= range.m_LastX; ++chunkX)
             {
-                a_Generators.giveBack(std::move(generators));
-                return;
+                if (a_Job.stopRequested())
+                {
+                    return false;
+                }
+                generators.front()->GenerateBiomes(chunkX, chunkZ, biomes);
+                a_Chunk(chunkX, chunkZ, biomes);
+                ++done;
             }
+            a_Job.progress(done, total);
         }
-    }
+        return true;
+    };
+    const bool complete = dumpAll();
     a_Generators.giveBack(std::move(generators));
+    a_Job.finished();
+    return complete;
 }

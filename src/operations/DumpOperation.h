@@ -5,6 +5,7 @@
 #include "generating/BiomeGen.h"
 #include "operations/GeneratorSource.h"
 #include "support/BlockRect.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,9 @@ struct DumpRequest
 /**
  * Generates the chunks of a request without a problem() row by row, from the first Z to the last
  * (outer), each row from the first X to the last (inner), with one generator taken from
- * a_Generators and given back, and hands each to a_Chunk, which returns false to stop.
+ * a_Generators and given back, and hands each to a_Chunk. Once a_Job asks to stop, no chunk
+ * follows; a_Job hears the chunks done after each row. Returns whether every chunk was handed over.
  */
-void dumpChunks(const DumpRequest& a_Request, GeneratorSource& a_Generators,
-                const std::function<bool(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)>& a_Chunk);
+bool dumpChunks(const DumpRequest& a_Request, GeneratorSource& a_Generators,
+                const std::function<void(int a_ChunkX, int a_ChunkZ, const BiomeMap& a_Biomes)>& a_Chunk,
+                const JobControl& a_Job = {});

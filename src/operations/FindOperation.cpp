@@ -29,8 +29,7 @@ const RequestParameters<search::FindRequest>& findParameters()
 }
 
 search::FindOutcome findBiome(const FindBiomeRequest& a_Request, GeneratorSource& a_Generators,
-                              const search::SearchBudget& a_Budget,
-                              const std::function<void(const search::FindProgress&)>& a_Progress)
+                              const JobControl& a_Job, const search::SearchBudget& a_Budget)
 {
     GeneratorList generators = a_Generators.take(static_cast<std::size_t>(std::max(1, a_Request.m_Threads)));
     std::vector<std::unique_ptr<search::GeneratorSampler>> samplers;
@@ -40,7 +39,7 @@ search::FindOutcome findBiome(const FindBiomeRequest& a_Request, GeneratorSource
         samplers.push_back(std::make_unique<search::GeneratorSampler>(*generator));
         pointers.push_back(samplers.back().get());
     }
-    search::FindOutcome outcome = search::findNearest(a_Request.m_Search, pointers, a_Budget, a_Progress);
+    search::FindOutcome outcome = search::findNearest(a_Request.m_Search, pointers, a_Job, a_Budget);
     samplers.clear();
     a_Generators.giveBack(std::move(generators));
     return outcome;

@@ -6,7 +6,6 @@
 #include "operations/RequestParameter.h"
 #include "search/NearestBiome.h"
 
-#include <functional>
 #include <string>
 
 struct FindBiomeRequest
@@ -25,9 +24,8 @@ const RequestParameters<search::FindRequest>& findParameters();
 
 /**
  * Searches for a request without a problem() on m_Threads generators taken from a_Generators and
- * given back. The results are the same for every thread count; a_Budget can stop the search early
- * (the outcome then says it is incomplete), and a_Progress hears how far it has got.
+ * given back. The results are the same for every thread count; a_Job or a_Budget can stop the
+ * search early (the outcome then says it is incomplete), and a_Job hears how far it has got.
  */
 search::FindOutcome findBiome(const FindBiomeRequest& a_Request, GeneratorSource& a_Generators,
-                              const search::SearchBudget& a_Budget = {},
-                              const std::function<void(const search::FindProgress&)>& a_Progress = {});
+                              const JobControl& a_Job = {}, const search::SearchBudget& a_Budget = {});

@@ -13,15 +13,14 @@ std::string RenderRequest::sizeProblem(std::int64_t a_MaxPixels) const
     return {};
 }
 
-Picture renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generators,
-                      ProgressListener* a_Progress)
+Picture renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generators, const JobControl& a_Job)
 {
     const MapRenderer renderer(a_Request.m_View, MapRenderer::Sampling::Automatic, a_Request.m_Palette);
     const std::size_t workers =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(a_Request.m_Threads, 1)), 1,
                                 std::max<std::size_t>(renderer.bandCount(), 1));
     GeneratorList generators = a_Generators.take(workers);
-    Picture picture = renderer.render(generators, a_Progress);
+    Picture picture = renderer.render(generators, a_Job);
     a_Generators.giveBack(std::move(generators));
     return picture;
 }

@@ -6,7 +6,7 @@
 #include "render/BiomeColours.h"
 #include "render/MapView.h"
 #include "render/Picture.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <string>
@@ -31,13 +31,12 @@ struct RenderRequest
 };
 
 /**
- * Draws the picture of a request without a problem() on m_Threads
- * generators (fewer when the work has fewer parts) taken from a_Generators and given back; a null
- * picture when memory runs out.
- * a_Progress, if not null, hears about the finished parts.
+ * Draws the picture of a request without a problem() on m_Threads generators (fewer when the work
+ * has fewer parts) taken from a_Generators and given back; a null picture when memory runs out or
+ * a_Job asked to stop first (a_Job.stopRequested() tells which). a_Job hears about the finished parts.
  */
 Picture renderPicture(const RenderRequest& a_Request, GeneratorSource& a_Generators,
-                      ProgressListener* a_Progress = nullptr);
+                      const JobControl& a_Job = {});
 
 /** The message for a picture that cannot be allocated. */
 std::string pictureMemoryMessage(const MapView& a_View);

@@ -37,11 +37,11 @@ bool readSeedConditions(const std::vector<std::string>& a_Texts,
 
 search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
                                   const std::function<void(const search::SeedMatch&)>& a_OnMatch,
-                                  const search::SeedScanControl& a_Control)
+                                  const JobControl& a_Job, const search::SeedScanBudget& a_Budget)
 {
     const search::GeneratorBuilder build = [&a_Generators](int a_Seed)
     { return a_Generators.makeWithSeed(a_Seed); };
     return search::scanSeeds(a_Request.m_Scan, build, a_Generators.seedIndependent(),
-                             static_cast<std::size_t>(std::max(1, a_Request.m_Threads)), a_OnMatch,
-                             a_Control);
+                             static_cast<std::size_t>(std::max(1, a_Request.m_Threads)), a_OnMatch, a_Job,
+                             a_Budget);
 }

@@ -32,8 +32,8 @@ bool readSeedConditions(const std::vector<std::string>& a_Texts,
  * Scans the seeds of a request without a problem() in the world of a_Generators, building one
  * generator for each seed it cannot re-seed (GeneratorSource::makeWithSeed). a_OnMatch hears every
  * match in ascending seed order on the calling thread; the matches are the same for every thread
- * count and shard split.
+ * count and shard split. a_Job or a_Budget can stop the scan early, and a_Job hears how far it got.
  */
 search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
                                   const std::function<void(const search::SeedMatch&)>& a_OnMatch,
-                                  const search::SeedScanControl& a_Control = {});
+                                  const JobControl& a_Job = {}, const search::SeedScanBudget& a_Budget = {});

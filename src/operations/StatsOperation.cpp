@@ -127,8 +127,7 @@ private:
 
 } // namespace
 
-StatsOutcome biomeStats(const StatsRequest& a_Request, GeneratorSource& a_Generators, const StopToken& a_Stop,
-                        ProgressListener* a_Progress)
+StatsOutcome biomeStats(const StatsRequest& a_Request, GeneratorSource& a_Generators, const JobControl& a_Job)
 {
     StatsOutcome outcome;
     outcome.m_View = a_Request.m_View;
@@ -138,7 +137,7 @@ StatsOutcome biomeStats(const StatsRequest& a_Request, GeneratorSource& a_Genera
                                 std::max<std::size_t>(slabs.bandCount(), 1));
     GeneratorList generators = a_Generators.take(workers);
     PatchCounter counter(workers);
-    outcome.m_Complete = slabs.sample({&generators}, workers, a_Stop, a_Progress, counter);
+    outcome.m_Complete = slabs.sample({&generators}, workers, a_Job, counter);
     a_Generators.giveBack(std::move(generators));
 
     for (const auto& [biome, figures] : counter.finish().entries())

@@ -6,8 +6,7 @@
 #include "operations/BiomePatches.h"
 #include "operations/GeneratorSource.h"
 #include "render/MapView.h"
-#include "support/ProgressListener.h"
-#include "support/StopToken.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <string>
@@ -49,10 +48,10 @@ struct StatsOutcome
 /**
  * Counts the biomes of a request without a problem() on m_Threads generators (fewer when the work
  * has fewer parts) taken from a_Generators and given back. The figures are the same for every
- * thread count. a_Stop can end the count early; a_Progress, if not null, hears about the bands done.
+ * thread count. a_Job can end the count early, and hears about the bands done.
  */
 StatsOutcome biomeStats(const StatsRequest& a_Request, GeneratorSource& a_Generators,
-                        const StopToken& a_Stop = {}, ProgressListener* a_Progress = nullptr);
+                        const JobControl& a_Job = {});
 
 /** {"columns": W*H, "width": W, "height": H, "blocks_per_pixel": N, "biomes": [{"id", "name",
  * "columns", "share", "patches", "largest_patch"}, ...]} */

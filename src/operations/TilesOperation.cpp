@@ -63,7 +63,7 @@ std::string TilesOperation::sizeProblem() const
 }
 
 std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generators, TileWriter& a_Writer,
-                                                    ProgressListener* a_Progress) const
+                                                    const JobControl& a_Job) const
 {
     const int threads = std::max(1, m_Request.m_Threads);
     const std::size_t workers =
@@ -82,7 +82,7 @@ std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generator
     }
 
     FirstFailure failure;
-    runInParallel(
+    const bool complete = runInParallel(
         static_cast<std::size_t>(m_Share.tileCount()), workers,
         [&](std::size_t a_Unit, std::size_t a_Worker)
         {
@@ -104,6 +104,10 @@ std::optional<TileWriteFailure> TilesOperation::run(GeneratorSource& a_Generator
                 failure.record(std::move(*problem));
             }
         },
-        a_Progress);
+        a_Job);
+    if (!complete && !failure.happened())
+    {
+        return TileWriteFailure{"stopped before every tile was written"};
+    }
     return failure.failure();
 }

@@ -6,7 +6,7 @@
 #include "render/BiomeColours.h"
 #include "render/TileGeometry.h"
 #include "support/BlockRect.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <optional>
@@ -72,10 +72,11 @@ public:
      * Draws every tile of the share on m_Threads generators taken from a_Generators and hands each
      * to a_Writer. With fewer tiles than threads the generators are dealt out among fewer workers,
      * each drawing its tiles on all it holds. After the first failure no new tile is started, and
-     * that failure is returned. a_Progress, if not null, hears about the finished tiles.
+     * that failure is returned; so is one that says the run was stopped, once a_Job asks to stop
+     * before the last tile. a_Job hears about the finished tiles.
      */
     std::optional<TileWriteFailure> run(GeneratorSource& a_Generators, TileWriter& a_Writer,
-                                        ProgressListener* a_Progress = nullptr) const;
+                                        const JobControl& a_Job = {}) const;
 
 private:
     TilesRequest m_Request;

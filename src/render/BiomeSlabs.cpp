@@ -4,7 +4,6 @@
 #include "support/ParallelRunner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -125,7 +124,7 @@ BiomeSlabs::Round BiomeSlabs::roundOf(std::size_t a_Round, const Buffers& a_Buff
 }
 
 bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t a_Workers,
-                        const StopToken& a_Stop, ProgressListener* a_Progress, SlabConsumer& a_Consumer) const
+                        const JobControl& a_Job, SlabConsumer& a_Consumer) const
 {
     const std::size_t worlds = a_Worlds.size();
     // Two sets: one being sampled while the other's slab is worked on (one set for a view of one slab).
@@ -133,27 +132,22 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
                           m_MostRows * static_cast<std::size_t>(m_View.m_Width), a_Workers);
     std::vector<MapRenderer::ColumnBatch> batches(a_Workers);
     std::size_t bandsDone = 0;
-    std::atomic<bool> stopped{false};
     // Round i samples slab i while the parts of slab i - 1 are done; one more round finishes the last.
     for (std::size_t round = 0; round <= m_Slabs.size(); ++round)
     {
         const Round work = roundOf(round, buffers, worlds, a_Consumer);
         std::optional<SlabProgress> progress;
-        if ((a_Progress != nullptr) && (work.m_Bands != 0))
+        if ((a_Job.m_Progress != nullptr) && (work.m_Bands != 0))
         {
-            progress.emplace(*a_Progress, bandsDone * worlds, bandCount() * worlds, work.m_Parts);
+            progress.emplace(*a_Job.m_Progress, bandsDone * worlds, bandCount() * worlds, work.m_Parts);
         }
         // The previous slab's parts go first, as each is longer than a band. Each band unit is one
         // band of one world, so that the worlds' bands share the threads.
-        runInParallel(
+        const bool complete = runInParallel(
             work.m_Parts + work.m_Bands * worlds, a_Workers,
             [&](std::size_t a_Unit, std::size_t a_Worker)
             {
-                if (a_Stop.stopRequested())
-                {
-                    stopped = true;
-                }
-                else if (a_Unit < work.m_Parts)
+                if (a_Unit < work.m_Parts)
                 {
                     a_Consumer.part(*work.m_Previous, a_Unit, a_Worker);
                 }
@@ -168,8 +162,8 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
                                                  m_Slabs[round].m_FirstRow});
                 }
             },
-            progress ? &*progress : nullptr);
-        if (stopped || a_Stop.stopRequested())
+            JobControl{a_Job.m_Stop, progress ? &*progress : nullptr});
+        if (!complete)
         {
             return false;
         }
@@ -179,9 +173,6 @@ bool BiomeSlabs::sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t
             a_Consumer.done(*work.m_Previous);
         }
     }
-    if (a_Progress != nullptr)
-    {
-        a_Progress->finished();
-    }
+    a_Job.finished();
     return true;
 }

@@ -5,8 +5,7 @@
 
 #include "render/MapRenderer.h"
 #include "render/MapView.h"
-#include "support/ProgressListener.h"
-#include "support/StopToken.h"
+#include "support/JobControl.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,11 +59,11 @@ public:
      * Samples every slab of the view with each world's generators (a_Worlds[w][worker]; every list
      * holds a_Workers generators) on a_Workers threads, and hands each to a_Consumer: its parts on
      * the workers while the next slab is sampled, then done() on the calling thread, slab by slab
-     * in order. a_Progress, if not null, hears about the bands sampled. Returns false, having
-     * stopped between bands, when a_Stop asks to.
+     * in order. a_Job hears about the bands sampled. Returns false, having stopped between bands,
+     * when a_Job asks to.
      */
-    bool sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t a_Workers, const StopToken& a_Stop,
-                ProgressListener* a_Progress, SlabConsumer& a_Consumer) const;
+    bool sample(const std::vector<GeneratorList*>& a_Worlds, std::size_t a_Workers, const JobControl& a_Job,
+                SlabConsumer& a_Consumer) const;
 
 private:
     /** The rows of bands [m_FirstBandRow, m_EndBandRow) and the pixel rows they cover. */

@@ -112,7 +112,7 @@ void MapRenderer::sampleBand(std::size_t a_Band, cBiomeGen& a_Generator, ColumnB
     renderBand(a_Band, a_Generator, a_Batch, BiomeWriter{a_Target});
 }
 
-Picture MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Progress) const
+Picture MapRenderer::render(GeneratorList& a_Generators, const JobControl& a_Job) const
 {
     Picture picture(m_Layout.width(), m_Layout.height());
     if (picture.isNull() || a_Generators.empty())
@@ -124,12 +124,12 @@ Picture MapRenderer::render(GeneratorList& a_Generators, ProgressListener* a_Pro
     const std::size_t workers = std::min(a_Generators.size(), bandCount());
     prefaultInParallel(writer.m_Target.m_Pixels, picture.sizeInBytes(), workers);
     std::vector<ColumnBatch> batches(workers);
-    runInParallel(
+    const bool complete = runInParallel(
         bandCount(), workers,
         [&](std::size_t a_Band, std::size_t a_Worker)
         { renderBand(a_Band, *a_Generators[a_Worker], batches[a_Worker], writer); },
-        a_Progress);
-    return picture;
+        a_Job);
+    return complete ? std::move(picture) : Picture();
 }
 
 bool MapRenderer::samplesColumns(const AxisSpan& a_Columns, const AxisSpan& a_Rows) const

@@ -4,7 +4,7 @@
 #include "render/BiomeColours.h"
 #include "render/MapLayout.h"
 #include "render/Picture.h"
-#include "support/ProgressListener.h"
+#include "support/JobControl.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,10 +48,10 @@ public:
     std::size_t bandCount() const;
 
     /**
-     * The picture, rendered by one thread per generator; a null picture when
-     * it cannot be allocated. a_Progress, if not null, hears about finished bands.
+     * The picture, rendered by one thread per generator; a null picture when it cannot be allocated
+     * or a_Job asked to stop before every band was drawn. a_Job hears about finished bands.
      */
-    Picture render(GeneratorList& a_Generators, ProgressListener* a_Progress = nullptr) const;
+    Picture render(GeneratorList& a_Generators, const JobControl& a_Job = {}) const;
 
     /** A worker's buffers for the spans and sampled columns of one band, reused from band to band. */
     struct ColumnBatch

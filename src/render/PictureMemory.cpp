@@ -52,6 +52,5 @@ void prefaultInParallel(unsigned char* a_Memory, std::size_t a_Size, std::size_t
             {
                 *reinterpret_cast<volatile unsigned char*>(page) = 0;
             }
-        },
-        nullptr);
+        });
 }

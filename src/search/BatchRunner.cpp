@@ -28,13 +28,15 @@ void BatchRunner::startThreads()
     }
 }
 
-void BatchRunner::run(std::size_t a_Units, const Work& a_Work, const std::function<void()>& a_Waiting,
-                      std::chrono::milliseconds a_Interval)
+bool BatchRunner::run(std::size_t a_Units, const Work& a_Work, const StopToken& a_Stop,
+                      const std::function<void()>& a_Waiting, std::chrono::milliseconds a_Interval)
 {
     std::unique_lock<std::mutex> guard(m_Lock);
     m_Work = &a_Work;
+    m_Stop = &a_Stop;
     m_Units = a_Units;
     m_NextUnit = 0;
+    m_Dropped = false;
     if (!m_ThreadsStarted && !runsOnCaller())
     {
         // Each new thread finds the batch waiting; the lock must be free for it to take a unit.
@@ -46,7 +48,7 @@ void BatchRunner::run(std::size_t a_Units, const Work& a_Work, const std::functi
     {
         runOnCaller(guard);
         m_Work = nullptr;
-        return;
+        return !m_Dropped;
     }
     m_Changed.notify_all();
     // The calling thread only waits, so that no worker shares a processor with it.
@@ -61,6 +63,7 @@ void BatchRunner::run(std::size_t a_Units, const Work& a_Work, const std::functi
         }
     }
     m_Work = nullptr;
+    return !m_Dropped;
 }
 
 void BatchRunner::runOnCaller(std::unique_lock<std::mutex>& a_Guard)
@@ -68,6 +71,11 @@ void BatchRunner::runOnCaller(std::unique_lock<std::mutex>& a_Guard)
     a_Guard.unlock();
     for (std::size_t unit = 0; unit < m_Units; ++unit)
     {
+        if (m_Stop->stopRequested())
+        {
+            m_Dropped = true;
+            break;
+        }
         (*m_Work)(unit, 0);
     }
     a_Guard.lock();
@@ -83,6 +91,17 @@ void BatchRunner::serve(std::size_t a_Worker)
         if (m_Stopping)
         {
             return;
+        }
+        if (m_Stop->stopRequested())
+        {
+            // The units not taken yet are dropped: the batch ends with those already running.
+            m_NextUnit = m_Units;
+            m_Dropped = true;
+            if (m_Running == 0)
+            {
+                m_Changed.notify_all();
+            }
+            continue;
         }
         const std::size_t unit = m_NextUnit++;
         ++m_Running;

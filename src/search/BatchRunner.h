@@ -3,6 +3,7 @@
 // A fixed set of worker threads that carry out one batch of work units after another, so that a
 // search made of many small batches starts its threads once.
 
+#include "support/StopToken.h"
 #include "support/TaskGroup.h"
 
 #include <atomic>
@@ -35,9 +36,11 @@ public:
     bool runsOnCaller() const { return m_OnCaller.load(std::memory_order_relaxed); }
 
     /** Runs a_Work(unit, worker) for units 0 .. a_Units - 1, taken in order by the free workers; returns
-     * when all are done. Worker indices are below workers(), each used by one thread at a time. While
-     * the threads work, the calling thread calls a_Waiting, when given, every a_Interval. */
-    void run(std::size_t a_Units, const Work& a_Work, const std::function<void()>& a_Waiting = {},
+     * true when all are done, or false once a_Stop asks, when those already taken are. Worker indices are
+     * below workers(), each used by one thread at a time. While the threads work, the calling thread calls
+     * a_Waiting, when given, every a_Interval. */
+    bool run(std::size_t a_Units, const Work& a_Work, const StopToken& a_Stop = {},
+             const std::function<void()>& a_Waiting = {},
              std::chrono::milliseconds a_Interval = std::chrono::milliseconds(100));
 
 private:
@@ -57,9 +60,11 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Changed;
     const Work* m_Work = nullptr;
+    const StopToken* m_Stop = nullptr;
     std::size_t m_Units = 0;
     std::size_t m_NextUnit = 0;
     std::size_t m_Running = 0; ///< units taken and not finished
+    bool m_Dropped = false;    ///< the batch's untaken units were dropped on a stop request
     bool m_Stopping = false;
 };
 

@@ -38,9 +38,10 @@ class NearestPass
 {
 public:
     NearestPass(const FindRequest& a_Request, const std::vector<ColumnSampler*>& a_Samplers,
-                const SearchBudget& a_Budget, const std::vector<FoundColumn>& a_Found,
-                const std::optional<FoundColumn>& a_After, std::uint64_t& a_ColumnsSampled)
-        : m_Request(a_Request), m_Samplers(a_Samplers), m_Budget(a_Budget), m_Found(a_Found),
+                const JobControl& a_Job, const SearchBudget& a_Budget,
+                const std::vector<FoundColumn>& a_Found, const std::optional<FoundColumn>& a_After,
+                std::uint64_t& a_ColumnsSampled)
+        : m_Request(a_Request), m_Samplers(a_Samplers), m_Job(a_Job), m_Budget(a_Budget), m_Found(a_Found),
           m_After(a_After), m_ColumnsSampled(a_ColumnsSampled),
           m_RadiusSquared(static_cast<std::uint64_t>(a_Request.m_MaxRadius) *
                           static_cast<std::uint64_t>(a_Request.m_MaxRadius)),
@@ -51,21 +52,21 @@ public:
     }
 
     /** The result, or nothing when no candidate within the radius qualifies or the budget ran out. */
-    std::optional<FoundColumn> run(DiscRegions& a_Walk, BatchRunner& a_Workers,
-                                   const std::function<void(const FindProgress&)>& a_Progress)
+    std::optional<FoundColumn> run(DiscRegions& a_Walk, BatchRunner& a_Workers)
     {
         a_Walk.restart(m_After ? m_After->m_DistanceSquared : 0);
         RegionFeed feed(a_Walk, BatchRegions);
+        const auto maxRadius = static_cast<std::size_t>(m_Request.m_MaxRadius);
         const auto reportProgress = [&]
         {
-            a_Progress({m_Found.size(), integerSqrt(feed.untakenBound()),
-                        m_ColumnsSampled + m_PassColumns.load(std::memory_order_relaxed)});
+            m_Job.progress(std::min<std::size_t>(integerSqrt(feed.untakenBound()), maxRadius),
+                           std::max<std::size_t>(maxRadius, 1));
         };
         // Every worker takes regions, nearest first, until none left can hold a better candidate than
         // the best so far. Progress comes from the calling thread: between regions when it is the
         // only worker, else while it waits.
         auto lastProgress = std::chrono::steady_clock::now();
-        a_Workers.run(
+        const bool allRan = a_Workers.run(
             a_Workers.workers(),
             [&](std::size_t, std::size_t a_Worker)
             {
@@ -73,7 +74,7 @@ public:
                 while (!m_Stopped && feed.take(m_BestDistance.load(std::memory_order_relaxed), region))
                 {
                     searchRegion(region, a_Worker);
-                    if (!a_Workers.runsOnCaller() || !a_Progress)
+                    if (!a_Workers.runsOnCaller() || (m_Job.m_Progress == nullptr))
                     {
                         continue;
                     }
@@ -85,15 +86,12 @@ public:
                     }
                 }
             },
-            [&]
-            {
-                if (a_Progress)
-                {
-                    reportProgress();
-                }
-            },
-            ProgressInterval);
+            m_Job.m_Stop, reportProgress, ProgressInterval);
         m_ColumnsSampled += m_PassColumns.load();
+        if (!allRan)
+        {
+            m_Stopped = true;
+        }
         if (m_Stopped)
         {
             return std::nullopt;
@@ -114,7 +112,7 @@ private:
             return;
         }
         const ColumnGrid& grid = a_Region.m_Grid;
-        if (m_Budget.m_Stop.stopRequested())
+        if (m_Job.stopRequested())
         {
             m_Stopped = true;
             return;
@@ -176,6 +174,7 @@ private:
 
     const FindRequest& m_Request;
     const std::vector<ColumnSampler*>& m_Samplers;
+    const JobControl& m_Job;
     const SearchBudget& m_Budget;
     const std::vector<FoundColumn>& m_Found;
     const std::optional<FoundColumn>& m_After;
@@ -239,13 +238,13 @@ std::string FindRequest::validate() const
 }
 
 FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSampler*>& a_Samplers,
-                        const SearchBudget& a_Budget,
-                        const std::function<void(const FindProgress&)>& a_Progress)
+                        const JobControl& a_Job, const SearchBudget& a_Budget)
 {
     FindOutcome outcome;
     if (!a_Request.validate().empty() || a_Samplers.empty())
     {
         outcome.m_Complete = false; // nothing that leaves the int range is ever searched
+        a_Job.finished();
         return outcome;
     }
     DiscRegions walk({a_Request.m_FromX, a_Request.m_FromZ, a_Request.m_MaxRadius, a_Request.m_Step},
@@ -254,8 +253,9 @@ FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSa
     BatchRunner workers(a_Samplers.size());
     while (outcome.m_Found.size() < static_cast<std::size_t>(a_Request.m_Count))
     {
-        NearestPass pass(a_Request, a_Samplers, a_Budget, outcome.m_Found, after, outcome.m_ColumnsSampled);
-        const std::optional<FoundColumn> next = pass.run(walk, workers, a_Progress);
+        NearestPass pass(a_Request, a_Samplers, a_Job, a_Budget, outcome.m_Found, after,
+                         outcome.m_ColumnsSampled);
+        const std::optional<FoundColumn> next = pass.run(walk, workers);
         if (pass.stopped())
         {
             outcome.m_Complete = false;
@@ -268,6 +268,7 @@ FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSa
         outcome.m_Found.push_back(*next);
         after = next;
     }
+    a_Job.finished();
     return outcome;
 }
 

@@ -4,7 +4,7 @@
 
 #include "generating/BiomeDef.h"
 #include "search/BiomeSet.h"
-#include "support/StopToken.h"
+#include "support/JobControl.h"
 
 #include <atomic>
 #include <chrono>
@@ -51,19 +51,10 @@ struct FoundColumn
     }
 };
 
-/** Limits on one search; a search that reaches one stops and says it is incomplete. */
+/** A limit on one search; a search that reaches it stops and says it is incomplete. */
 struct SearchBudget
 {
-    StopToken m_Stop; ///< another thread's request to stop, or a deadline after which no region starts
     std::uint64_t m_MaxColumns = UINT64_MAX; ///< the most columns to sample
-};
-
-/** How far a search has got, for a progress line. */
-struct FindProgress
-{
-    std::size_t m_Found;
-    std::uint64_t m_SearchedRadius; ///< every candidate closer than this is checked or being checked
-    std::uint64_t m_ColumnsSampled;
 };
 
 struct FindOutcome
@@ -77,12 +68,13 @@ struct FindOutcome
  * Finds, for a valid request, up to m_Count columns in order of distance from the start (ties to the
  * smaller Z, then the smaller X): each the nearest candidate of the biomes that lies at least
  * m_MinGap from every earlier result. The search runs on one thread per sampler; the results are
- * the same for every number of them. a_Progress, when given, is called a few times a second on
- * the calling thread. A request that does not validate() finds nothing and is incomplete.
+ * the same for every number of them. a_Job hears a few times a second, on the calling thread, the
+ * radius within which every candidate is checked or being checked, of m_MaxRadius; once it asks to
+ * stop (a request or a deadline), no region starts. A search that stops early, or reaches a_Budget,
+ * says it is incomplete. A request that does not validate() finds nothing and is incomplete.
  */
 FindOutcome findNearest(const FindRequest& a_Request, const std::vector<ColumnSampler*>& a_Samplers,
-                        const SearchBudget& a_Budget = {},
-                        const std::function<void(const FindProgress&)>& a_Progress = {});
+                        const JobControl& a_Job = {}, const SearchBudget& a_Budget = {});
 
 /** The side, in candidates, of the regions that the search samples at once for the given step. */
 int findRegionSide(int a_Step);

@@ -22,10 +22,10 @@ constexpr std::chrono::milliseconds ProgressInterval{200};
 
 OrderedScan::OrderedScan(const SeedScanRequest& a_Request, const std::vector<ConditionPlan>& a_Plans,
                          const GeneratorBuilder& a_Build, std::uint64_t a_Seeds, std::size_t a_Threads,
-                         const SeedScanControl& a_Control)
+                         const JobControl& a_Job)
     : m_Request(a_Request), m_Plans(a_Plans), m_Build(a_Build), m_Seeds(a_Seeds),
       m_Units((a_Seeds + UnitSeeds - 1) / UnitSeeds), m_Threads(std::max<std::size_t>(1, a_Threads)),
-      m_Control(a_Control)
+      m_Job(a_Job)
 {
 }
 
@@ -45,61 +45,64 @@ SeedScanOutcome OrderedScan::run(const std::function<void(const SeedMatch&)>& a_
     while (!m_Stop)
     {
         m_Emittable.wait_for(guard, ProgressInterval);
-        while (!m_Stop && (m_Finished.count(m_NextToEmit) != 0))
-        {
-            std::vector<SeedMatch> matches = std::move(m_Finished[m_NextToEmit]);
-            m_Finished.erase(m_NextToEmit);
-            guard.unlock();
-            for (const SeedMatch& match : matches)
-            {
-                if (outcome.m_Matches < m_Request.m_Limit)
-                {
-                    a_OnMatch(match);
-                    ++outcome.m_Matches;
-                    outcome.m_SeedsChecked = m_Request.positionOf(match.m_Seed) + 1;
-                }
-            }
-            guard.lock();
-            ++m_NextToEmit;
-            if (outcome.m_Matches >= m_Request.m_Limit)
-            {
-                outcome.m_LimitReached = true;
-                outcome.m_Complete = true;
-                m_Stop = true;
-            }
-            else
-            {
-                outcome.m_SeedsChecked = std::min(m_Seeds, m_NextToEmit * UnitSeeds);
-            }
-            m_WindowMoved.notify_all();
-        }
+        emitFinished(guard, outcome, a_OnMatch);
         if (m_NextToEmit == m_Units)
         {
             outcome.m_Complete = true;
             m_Stop = true;
         }
-        if (m_Control.m_Stop.stopRequested())
+        if (m_Job.stopRequested())
         {
             m_Stop = true;
         }
         const auto now = std::chrono::steady_clock::now();
-        if (m_Control.m_Progress && (now - lastProgress >= ProgressInterval))
+        if ((m_Job.m_Progress != nullptr) && (now - lastProgress >= ProgressInterval))
         {
             lastProgress = now;
-            const SeedScanProgress progress{m_SeedsDone, m_Seeds, outcome.m_Matches};
+            const std::uint64_t seedsDone = m_SeedsDone;
             guard.unlock();
-            m_Control.m_Progress(progress);
+            m_Job.counted(seedsDone, m_Seeds, outcome.m_Matches);
             guard.lock();
         }
     }
     m_WindowMoved.notify_all();
     guard.unlock();
     threads.join();
-    if (m_Control.m_Progress)
-    {
-        m_Control.m_Progress({outcome.m_SeedsChecked, m_Seeds, outcome.m_Matches});
-    }
+    m_Job.counted(outcome.m_SeedsChecked, m_Seeds, outcome.m_Matches);
     return outcome;
+}
+
+void OrderedScan::emitFinished(std::unique_lock<std::mutex>& a_Guard, SeedScanOutcome& a_Outcome,
+                               const std::function<void(const SeedMatch&)>& a_OnMatch)
+{
+    while (!m_Stop && (m_Finished.count(m_NextToEmit) != 0))
+    {
+        std::vector<SeedMatch> matches = std::move(m_Finished[m_NextToEmit]);
+        m_Finished.erase(m_NextToEmit);
+        a_Guard.unlock();
+        for (const SeedMatch& match : matches)
+        {
+            if (a_Outcome.m_Matches < m_Request.m_Limit)
+            {
+                a_OnMatch(match);
+                ++a_Outcome.m_Matches;
+                a_Outcome.m_SeedsChecked = m_Request.positionOf(match.m_Seed) + 1;
+            }
+        }
+        a_Guard.lock();
+        ++m_NextToEmit;
+        if (a_Outcome.m_Matches >= m_Request.m_Limit)
+        {
+            a_Outcome.m_LimitReached = true;
+            a_Outcome.m_Complete = true;
+            m_Stop = true;
+        }
+        else
+        {
+            a_Outcome.m_SeedsChecked = std::min(m_Seeds, m_NextToEmit * UnitSeeds);
+        }
+        m_WindowMoved.notify_all();
+    }
 }
 
 void OrderedScan::work()

@@ -25,12 +25,17 @@ public:
 
     OrderedScan(const SeedScanRequest& a_Request, const std::vector<ConditionPlan>& a_Plans,
                 const GeneratorBuilder& a_Build, std::uint64_t a_Seeds, std::size_t a_Threads,
-                const SeedScanControl& a_Control);
+                const JobControl& a_Job);
 
     /** Checks the first a_Seeds seeds of the shard, a_OnMatch hearing the matches in ascending order. */
     SeedScanOutcome run(const std::function<void(const SeedMatch&)>& a_OnMatch);
 
 private:
+    /** Hands out the finished units in order, from the next not handed out, until one is missing or
+     * the scan stops; called with a_Guard locked, which is let go while a_OnMatch runs. */
+    void emitFinished(std::unique_lock<std::mutex>& a_Guard, SeedScanOutcome& a_Outcome,
+                      const std::function<void(const SeedMatch&)>& a_OnMatch);
+
     /** One worker: takes the next unit while it lies within the window of units not handed out. */
     void work();
 
@@ -40,7 +45,7 @@ private:
     const std::uint64_t m_Seeds;
     const std::uint64_t m_Units;
     const std::size_t m_Threads;
-    const SeedScanControl& m_Control;
+    const JobControl& m_Job;
 
     std::mutex m_Lock;
     std::condition_variable m_Emittable;                        ///< the next unit to hand out has finished

@@ -104,11 +104,12 @@ std::string SeedScanRequest::validate() const
 
 SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuilder& a_Build,
                           bool a_SeedIndependent, std::size_t a_Threads,
-                          const std::function<void(const SeedMatch&)>& a_OnMatch,
-                          const SeedScanControl& a_Control)
+                          const std::function<void(const SeedMatch&)>& a_OnMatch, const JobControl& a_Job,
+                          const SeedScanBudget& a_Budget)
 {
     if (!a_Request.validate().empty())
     {
+        a_Job.finished();
         return {}; // nothing that leaves the int range or can never be decided is ever scanned
     }
     std::vector<ConditionPlan> plans;
@@ -117,13 +118,14 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
     {
         plans.emplace_back(condition, a_Request.m_Step);
     }
-    const std::uint64_t seeds = std::min(a_Request.shardSeedCount(), a_Control.m_MaxSeeds);
+    const std::uint64_t seeds = std::min(a_Request.shardSeedCount(), a_Budget.m_MaxSeeds);
     if (!a_SeedIndependent)
     {
         SeedScanOutcome outcome =
-            OrderedScan(a_Request, plans, a_Build, seeds, a_Threads, a_Control).run(a_OnMatch);
+            OrderedScan(a_Request, plans, a_Build, seeds, a_Threads, a_Job).run(a_OnMatch);
         outcome.m_Complete =
             outcome.m_Complete && (outcome.m_LimitReached || (seeds == a_Request.shardSeedCount()));
+        a_Job.finished();
         return outcome;
     }
 
@@ -132,6 +134,7 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
     if (seeds == 0)
     {
         outcome.m_Complete = true;
+        a_Job.finished();
         return outcome;
     }
     SeedChecker checker(plans, a_Build);
@@ -139,7 +142,7 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
     std::uint64_t position = 0;
     for (; match && (position < seeds) && (outcome.m_Matches < a_Request.m_Limit); ++position)
     {
-        if ((position % OrderedScan::UnitSeeds == 0) && a_Control.m_Stop.stopRequested())
+        if ((position % OrderedScan::UnitSeeds == 0) && a_Job.stopRequested())
         {
             break;
         }
@@ -149,10 +152,8 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
     outcome.m_SeedsChecked = match ? position : seeds;
     outcome.m_LimitReached = outcome.m_Matches >= a_Request.m_Limit;
     outcome.m_Complete = outcome.m_LimitReached || (outcome.m_SeedsChecked == a_Request.shardSeedCount());
-    if (a_Control.m_Progress)
-    {
-        a_Control.m_Progress({outcome.m_SeedsChecked, seeds, outcome.m_Matches});
-    }
+    a_Job.counted(outcome.m_SeedsChecked, seeds, outcome.m_Matches);
+    a_Job.finished();
     return outcome;
 }
 

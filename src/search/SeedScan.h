@@ -4,7 +4,7 @@
 // conditions, on several threads, and the matches come out in ascending order with their evidence.
 
 #include "search/SeedConditions.h"
-#include "support/StopToken.h"
+#include "support/JobControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,20 +67,10 @@ struct SeedMatch
     }
 };
 
-struct SeedScanProgress
+/** A limit on a scan, which then stops and says it is incomplete. */
+struct SeedScanBudget
 {
-    std::uint64_t m_SeedsChecked;
-    std::uint64_t m_SeedsTotal;
-    std::uint64_t m_Matches;
-};
-
-/** Limits on a scan, and what it reports as it goes. */
-struct SeedScanControl
-{
-    StopToken m_Stop;                      ///< another thread's request to stop, or the scan's deadline
     std::uint64_t m_MaxSeeds = UINT64_MAX; ///< check at most this many seeds
-    /** Called on the calling thread a few times a second. */
-    std::function<void(const SeedScanProgress&)> m_Progress;
 };
 
 struct SeedScanOutcome
@@ -99,11 +89,13 @@ using GeneratorBuilder = std::function<std::unique_ptr<cBiomeGen>(int a_Seed)>;
  * and re-seeds it where the generator allows. a_OnMatch is called on the calling thread for every
  * match in ascending seed order; the matches and their evidence are the same for every thread count.
  * With a_SeedIndependent the world looks the same for every seed, so one seed is checked for all.
+ * a_Job hears a few times a second, on the calling thread, the seeds checked of those to check and
+ * the matches (counted()); once it asks to stop (a request or a deadline), the scan ends early.
  */
 SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuilder& a_Build,
                           bool a_SeedIndependent, std::size_t a_Threads,
                           const std::function<void(const SeedMatch&)>& a_OnMatch,
-                          const SeedScanControl& a_Control = {});
+                          const JobControl& a_Job = {}, const SeedScanBudget& a_Budget = {});
 
 /** The side, in candidates, of the regions a seed condition samples at once for the given step. */
 int seedRegionSide(int a_Step);

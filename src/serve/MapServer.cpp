@@ -11,7 +11,6 @@
 #include "serve/SearchRoutes.h"
 #include "support/JsonText.h"
 #include "support/NumberParsing.h"
-#include "support/StopToken.h"
 #include "web/EmbeddedFiles.h"
 #include "web/PageConfig.h"
 
@@ -597,6 +596,25 @@ HttpReply MapServer::serveEvents()
     return reply;
 }
 
+HttpReply MapServer::serveSearch(std::atomic<int>& a_Running, const char* a_What, const char* a_ContentType,
+                                 std::function<void(const SearchStream::Send& a_Send)> a_Search)
+{
+    if (++a_Running > MaxSearches)
+    {
+        --a_Running;
+        HttpReply reply = errorReply(503, std::string("too many ") + a_What + " are running; try again");
+        reply.setHeader("Retry-After", "1");
+        return reply;
+    }
+    // The search runs as the reply is sent, and stops once a send shows that the client has gone.
+    HttpReply reply;
+    reply.setHeader("Content-Type", a_ContentType);
+    reply.setHeader("Cache-Control", "no-store");
+    reply.m_Stream =
+        std::make_shared<SearchStream>(m_Searches, std::move(a_Search), [&a_Running] { --a_Running; });
+    return reply;
+}
+
 HttpReply MapServer::serveFind(const HttpRequest& a_Request)
 {
     const SearchLimits limits;
@@ -607,44 +625,13 @@ HttpReply MapServer::serveFind(const HttpRequest& a_Request)
     {
         return errorReply(400, reason);
     }
-    if (++m_Finds > MaxSearches)
-    {
-        --m_Finds;
-        HttpReply reply = errorReply(503, "too many searches are running; try again");
-        reply.setHeader("Retry-After", "1");
-        return reply;
-    }
-    // The search runs as the reply is sent: a blank before the JSON between batches of work lets
-    // the transport find out whether the client is still there, and the search stops when it is not.
     const std::shared_ptr<const ServedWorld> world = status().m_World;
-    HttpReply reply;
-    reply.setHeader("Content-Type", "application/json");
-    reply.setHeader("Cache-Control", "no-store");
-    reply.m_Stream = std::make_shared<SearchStream>(
-        m_Searches,
-        [this, world, query, limits](const SearchStream::Send& a_Send)
-        {
-            StopSource gone;
-            search::SearchBudget budget;
-            budget.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + limits.m_FindTime);
-            budget.m_MaxColumns = limits.m_FindColumns;
-            PooledGenerators generators(m_Generators, *world, query->m_Seed);
-            // A blank between batches of work: a client that has gone makes the send fail.
-            const auto sendBlank = [&](const search::FindProgress&)
-            {
-                if (!gone.stopRequested() && !a_Send(" "))
-                {
-                    gone.requestStop();
-                }
-            };
-            const search::FindOutcome outcome = findBiome(query->m_Request, generators, budget, sendBlank);
-            if (!gone.stopRequested())
-            {
-                a_Send(search::findOutcomeJson(outcome, query->m_Request.m_Search.m_MaxRadius));
-            }
-        },
-        [this] { --m_Finds; });
-    return reply;
+    return serveSearch(m_Finds, "searches", "application/json",
+                       [this, world, query, limits](const SearchStream::Send& a_Send)
+                       {
+                           PooledGenerators generators(m_Generators, *world, query->m_Seed);
+                           streamFind(query->m_Request, generators, limits, a_Send);
+                       });
 }
 
 HttpReply MapServer::serveSeeds(const HttpRequest& a_Request)
@@ -657,24 +644,11 @@ HttpReply MapServer::serveSeeds(const HttpRequest& a_Request)
     {
         return errorReply(400, reason);
     }
-    if (++m_SeedScans > MaxSearches)
-    {
-        --m_SeedScans;
-        HttpReply reply = errorReply(503, "too many seed searches are running; try again");
-        reply.setHeader("Retry-After", "1");
-        return reply;
-    }
     const std::shared_ptr<const ServedWorld> world = status().m_World;
-    HttpReply reply;
-    reply.setHeader("Content-Type", "text/event-stream");
-    reply.setHeader("Cache-Control", "no-store");
-    reply.m_Stream = std::make_shared<SearchStream>(
-        m_Searches,
-        [this, world, request, limits](const SearchStream::Send& a_Send)
-        {
-            const PooledGenerators generators(m_Generators, *world, std::nullopt);
-            streamSeeds(*request, generators, limits, a_Send);
-        },
-        [this] { --m_SeedScans; });
-    return reply;
+    return serveSearch(m_SeedScans, "seed searches", "text/event-stream",
+                       [this, world, request, limits](const SearchStream::Send& a_Send)
+                       {
+                           const PooledGenerators generators(m_Generators, *world, std::nullopt);
+                           streamSeeds(*request, generators, limits, a_Send);
+                       });
 }

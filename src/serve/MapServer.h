@@ -4,6 +4,7 @@
 #include "serve/FileWatcher.h"
 #include "serve/GeneratorPool.h"
 #include "serve/HttpServer.h"
+#include "serve/SearchRoutes.h"
 #include "serve/ServeOptions.h"
 #include "serve/ServedWorld.h"
 #include "serve/TileService.h"
@@ -96,6 +97,10 @@ private:
     HttpReply serveBiome(const HttpRequest& a_Request);
     HttpReply serveRender(const HttpRequest& a_Request);
     HttpReply serveEvents();
+    /** A search's streamed reply, or a busy reply when MaxSearches of its kind (a_What, counted by
+     * a_Running) are running already. */
+    HttpReply serveSearch(std::atomic<int>& a_Running, const char* a_What, const char* a_ContentType,
+                          std::function<void(const SearchStream::Send& a_Send)> a_Search);
     HttpReply serveFind(const HttpRequest& a_Request);
     HttpReply serveSeeds(const HttpRequest& a_Request);
 

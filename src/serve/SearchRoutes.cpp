@@ -90,30 +90,46 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
     return reader.good() ? std::optional<SeedsRequest>(std::move(request)) : std::nullopt;
 }
 
+SearchClient::SearchClient(const Send& a_Send, std::string a_KeepAlive, std::chrono::milliseconds a_Time)
+    : m_Send(a_Send), m_KeepAlive(std::move(a_KeepAlive))
+{
+    m_Control.m_Stop = StopToken(m_Gone).until(std::chrono::steady_clock::now() + a_Time);
+    m_Control.m_Progress = this;
+}
+
+void SearchClient::send(const std::string& a_Text)
+{
+    if (!gone() && !m_Send(a_Text))
+    {
+        m_Gone.requestStop();
+    }
+}
+
+void streamFind(const FindBiomeRequest& a_Request, GeneratorSource& a_Generators,
+                const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send)
+{
+    // A blank between batches of work: a client that has gone makes the send fail.
+    SearchClient client(a_Send, " ", a_Limits.m_FindTime);
+    const search::FindOutcome outcome =
+        findBiome(a_Request, a_Generators, client.control(), {a_Limits.m_FindColumns});
+    if (!client.gone())
+    {
+        a_Send(search::findOutcomeJson(outcome, a_Request.m_Search.m_MaxRadius));
+    }
+}
+
 void streamSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,
                  const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send)
 {
-    StopSource gone;
-    search::SeedScanControl control;
-    control.m_Stop = StopToken(gone).until(std::chrono::steady_clock::now() + a_Limits.m_SeedsTime);
-    control.m_MaxSeeds = a_Limits.m_Seeds;
-    // Sends on behalf of the scan until the client has gone, which the first failed send shows.
-    const auto send = [&](const std::string& a_Text)
-    {
-        if (!gone.stopRequested() && !a_Send(a_Text))
-        {
-            gone.requestStop();
-        }
-    };
     // A comment now and then: a client that has gone makes the send fail.
-    control.m_Progress = [&](const search::SeedScanProgress&) { send(": scanning\n\n"); };
+    SearchClient client(a_Send, ": scanning\n\n", a_Limits.m_SeedsTime);
     const search::SeedScanRequest& scan = a_Request.m_Scan;
-    const search::SeedScanOutcome outcome = findSeeds(
-        a_Request, a_Generators,
-        [&](const search::SeedMatch& a_Match)
-        { send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))); },
-        control);
-    if (gone.stopRequested())
+    const search::SeedScanOutcome outcome =
+        findSeeds(a_Request, a_Generators,
+                  [&](const search::SeedMatch& a_Match)
+                  { client.send(serverSentEvent("match", search::seedMatchJson(scan, a_Match))); },
+                  client.control(), {a_Limits.m_Seeds});
+    if (client.gone())
     {
         return;
     }

@@ -8,6 +8,8 @@
 #include "operations/SeedsOperation.h"
 #include "serve/HttpMessage.h"
 #include "serve/QueryReader.h"
+#include "support/JobControl.h"
+#include "support/StopToken.h"
 #include "support/ThreadPool.h"
 
 #include <atomic>
@@ -59,6 +61,14 @@ std::optional<FindQuery> readFindQuery(const QueryValues& a_Values, const Search
  */
 std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const SearchLimits& a_Limits,
                                            int a_Threads, std::string& a_Reason);
+
+/**
+ * Searches for a request in the world of a_Generators and sends the JSON answer
+ * (`find --format json`'s, with "max_radius"); before it, a blank now and then while the search
+ * runs, so that a client that has gone (a_Send returns false) is noticed soon and stops it.
+ */
+void streamFind(const FindBiomeRequest& a_Request, GeneratorSource& a_Generators,
+                const SearchLimits& a_Limits, const std::function<bool(const std::string& a_Text)>& a_Send);
 
 /**
  * Scans the seeds of a request in the world of a_Generators and sends the stream: a "match" event for
@@ -116,4 +126,36 @@ private:
     };
 
     std::shared_ptr<Shared> m_Shared;
+};
+
+/**
+ * A search's hold on its client: the job control of the search, whose token stops at a deadline or
+ * once the client has gone, which the first failed send shows, and whose progress reports send a
+ * keep-alive text, so that a departure is noticed soon.
+ */
+class SearchClient : public ProgressListener
+{
+public:
+    using Send = std::function<bool(const std::string& a_Text)>;
+
+    SearchClient(const Send& a_Send, std::string a_KeepAlive, std::chrono::milliseconds a_Time);
+
+    SearchClient(const SearchClient&) = delete;
+    SearchClient& operator=(const SearchClient&) = delete;
+
+    const JobControl& control() const { return m_Control; }
+
+    /** Sends a_Text unless the client has gone. */
+    void send(const std::string& a_Text);
+
+    bool gone() const { return m_Gone.stopRequested(); }
+
+    void progress(std::size_t, std::size_t) override { send(m_KeepAlive); }
+    void finished() override {}
+
+private:
+    const Send& m_Send;
+    const std::string m_KeepAlive;
+    StopSource m_Gone;
+    JobControl m_Control;
 };

@@ -14,9 +14,9 @@ constexpr std::chrono::milliseconds ProgressInterval{200};
 
 } // namespace
 
-void runInParallel(std::size_t a_UnitCount, std::size_t a_WorkerCount,
+bool runInParallel(std::size_t a_UnitCount, std::size_t a_WorkerCount,
                    const std::function<void(std::size_t a_Unit, std::size_t a_Worker)>& a_Work,
-                   ProgressListener* a_Progress)
+                   const JobControl& a_Job)
 {
     std::atomic<std::size_t> nextUnit{0};
     std::atomic<std::size_t> doneUnits{0};
@@ -28,6 +28,10 @@ void runInParallel(std::size_t a_UnitCount, std::size_t a_WorkerCount,
     {
         for (std::size_t unit = nextUnit++; unit < a_UnitCount; unit = nextUnit++)
         {
+            if (a_Job.stopRequested())
+            {
+                break;
+            }
             a_Work(unit, a_Worker);
             ++doneUnits;
         }
@@ -54,17 +58,13 @@ void runInParallel(std::size_t a_UnitCount, std::size_t a_WorkerCount,
         while (!allDone.wait_for(guard, ProgressInterval, [&] { return runningWorkers == 0; }))
         {
             guard.unlock();
-            if (a_Progress != nullptr)
-            {
-                a_Progress->progress(doneUnits, a_UnitCount);
-            }
+            a_Job.progress(doneUnits, a_UnitCount);
             guard.lock();
         }
     }
     threads.join();
-    if (a_Progress != nullptr)
-    {
-        a_Progress->progress(a_UnitCount, a_UnitCount);
-        a_Progress->finished();
-    }
+    const bool complete = (doneUnits == a_UnitCount);
+    a_Job.progress(doneUnits, a_UnitCount);
+    a_Job.finished();
+    return complete;
 }

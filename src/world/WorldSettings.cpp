@@ -62,20 +62,18 @@ std::vector<std::unique_ptr<cBiomeGen>> WorldSettings::createGenerators(std::siz
     const std::size_t perBuild = 2 * m_TextBytes + 1;
     const std::size_t concurrentBuilds =
         std::clamp<std::size_t>(BuildMemoryBudget / perBuild, 1, std::max<std::size_t>(a_Count, 1));
-    runInParallel(
-        a_Count, concurrentBuilds,
-        [&](std::size_t a_Unit, std::size_t)
-        {
-            try
-            {
-                generators[a_Unit] = createGenerator();
-            }
-            catch (...)
-            {
-                failures[a_Unit] = std::current_exception();
-            }
-        },
-        nullptr);
+    runInParallel(a_Count, concurrentBuilds,
+                  [&](std::size_t a_Unit, std::size_t)
+                  {
+                      try
+                      {
+                          generators[a_Unit] = createGenerator();
+                      }
+                      catch (...)
+                      {
+                          failures[a_Unit] = std::current_exception();
+                      }
+                  });
     for (const std::exception_ptr& failure : failures)
     {
         if (failure)

@@ -74,17 +74,24 @@ TEST(DumpOperationTest, VisitsChunksRowByRowAndStopsWhenAsked)
     World opened(*world);
     WorldGenerators generators(opened);
     std::vector<std::pair<int, int>> visited;
-    dumpChunks(DumpRequest{{-1, 4, 0, 5}}, generators,
-               [&](int a_X, int a_Z, const BiomeMap& a_Biomes)
-               {
-                   BiomeMap expected;
-                   generator->GenerateBiomes(a_X, a_Z, expected);
-                   EXPECT_TRUE(expected == a_Biomes);
-                   visited.emplace_back(a_X, a_Z);
-                   return visited.size() < 3;
-               });
+    StopSource stop;
+    const bool complete = dumpChunks(DumpRequest{{-1, 4, 0, 5}}, generators,
+                                     [&](int a_X, int a_Z, const BiomeMap& a_Biomes)
+                                     {
+                                         BiomeMap expected;
+                                         generator->GenerateBiomes(a_X, a_Z, expected);
+                                         EXPECT_TRUE(expected == a_Biomes);
+                                         visited.emplace_back(a_X, a_Z);
+                                         if (visited.size() == 3)
+                                         {
+                                             stop.requestStop();
+                                         }
+                                     },
+                                     {StopToken(stop)});
+    EXPECT_FALSE(complete);
     const std::vector<std::pair<int, int>> expected = {{-1, 4}, {0, 4}, {-1, 5}};
     EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(dumpChunks(DumpRequest{{-1, 4, 0, 5}}, generators, [](int, int, const BiomeMap&) {}));
 }
 
 TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
@@ -103,6 +110,12 @@ TEST(RenderOperationTest, PictureIsTheSameForEveryThreadCountAndLimitsHold)
     const QImage seven = toQImage(renderPicture(request, generators));
     EXPECT_TRUE(haveSamePixels(one, seven));
     EXPECT_TRUE(haveSamePixels(one, renderPicture(*loadExample("twolevel"), request.m_View, 1)));
+
+    // A job asked to stop draws nothing, and its generators go back all the same.
+    StopSource stop;
+    stop.requestStop();
+    EXPECT_TRUE(renderPicture(request, generators, {StopToken(stop)}).isNull());
+    EXPECT_FALSE(renderPicture(request, generators).isNull());
 }
 
 TEST(RenderOperationTest, TheCoarsestScalesDraw)

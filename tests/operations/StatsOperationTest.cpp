@@ -145,8 +145,9 @@ TEST(StatsOperationTest, StopsWhenAsked)
     WorldGenerators generators(world);
     StopSource stop;
     stop.requestStop();
-    EXPECT_FALSE(
-        biomeStats(StatsRequest{MapView{64, 64, 0, 0, 1}, 2}, generators, StopToken(stop)).m_Complete);
+    EXPECT_FALSE(biomeStats(StatsRequest{MapView{64, 64, 0, 0, 1}, 2}, generators,
+                            JobControl{StopToken(stop), nullptr})
+                     .m_Complete);
 }
 
 TEST(StatsRequestTest, ChecksTheView)
@@ -217,7 +218,7 @@ TEST(BiomeSlabsTest, SmallSlabsTileTheRowsWithTheBiomesOfTheChunks)
             int m_NextRow = 0;
             int m_Slabs = 0;
         } checker(expected);
-        ASSERT_TRUE(slabs.sample({&generators}, 3, StopToken(), nullptr, checker));
+        ASSERT_TRUE(slabs.sample({&generators}, 3, JobControl{}, checker));
         EXPECT_FALSE(checker.m_Wrong) << step;
         const int nextRow = checker.m_NextRow;
         const int slabCount = checker.m_Slabs;

@@ -154,4 +154,19 @@ TEST(TilesOperationTest, TheFirstFailureStopsTheRun)
     EXPECT_LT(static_cast<std::int64_t>(writer.m_Tiles.size()), tiles.pyramid().tileCount());
 }
 
+TEST(TilesOperationTest, AStoppedRunSaysSoAndWritesNoNewTile)
+{
+    World world(*loadExample("twolevel"));
+    WorldGenerators generators(world);
+    const TilesOperation tiles(smallPyramid());
+    RecordingWriter writer;
+    StopSource stop;
+    stop.requestStop();
+    const std::optional<TileWriteFailure> failure = tiles.run(generators, writer, {StopToken(stop)});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->m_Message, "stopped before every tile was written");
+    EXPECT_FALSE(failure->m_Refused);
+    EXPECT_TRUE(writer.m_Tiles.empty());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // first batch, and on the calling thread when it has one worker.
 
 #include "search/BatchRunner.h"
+#include "support/StopToken.h"
 
 #include <gtest/gtest.h>
 
@@ -49,5 +50,33 @@ TEST(BatchRunnerTest, RunsEveryUnitOfEveryBatchOnceOnItsOwnWorkers)
         {
             EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
         }
+    }
+}
+
+TEST(BatchRunnerTest, AStopRequestDropsTheUnitsNotTakenYet)
+{
+    for (const std::size_t workers : {1u, 3u})
+    {
+        BatchRunner runner(workers);
+        StopSource stop;
+        const StopToken token(stop);
+        std::atomic<std::size_t> started{0};
+        const bool allRan = runner.run(
+            1000,
+            [&](std::size_t a_Unit, std::size_t)
+            {
+                ++started;
+                if (a_Unit == 5)
+                {
+                    stop.requestStop();
+                }
+            },
+            token);
+        EXPECT_FALSE(allRan) << workers << " workers";
+        EXPECT_LE(started, 6 + workers);
+        // The next batch without a stop runs whole on the same runner.
+        std::atomic<std::size_t> next{0};
+        EXPECT_TRUE(runner.run(50, [&](std::size_t, std::size_t) { ++next; }));
+        EXPECT_EQ(next, 50u);
     }
 }

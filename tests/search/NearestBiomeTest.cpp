@@ -304,23 +304,22 @@ TEST(NearestBiomeTest, BudgetsAndCancellingStopTheSearchAndSaySo)
     request.m_Count = 2;
     SearchBudget budget;
     budget.m_MaxColumns = 100000;
-    FindOutcome outcome = findNearest(request, {&sampler}, budget);
+    FindOutcome outcome = findNearest(request, {&sampler}, {}, budget);
     EXPECT_FALSE(outcome.m_Complete);
     EXPECT_TRUE(outcome.m_Found.empty());
     EXPECT_LE(outcome.m_ColumnsSampled, budget.m_MaxColumns);
 
     StopSource cancel;
     cancel.requestStop();
-    budget = {};
-    budget.m_Stop = StopToken(cancel);
-    outcome = findNearest(request, {&sampler}, budget);
+    JobControl job;
+    job.m_Stop = StopToken(cancel);
+    outcome = findNearest(request, {&sampler}, job);
     EXPECT_FALSE(outcome.m_Complete);
 
     // A budget large enough for the first result but not the second keeps the first.
-    budget = {};
     budget.m_MaxColumns = 200000000;
     request.m_MinGap = 1;
-    outcome = findNearest(request, {&sampler}, budget);
+    outcome = findNearest(request, {&sampler}, {}, budget);
     EXPECT_TRUE(outcome.m_Complete);
     ASSERT_EQ(outcome.m_Found.size(), 2u);
     EXPECT_EQ(outcome.m_Found[0].m_X, 5000);

@@ -160,13 +160,13 @@ std::vector<SeedMatch> bruteForce(const std::string& a_Folder, const SeedScanReq
 
 std::vector<SeedMatch> scan(const std::string& a_Folder, const SeedScanRequest& a_Request,
                             std::size_t a_Threads, SeedScanOutcome* a_Outcome = nullptr,
-                            const SeedScanControl& a_Control = {})
+                            const JobControl& a_Job = {}, const SeedScanBudget& a_Budget = {})
 {
     EXPECT_EQ(a_Request.validate(), "");
     std::vector<SeedMatch> matches;
     const SeedScanOutcome outcome = scanSeeds(
         a_Request, builderOf(a_Folder), a_Folder == "constant", a_Threads,
-        [&](const SeedMatch& a_Match) { matches.push_back(a_Match); }, a_Control);
+        [&](const SeedMatch& a_Match) { matches.push_back(a_Match); }, a_Job, a_Budget);
     if (a_Outcome != nullptr)
     {
         *a_Outcome = outcome;
@@ -311,10 +311,8 @@ TEST(SeedScanTest, BudgetsStopTheScanAndSaySo)
     request.m_Conditions = {condition("Jungle within 64")};
     request.m_FirstSeed = INT_MIN;
     request.m_LastSeed = INT_MAX;
-    SeedScanControl control;
-    control.m_MaxSeeds = 300;
     SeedScanOutcome outcome;
-    const std::vector<SeedMatch> matches = scan("multistepmap", request, 3, &outcome, control);
+    const std::vector<SeedMatch> matches = scan("multistepmap", request, 3, &outcome, {}, {300});
     EXPECT_FALSE(outcome.m_Complete);
     EXPECT_EQ(outcome.m_SeedsChecked, 300u);
     EXPECT_EQ(outcome.m_Matches, matches.size());
@@ -325,14 +323,13 @@ TEST(SeedScanTest, BudgetsStopTheScanAndSaySo)
 
     StopSource cancel;
     cancel.requestStop();
-    control = {};
-    control.m_Stop = StopToken(cancel);
-    scan("multistepmap", request, 3, &outcome, control);
+    JobControl job;
+    job.m_Stop = StopToken(cancel);
+    scan("multistepmap", request, 3, &outcome, job);
     EXPECT_FALSE(outcome.m_Complete);
 
-    control = {};
-    control.m_Stop = StopToken().until(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
-    scan("multistepmap", request, 2, &outcome, control);
+    job.m_Stop = StopToken().until(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    scan("multistepmap", request, 2, &outcome, job);
     EXPECT_FALSE(outcome.m_Complete);
     EXPECT_LT(outcome.m_SeedsChecked, 1000000u);
 }

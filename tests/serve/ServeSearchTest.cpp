@@ -6,6 +6,7 @@
 #include "operations/FindOperation.h"
 #include "operations/SeedsOperation.h"
 #include "search/SearchOutput.h"
+#include "serve/SearchRoutes.h"
 
 #include <QJsonArray>
 
@@ -34,6 +35,34 @@ std::vector<std::pair<std::string, std::string>> events(const std::string& a_Bod
         }
     }
     return result;
+}
+
+TEST(SearchClientTest, ProgressKeepsTheClientAwakeAndTheFirstFailedSendStopsTheJob)
+{
+    std::vector<std::string> sent;
+    bool clientThere = true;
+    const SearchClient::Send send = [&](const std::string& a_Text)
+    {
+        sent.push_back(a_Text);
+        return clientThere;
+    };
+    SearchClient client(send, ": scanning\n\n", std::chrono::hours(1));
+    const JobControl& job = client.control();
+    job.progress(1, 10);
+    job.counted(2, 10, 1);
+    EXPECT_EQ(sent, (std::vector<std::string>{": scanning\n\n", ": scanning\n\n"}));
+    EXPECT_FALSE(job.stopRequested());
+
+    clientThere = false;
+    client.send("event");
+    EXPECT_TRUE(client.gone());
+    EXPECT_TRUE(job.stopRequested());
+    job.progress(3, 10);
+    EXPECT_EQ(sent.size(), 3u) << "nothing is sent once the client has gone";
+
+    SearchClient late(send, " ", std::chrono::milliseconds(0));
+    EXPECT_TRUE(late.control().stopRequested()) << "past its deadline";
+    EXPECT_FALSE(late.gone());
 }
 
 TEST_F(ServeTest, FindAnswersAsTheFindOperation)
