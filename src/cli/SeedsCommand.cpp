@@ -89,7 +89,7 @@ public:
             return std::string("no condition given: add --where, such as --where 'Jungle within 256'");
         }
         std::string error;
-        if (!readSeedConditions(m_Where.texts(), scan.m_Conditions, error))
+        if (!readSeedConditions(m_Where.texts(), scan, error))
         {
             return "--where: " + error;
         }

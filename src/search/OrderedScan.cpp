@@ -21,9 +21,9 @@ constexpr std::chrono::milliseconds ProgressInterval{200};
 } // namespace
 
 OrderedScan::OrderedScan(const SeedScanRequest& a_Request, const std::vector<ConditionPlan>& a_Plans,
-                         const GeneratorBuilder& a_Build, std::uint64_t a_Seeds, std::size_t a_Threads,
-                         const SeedScanControl& a_Control)
-    : m_Request(a_Request), m_Plans(a_Plans), m_Build(a_Build), m_Seeds(a_Seeds),
+                         const ConditionExpression& a_Expression, const GeneratorBuilder& a_Build,
+                         std::uint64_t a_Seeds, std::size_t a_Threads, const SeedScanControl& a_Control)
+    : m_Request(a_Request), m_Plans(a_Plans), m_Expression(a_Expression), m_Build(a_Build), m_Seeds(a_Seeds),
       m_Units((a_Seeds + UnitSeeds - 1) / UnitSeeds), m_Threads(std::max<std::size_t>(1, a_Threads)),
       m_Control(a_Control)
 {
@@ -104,7 +104,7 @@ SeedScanOutcome OrderedScan::run(const std::function<void(const SeedMatch&)>& a_
 
 void OrderedScan::work()
 {
-    SeedChecker checker(m_Plans, m_Build);
+    SeedChecker checker(m_Plans, m_Expression, m_Build);
     const std::uint64_t window = UnitsAheadPerThread * m_Threads;
     for (;;)
     {

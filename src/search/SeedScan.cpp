@@ -19,9 +19,14 @@ int seedRegionSide(int a_Step)
 
 bool ConditionEvidence::operator==(const ConditionEvidence& a_Other) const
 {
-    return (m_Biome == a_Other.m_Biome) && (m_X == a_Other.m_X) && (m_Z == a_Other.m_Z) &&
-           (m_DistanceSquared == a_Other.m_DistanceSquared) && (m_Matching == a_Other.m_Matching) &&
-           (m_Columns == a_Other.m_Columns);
+    return (m_Term == a_Other.m_Term) && (m_Holds == a_Other.m_Holds) && (m_Biome == a_Other.m_Biome) &&
+           (m_X == a_Other.m_X) && (m_Z == a_Other.m_Z) && (m_DistanceSquared == a_Other.m_DistanceSquared) &&
+           (m_Matching == a_Other.m_Matching) && (m_Columns == a_Other.m_Columns);
+}
+
+ConditionExpression SeedScanRequest::expression() const
+{
+    return m_Expression.empty() ? ConditionExpression::allOf(m_Conditions.size()) : m_Expression;
 }
 
 std::uint64_t SeedScanRequest::shardSeedCount() const
@@ -92,6 +97,13 @@ std::string SeedScanRequest::validate() const
             return prefix + "the disc holds too many columns at step " + std::to_string(m_Step) +
                    "; use a larger step or a smaller radius";
         }
+        const std::uint64_t across =
+            2 * static_cast<std::uint64_t>(condition.m_Radius) / static_cast<std::uint64_t>(m_Step) + 1;
+        if ((condition.m_Kind == ConditionKind::Patch) && (across * across > MaxPatchColumns))
+        {
+            return prefix + "a patch's disc holds too many columns at step " + std::to_string(m_Step) +
+                   "; use a larger step or a smaller radius";
+        }
         if (disc.columnCount() == 0)
         {
             return prefix + "can never be decided: no column at multiples of " + std::to_string(m_Step) +
@@ -117,11 +129,12 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
     {
         plans.emplace_back(condition, a_Request.m_Step);
     }
+    const ConditionExpression expression = a_Request.expression();
     const std::uint64_t seeds = std::min(a_Request.shardSeedCount(), a_Control.m_MaxSeeds);
     if (!a_SeedIndependent)
     {
         SeedScanOutcome outcome =
-            OrderedScan(a_Request, plans, a_Build, seeds, a_Threads, a_Control).run(a_OnMatch);
+            OrderedScan(a_Request, plans, expression, a_Build, seeds, a_Threads, a_Control).run(a_OnMatch);
         outcome.m_Complete =
             outcome.m_Complete && (outcome.m_LimitReached || (seeds == a_Request.shardSeedCount()));
         return outcome;
@@ -134,7 +147,7 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
         outcome.m_Complete = true;
         return outcome;
     }
-    SeedChecker checker(plans, a_Build);
+    SeedChecker checker(plans, expression, a_Build);
     const std::optional<SeedMatch> match = checker.check(a_Request.seedAt(0));
     std::uint64_t position = 0;
     for (; match && (position < seeds) && (outcome.m_Matches < a_Request.m_Limit); ++position)

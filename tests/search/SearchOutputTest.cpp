@@ -60,10 +60,10 @@ TEST(SearchOutputTest, SeedMatchesShowTheEvidenceOfEveryCondition)
                             condition("no Desert,DesertHills within 100 of 5,-5"),
                             condition("Ocean covers at least 20% within 64"), condition("Plains at 7,8")};
     SeedMatch match{-123456, {}};
-    match.m_Evidence.push_back({biJungle, 40, -188, 40 * 40 + 188 * 188, 1, 3217});
-    match.m_Evidence.push_back({NoBiome, 0, 0, 0, 0, 481});
-    match.m_Evidence.push_back({NoBiome, 0, 0, 0, 53, 197});
-    match.m_Evidence.push_back({biPlains, 7, 8, 0, 1, 1});
+    match.m_Evidence.push_back({biJungle, 40, -188, 40 * 40 + 188 * 188, 1, 3217, 0});
+    match.m_Evidence.push_back({NoBiome, 0, 0, 0, 0, 481, 1});
+    match.m_Evidence.push_back({NoBiome, 0, 0, 0, 53, 197, 2});
+    match.m_Evidence.push_back({biPlains, 7, 8, 0, 1, 1, 3});
     EXPECT_EQ(seedMatchText(request, match), "seed -123456: Jungle (21) at X 40, Z -188 (192 blocks); no "
                                              "Desert (2), DesertHills (17) within 100 of 5,-5 "
                                              "(481 columns); Ocean (0) covers 26.90% within 64 of 0,0 (53 of "
