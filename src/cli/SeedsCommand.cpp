@@ -6,11 +6,14 @@
 #include "cli/ToolOptions.h"
 #include "operations/SeedsOperation.h"
 #include "search/SearchOutput.h"
+#include "search/SeedList.h"
 #include "support/NumberParsing.h"
 #include "support/StopToken.h"
 #include "world/World.h"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace
@@ -26,6 +29,7 @@ enum class SeedsFormat
 struct SeedsOptions
 {
     std::string m_WorldIni;
+    std::optional<std::string> m_SeedsFrom; ///< the file of seeds to check, "-" for standard input
     SeedsRequest m_Request;
     SeedsFormat m_Format = SeedsFormat::Text;
 };
@@ -50,6 +54,10 @@ public:
           m_WorldIni(m_Syntax.worldIni()),
           m_Seeds(m_Syntax.option<std::pair<int, int>>("--seeds", "A:B", "the seeds to check (required)",
                                                        intPair(':'), "A:B, whole numbers in the int range")),
+          m_SeedsFrom(m_Syntax.text("--seeds-from", "FILE",
+                                    "check the seeds listed in FILE (- for standard input)\n"
+                                    "in place of --seeds: one a line, or the lines\n"
+                                    "that seeds writes as text or jsonl")),
           m_Where(
               m_Syntax.repeated("--where", "COND", "a condition (required; repeat for more, all must hold)")),
           m_Parameters(m_Syntax, seedsParameters()),
@@ -80,7 +88,16 @@ public:
             return problem;
         }
         search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
-        if (m_Seeds.text() == nullptr)
+        if ((m_Seeds.text() != nullptr) && (m_SeedsFrom.text() != nullptr))
+        {
+            return std::string("--seeds and --seeds-from cannot be given together");
+        }
+        if (const std::string* list = m_SeedsFrom.text())
+        {
+            m_Options.m_SeedsFrom = *list;
+            scan.m_SeedList.emplace(); // read when the command runs
+        }
+        else if (m_Seeds.text() == nullptr)
         {
             return std::string("no seed range given: add --seeds A:B");
         }
@@ -93,11 +110,11 @@ public:
         {
             return "--where: " + error;
         }
-        std::pair<int, int> seeds;
+        std::pair<int, int> seeds{scan.m_FirstSeed, scan.m_LastSeed};
         std::pair<int, int> shard{scan.m_ShardIndex, scan.m_ShardCount};
-        for (auto problem :
-             {m_Seeds.read(seeds), m_Parameters.read(scan), m_Threads.read(m_Options.m_Request.m_Threads),
-              m_Shard.read(shard), m_Format.read(m_Options.m_Format)})
+        for (auto problem : {m_Seeds.text() ? m_Seeds.read(seeds) : std::nullopt, m_Parameters.read(scan),
+                             m_Threads.read(m_Options.m_Request.m_Threads), m_Shard.read(shard),
+                             m_Format.read(m_Options.m_Format)})
         {
             if (problem)
             {
@@ -118,6 +135,7 @@ public:
 private:
     TextOption m_WorldIni;
     Option<std::pair<int, int>> m_Seeds;
+    TextOption m_SeedsFrom;
     RepeatedTextOption m_Where;
     ParameterOptions<search::SeedScanRequest> m_Parameters;
     Option<int> m_Threads;
@@ -131,6 +149,35 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
     if (!world)
     {
         return ExitFailure;
+    }
+    SeedsRequest request = m_Options.m_Request;
+    if (m_Options.m_SeedsFrom)
+    {
+        const std::string& path = *m_Options.m_SeedsFrom;
+        std::ifstream file;
+        if (path != "-")
+        {
+            std::error_code error;
+            if (!std::filesystem::is_directory(path, error))
+            {
+                file.open(path, std::ios::binary);
+            }
+            if (!file.is_open())
+            {
+                return reportFailure(a_Streams, name(), "--seeds-from: cannot read \"" + path + "\"",
+                                     ExitFailure);
+            }
+        }
+        std::istream& input = (path == "-") ? *a_Streams.m_In : file;
+        search::SeedListReading list = search::readSeedList(input);
+        if (!list.m_Error.empty() || input.bad())
+        {
+            return reportFailure(a_Streams, name(),
+                                 "--seeds-from " + path + ": " +
+                                     (list.m_Error.empty() ? "cannot be read" : list.m_Error),
+                                 ExitFailure);
+        }
+        request.m_Scan.m_SeedList = std::move(list.m_Seeds);
     }
     std::optional<TerminalProgress> progress;
     if (a_Streams.m_ErrIsTerminal)
@@ -149,10 +196,10 @@ int SeedsCommand::run(const ToolStreams& a_Streams) const
     StopSource stop;
     control.m_Stop = StopToken(stop);
     std::ostream& out = a_Streams.m_Out;
-    const search::SeedScanRequest& scan = m_Options.m_Request.m_Scan;
+    const search::SeedScanRequest& scan = request.m_Scan;
     const WorldGenerators generators(*world);
     findSeeds(
-        m_Options.m_Request, generators,
+        request, generators,
         [&](const search::SeedMatch& a_Match)
         {
             out << ((m_Options.m_Format == SeedsFormat::JsonLines) ? search::seedMatchJson(scan, a_Match)

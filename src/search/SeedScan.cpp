@@ -31,6 +31,14 @@ ConditionExpression SeedScanRequest::expression() const
 
 std::uint64_t SeedScanRequest::shardSeedCount() const
 {
+    if (m_SeedList)
+    {
+        const std::uint64_t listed = m_SeedList->size();
+        const std::uint64_t index = static_cast<std::uint64_t>(std::max(0, m_ShardIndex));
+        return ((m_ShardCount < 1) || (index >= listed))
+                   ? 0
+                   : (listed - index - 1) / static_cast<std::uint64_t>(m_ShardCount) + 1;
+    }
     const std::int64_t first = static_cast<std::int64_t>(m_FirstSeed) + m_ShardIndex;
     if ((m_ShardCount < 1) || (first > m_LastSeed))
     {
@@ -41,12 +49,23 @@ std::uint64_t SeedScanRequest::shardSeedCount() const
 
 int SeedScanRequest::seedAt(std::uint64_t a_Position) const
 {
+    if (m_SeedList)
+    {
+        return (*m_SeedList)[static_cast<std::uint64_t>(m_ShardIndex) +
+                             a_Position * static_cast<std::uint64_t>(m_ShardCount)];
+    }
     return static_cast<int>(static_cast<std::int64_t>(m_FirstSeed) + m_ShardIndex +
                             static_cast<std::int64_t>(a_Position) * m_ShardCount);
 }
 
 std::uint64_t SeedScanRequest::positionOf(int a_Seed) const
 {
+    if (m_SeedList)
+    {
+        const auto index =
+            std::lower_bound(m_SeedList->begin(), m_SeedList->end(), a_Seed) - m_SeedList->begin();
+        return static_cast<std::uint64_t>(index - m_ShardIndex) / static_cast<std::uint64_t>(m_ShardCount);
+    }
     return static_cast<std::uint64_t>((static_cast<std::int64_t>(a_Seed) - m_FirstSeed - m_ShardIndex) /
                                       m_ShardCount);
 }
@@ -57,7 +76,7 @@ std::string SeedScanRequest::validate() const
     {
         return "no condition given";
     }
-    if (m_FirstSeed > m_LastSeed)
+    if (!m_SeedList && (m_FirstSeed > m_LastSeed))
     {
         return "the seed range " + std::to_string(m_FirstSeed) + ":" + std::to_string(m_LastSeed) +
                " is empty: its first seed is greater than its last";

@@ -30,11 +30,13 @@ struct SeedScanRequest
     std::vector<SeedCondition> m_Conditions;
     ConditionExpression m_Expression; ///< how the conditions combine; when empty, all must hold
     int m_FirstSeed = 0;
-    int m_LastSeed = 0;                 ///< included
+    int m_LastSeed = 0; ///< included
+    /** When given, the seeds to check in place of the range: ascending, each once. */
+    std::optional<std::vector<int>> m_SeedList;
     int m_Step = 8;                     ///< the discs' columns are the multiples of the step
     std::uint64_t m_Limit = UINT64_MAX; ///< stop after this many matches, the smallest seeds
     int m_ShardIndex =
-        0; ///< check only the seeds at positions m_ShardIndex, + m_ShardCount, ... of the range
+        0; ///< check only the seeds at positions m_ShardIndex, + m_ShardCount, ... of the range or list
     int m_ShardCount = 1;
 
     /** Why the scan cannot run, or empty. Conditions that can never hold are refused here. */
