@@ -39,27 +39,35 @@ class SeedsCommand : public CommandWith<SeedsOptions>
 public:
     explicit SeedsCommand(const CommandContext& a_Context)
         : CommandWith("seeds",
-                      "biomemap seeds WORLD_INI --seeds A:B --where COND [--where COND ...]\n"
-                      "                      [OPTIONS]",
-                      "Lists the seeds from A to B (both included) whose worlds, with the file's other\n"
-                      "settings, meet every condition, in ascending order with what shows it:\n"
+                      "biomemap seeds WORLD_INI (--seeds A:B | --seeds-from FILE) --where EXPR\n"
+                      "                      [--where EXPR ...] [OPTIONS]",
+                      "Lists the seeds from A to B (both included), or those listed in FILE, whose\n"
+                      "worlds, with the file's other settings, meet every expression, in ascending\n"
+                      "order with what shows it. An expression joins conditions with and, or, not and\n"
+                      "parentheses (not binds tighter than and, and tighter than or), such as\n"
+                      "'MushroomIsland at 0,0 or Jungle within 64 and not Ocean within 64'. Conditions:\n"
                       "  BIOMES within R [of X,Z]        a sampled column within R blocks has one of\n"
                       "                                  the biomes (X,Z defaults to 0,0)\n"
                       "  no BIOMES within R [of X,Z]     none has\n"
                       "  BIOMES covers at least P% within R [of X,Z]   (or at most P%): a share of the\n"
                       "                                  sampled columns, P from 0 to 100\n"
                       "  BIOMES at X,Z                   that block has one of the biomes\n"
+                      "  BIOMES patch of at least A within R [of X,Z]   the columns of the biomes,\n"
+                      "                                  joined one step apart along X or Z, form a\n"
+                      "                                  group of A blocks (columns x step^2)\n"
+                      "  at least K biomes within R [of X,Z]   the columns hold K distinct biomes\n"
                       "BIOMES is a catalogue name or id, or several separated by commas. Columns are\n"
                       "sampled at multiples of --step along X and Z, and the result is exact for them.\n"),
           m_WorldIni(m_Syntax.worldIni()),
-          m_Seeds(m_Syntax.option<std::pair<int, int>>("--seeds", "A:B", "the seeds to check (required)",
-                                                       intPair(':'), "A:B, whole numbers in the int range")),
+          m_Seeds(m_Syntax.option<std::pair<int, int>>("--seeds", "A:B",
+                                                       "the seeds to check (or --seeds-from)", intPair(':'),
+                                                       "A:B, whole numbers in the int range")),
           m_SeedsFrom(m_Syntax.text("--seeds-from", "FILE",
                                     "check the seeds listed in FILE (- for standard input)\n"
                                     "in place of --seeds: one a line, or the lines\n"
                                     "that seeds writes as text or jsonl")),
-          m_Where(
-              m_Syntax.repeated("--where", "COND", "a condition (required; repeat for more, all must hold)")),
+          m_Where(m_Syntax.repeated("--where", "EXPR",
+                                    "an expression (required; repeat for more, all must hold)")),
           m_Parameters(m_Syntax, seedsParameters()),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
           m_Shard(m_Syntax.shard("check only share I of N (0 <= I < N): the seeds A + I,\n"
@@ -76,8 +84,9 @@ public:
               "text or jsonl"))
     {
         m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status: 0\n"
-                        "once the range is checked, 1 when the file cannot be read, 2 for a command line\n"
-                        "that is not understood or conditions that can never be decided.");
+                        "once the seeds are checked, 1 when the world file or the seed list cannot be read,\n"
+                        "2 for a command line that is not understood or conditions that can never be\n"
+                        "decided.");
         m_Options.m_Request.m_Threads = a_Context.m_DefaultThreads;
     }
 
