@@ -32,11 +32,9 @@ cBioGenDistortedVoronoi::cBioGenDistortedVoronoi(int a_Seed)
 void cBioGenDistortedVoronoi::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap)
 {
     constexpr int Columns = ChunkWidth * ChunkWidth;
-    int blockX[Columns];
-    int blockZ[Columns];
-    DistortedColumnPositions(a_ChunkX, a_ChunkZ, m_Distortion, blockX, blockZ);
+    const sChunkPositions positions = DistortedColumnPositions(a_ChunkX, a_ChunkZ, m_Distortion);
     int values[Columns];
-    m_CellGrid.GetValuesAt(blockX, blockZ, Columns, values);
+    m_CellGrid.GetValuesAt(positions.m_X, positions.m_Z, Columns, values);
     FillBiomesForCellValues(values, a_BiomeMap);
 }
 

@@ -22,18 +22,14 @@ void cBioGenDistortedVoronoi::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a
                                            BiomeType* a_Out)
 {
     constexpr int Side = cGridDistortion<cDistortion>::MaxTileSide;
-    int distortedX[Side * Side];
-    int distortedZ[Side * Side];
     int values[Side * Side];
     // Displaced columns are searched as scattered positions, several at once; even columns a few
     // blocks apart gain more from that than from sharing a held neighbourhood of points.
-    ForEachGridTile(a_Width, a_Height, Side,
-                    [&](const sGridTile& a_Tile)
-                    {
-                        m_GridDistortion.TilePositions(m_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX,
-                                                       distortedZ);
-                        const auto count = static_cast<std::size_t>(a_Tile.m_Width * a_Tile.m_Height);
-                        m_CellGrid.GetValuesAtScattered(distortedX, distortedZ, count, values);
-                        WriteTileBiomes(a_Tile, values, a_Width, a_Out);
-                    });
+    m_GridDistortion.ForEachTile(
+        m_Distortion, a_X0, a_Z0, a_Step, a_Width, a_Height,
+        [&](const sGridTile& a_Tile, const int* a_DistortedX, const int* a_DistortedZ, std::size_t a_Count)
+        {
+            m_CellGrid.GetValuesAtScattered(a_DistortedX, a_DistortedZ, a_Count, values);
+            WriteTileBiomes(a_Tile, values, a_Width, a_Out);
+        });
 }

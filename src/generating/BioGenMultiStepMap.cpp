@@ -1,6 +1,7 @@
 #include "generating/BioGenMultiStepMap.h"
 
 #include "generating/BoundedSetting.h"
+#include "generating/ChunkNodes.h"
 #include "generating/DistortionGrid.h"
 #include "generating/MultiStepMapShared.h"
 #include "generating/NearestCellSearch.h"
@@ -9,6 +10,7 @@
 #include "support/IniFile.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace
@@ -371,29 +373,16 @@ void cBioGenMultiStepMap::ComputeClimate(int a_ChunkX, int a_ChunkZ, IntGrid17& 
 {
     DoubleGrid17 temperature{};
     DoubleGrid17 humidity{};
-    constexpr int Nodes = ClimateGridWidth / ClimateNodeSpacing + 1;
-    int blockX[Nodes];
-    int blockZ[Nodes];
-    for (int k = 0; k < Nodes; k++)
-    {
-        blockX[k] = BlockCoord(a_ChunkX, ClimateNodeSpacing * k);
-        blockZ[k] = BlockCoord(a_ChunkZ, ClimateNodeSpacing * k);
-    }
-    // Node (j, i), j along X, at j + Nodes * i.
-    const cOctaveGridAxes axes(m_ClimateArgs, blockX, Nodes, blockZ, Nodes);
+    constexpr int Nodes = ChunkNodesPerSide<ClimateNodeSpacing>;
+    const std::array<int, Nodes> blockX = ChunkNodeCoords<ClimateNodeSpacing>(a_ChunkX);
+    const std::array<int, Nodes> blockZ = ChunkNodeCoords<ClimateNodeSpacing>(a_ChunkZ);
+    const cOctaveGridAxes axes(m_ClimateArgs, blockX.data(), Nodes, blockZ.data(), Nodes);
     double nodeTemperature[Nodes * Nodes];
     double nodeHumidity[Nodes * Nodes];
     m_TemperatureNoise.Grid(axes, nodeTemperature);
     m_HumidityNoise.Grid(axes, nodeHumidity);
-    for (int i = 0; i < Nodes; i++)
-    {
-        for (int j = 0; j < Nodes; j++)
-        {
-            const int node = ClimateIndex(ClimateNodeSpacing * j, ClimateNodeSpacing * i);
-            temperature[node] = nodeTemperature[j + Nodes * i];
-            humidity[node] = nodeHumidity[j + Nodes * i];
-        }
-    }
+    PlaceChunkNodes<ClimateNodeSpacing>(nodeTemperature, ClimateIndex, temperature);
+    PlaceChunkNodes<ClimateNodeSpacing>(nodeHumidity, ClimateIndex, humidity);
     InterpolateGridDouble(temperature);
     InterpolateGridDouble(humidity);
     for (size_t k = 0; k < temperature.size(); k++)

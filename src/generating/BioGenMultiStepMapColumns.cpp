@@ -1,5 +1,6 @@
 #include "generating/BioGenMultiStepMap.h"
 
+#include "generating/ColumnNodes.h"
 #include "generating/DistortionColumns.h"
 #include "generating/MultiStepMapShared.h"
 #include "generating/PositionCache.h"
@@ -27,25 +28,15 @@ public:
     /** The interpolated noise sums of block column (a_X, a_Z), before scaling into levels. */
     void At(int a_X, int a_Z, double& a_Temperature, double& a_Humidity)
     {
-        const int stepX = OffsetInChunk(a_X) % ClimateNodeSpacing;
-        const int stepZ = OffsetInChunk(a_Z) % ClimateNodeSpacing;
-        const int nodeX = WrapSub(a_X, stepX);
-        const int nodeZ = WrapSub(a_Z, stepZ);
-        double lowT = 0;
-        double lowH = 0;
-        AlongZ(nodeX, nodeZ, stepZ, lowT, lowH);
-        if (stepX == 0)
-        {
-            // Elements at a node column are not touched by the second pass.
-            a_Temperature = lowT;
-            a_Humidity = lowH;
-            return;
-        }
-        double highT = 0;
-        double highH = 0;
-        AlongZ(WrapAdd(nodeX, ClimateNodeSpacing), nodeZ, stepZ, highT, highH);
-        a_Temperature = InterpolateClimateNodes(lowT, highT, stepX);
-        a_Humidity = InterpolateClimateNodes(lowH, highH, stepX);
+        const sNode sums = InterpolateColumnFromNodes<ClimateNodeSpacing, eFirstAxis::Z>(
+            a_X, a_Z, [this](int a_NodeX, int a_NodeZ) { return Node(a_NodeX, a_NodeZ); },
+            [](const sNode& a_First, const sNode& a_Last, int a_Step)
+            {
+                return sNode{InterpolateClimateNodes(a_First.m_Temperature, a_Last.m_Temperature, a_Step),
+                             InterpolateClimateNodes(a_First.m_Humidity, a_Last.m_Humidity, a_Step)};
+            });
+        a_Temperature = sums.m_Temperature;
+        a_Humidity = sums.m_Humidity;
     }
 
 private:
@@ -54,20 +45,6 @@ private:
         double m_Temperature;
         double m_Humidity;
     };
-
-    void AlongZ(int a_NodeX, int a_NodeZ, int a_StepZ, double& a_Temperature, double& a_Humidity)
-    {
-        const sNode& first = Node(a_NodeX, a_NodeZ);
-        a_Temperature = first.m_Temperature;
-        a_Humidity = first.m_Humidity;
-        if (a_StepZ == 0)
-        {
-            return;
-        }
-        const sNode& last = Node(a_NodeX, WrapAdd(a_NodeZ, ClimateNodeSpacing));
-        a_Temperature = InterpolateClimateNodes(a_Temperature, last.m_Temperature, a_StepZ);
-        a_Humidity = InterpolateClimateNodes(a_Humidity, last.m_Humidity, a_StepZ);
-    }
 
     const sNode& Node(int a_X, int a_Z)
     {
@@ -85,6 +62,27 @@ template <typename tNodeFunction>
 cColumnClimate<tNodeFunction> MakeColumnClimate(tNodeFunction a_NodeAt)
 {
     return cColumnClimate<tNodeFunction>(std::move(a_NodeAt));
+}
+
+/** The last steps for a column whose ocean cells gave a_Biome: undecided land where a_IsRiver() holds
+becomes River, then water and the land still undecided take what the noise sums from
+a_ClimateAt(temperature, humidity) make of them. */
+template <typename tIsRiver, typename tClimateAt>
+BiomeType RiverAndClimateBiome(BiomeType a_Biome, tIsRiver&& a_IsRiver, tClimateAt&& a_ClimateAt)
+{
+    if ((a_Biome == NoBiome) && a_IsRiver())
+    {
+        a_Biome = biRiver;
+    }
+    // Mushroom biomes and the Plains fallback do not depend on the climate.
+    if ((a_Biome == NoBiome) || (a_Biome == biOcean) || (a_Biome == biRiver))
+    {
+        double temperature = 0;
+        double humidity = 0;
+        a_ClimateAt(temperature, humidity);
+        a_Biome = MultiStepClimate::ClimateColumnBiome(a_Biome, temperature, humidity);
+    }
+    return a_Biome;
 }
 
 /**
@@ -599,20 +597,10 @@ void cBioGenMultiStepMap::GenerateColumns(const sBlockColumn* a_Columns, std::si
         int distortedX = 0;
         int distortedZ = 0;
         distortion.Distort(blockX, blockZ, distortedX, distortedZ);
-        BiomeType biome = NearestCellBiome(cells, distortedX, distortedZ);
-        if ((biome == NoBiome) && IsRiverAt(blockX, blockZ))
-        {
-            biome = biRiver;
-        }
-        // Mushroom biomes and the Plains fallback do not depend on the climate.
-        if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
-        {
-            double temperature = 0;
-            double humidity = 0;
-            climate.At(blockX, blockZ, temperature, humidity);
-            biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
-        }
-        a_Biomes[k] = biome;
+        a_Biomes[k] = RiverAndClimateBiome(
+            NearestCellBiome(cells, distortedX, distortedZ), [&] { return IsRiverAt(blockX, blockZ); },
+            [&](double& a_Temperature, double& a_Humidity)
+            { climate.At(blockX, blockZ, a_Temperature, a_Humidity); });
     }
 }
 
@@ -865,19 +853,10 @@ private:
             BiomeType* const row = OutRow(j);
             for (int i = 0; i < tile.m_Width; i++)
             {
-                BiomeType biome = row[i];
-                if ((biome == NoBiome) && m_Generator.IsRiver(m_Rivers.At(i, j)))
-                {
-                    biome = biRiver;
-                }
-                if ((biome == NoBiome) || (biome == biOcean) || (biome == biRiver))
-                {
-                    double temperature = 0;
-                    double humidity = 0;
-                    climate.At(i, j, temperature, humidity);
-                    biome = MultiStepClimate::ClimateColumnBiome(biome, temperature, humidity);
-                }
-                row[i] = biome;
+                row[i] = RiverAndClimateBiome(
+                    row[i], [&] { return m_Generator.IsRiver(m_Rivers.At(i, j)); },
+                    [&](double& a_Temperature, double& a_Humidity)
+                    { climate.At(i, j, a_Temperature, a_Humidity); });
             }
         }
     }

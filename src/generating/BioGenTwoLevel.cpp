@@ -145,6 +145,14 @@ const sBiomeEntry& EntryOf(int a_LargeValue, int a_SmallValue)
     return BiomeGroupTable[group].m_Entries[entry];
 }
 
+/** The entry's biome for a column with the two smallest squared distances to small-cell points. */
+BiomeType EdgeOrInnerBiome(const sBiomeEntry& a_Entry, int a_MinDist1, int a_MinDist2)
+{
+    // The distances are squared: the inner biome covers the part of the cell less than about half
+    // as far from its own point as from the nearest other one.
+    return (a_MinDist1 >= a_MinDist2 / 4) ? a_Entry.m_Outer : a_Entry.m_Inner;
+}
+
 } // namespace
 
 cBioGenTwoLevel::cBioGenTwoLevel(int a_Seed)
@@ -160,15 +168,13 @@ cBioGenTwoLevel::cBioGenTwoLevel(int a_Seed)
 void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap)
 {
     constexpr int Columns = ChunkWidth * ChunkWidth;
-    int blockX[Columns];
-    int blockZ[Columns];
-    DistortedColumnPositions(a_ChunkX, a_ChunkZ, m_Distortion, blockX, blockZ);
+    const sChunkPositions positions = DistortedColumnPositions(a_ChunkX, a_ChunkZ, m_Distortion);
     int largeValues[Columns];
     int smallValues[Columns];
     int minDist1[Columns];
     int minDist2[Columns];
-    m_LargeCells.GetValuesAt(blockX, blockZ, Columns, largeValues);
-    m_SmallCells.GetValuesAt(blockX, blockZ, Columns, smallValues, minDist1, minDist2);
+    m_LargeCells.GetValuesAt(positions.m_X, positions.m_Z, Columns, largeValues);
+    m_SmallCells.GetValuesAt(positions.m_X, positions.m_Z, Columns, smallValues, minDist1, minDist2);
     // Neighbouring columns mostly share both cells, and the entry of a cell pair costs a division.
     int lastLarge = largeValues[0];
     int lastSmall = smallValues[0];
@@ -181,9 +187,7 @@ void cBioGenTwoLevel::GenerateBiomes(int a_ChunkX, int a_ChunkZ, BiomeMap& a_Bio
             lastSmall = smallValues[column];
             entry = &EntryOf(lastLarge, lastSmall);
         }
-        // The distances are squared: the inner biome covers the part of the cell less than
-        // about half as far from its own point as from the nearest other one.
-        a_BiomeMap[column] = (minDist1[column] >= minDist2[column] / 4) ? entry->m_Outer : entry->m_Inner;
+        a_BiomeMap[column] = EdgeOrInnerBiome(*entry, minDist1[column], minDist2[column]);
     }
 }
 
@@ -197,13 +201,14 @@ void cBioGenTwoLevel::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings
 
 BiomeType cBioGenTwoLevel::BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2)
 {
-    const sBiomeEntry& entry = EntryOf(a_LargeValue, a_SmallValue);
-    return (a_MinDist1 >= a_MinDist2 / 4) ? entry.m_Outer : entry.m_Inner;
+    return EdgeOrInnerBiome(EntryOf(a_LargeValue, a_SmallValue), a_MinDist1, a_MinDist2);
 }
 
 void cBioGenTwoLevel::BiomesOfCells(const int* a_LargeValues, const int* a_SmallValues, const int* a_MinDist1,
                                     const int* a_MinDist2, int a_Count, BiomeType* a_Biomes)
 {
+    // Grid columns a few blocks apart or more seldom share both cells: remembering the last pair
+    // would not pay here.
     for (int k = 0; k < a_Count; k++)
     {
         a_Biomes[k] = BiomeOfCells(a_LargeValues[k], a_SmallValues[k], a_MinDist1[k], a_MinDist2[k]);

@@ -26,22 +26,19 @@ void cBioGenTwoLevel::GenerateGrid(int a_X0, int a_Z0, int a_Step, int a_Width, 
                                    BiomeType* a_Out)
 {
     constexpr int Side = cGridDistortion<cDistortion>::MaxTileSide;
-    int distortedX[Side * Side];
-    int distortedZ[Side * Side];
     int largeValues[Side * Side];
     int smallValues[Side * Side];
     int minDist1[Side * Side];
     int minDist2[Side * Side];
-    ForEachGridTile(
-        a_Width, a_Height, Side,
-        [&](const sGridTile& a_Tile)
+    m_GridDistortion.ForEachTile(
+        m_Distortion, a_X0, a_Z0, a_Step, a_Width, a_Height,
+        [&](const sGridTile& a_Tile, const int* a_DistortedX, const int* a_DistortedZ, std::size_t a_Count)
         {
-            m_GridDistortion.TilePositions(m_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX, distortedZ);
-            const auto count = static_cast<std::size_t>(a_Tile.m_Width * a_Tile.m_Height);
             // Both grids search the displaced columns as scattered positions, several at once: even
             // columns a few blocks apart gain more from that than from sharing a held neighbourhood.
-            m_LargeCells.GetValuesAtScattered(distortedX, distortedZ, count, largeValues);
-            m_SmallCells.GetValuesAtScattered(distortedX, distortedZ, count, smallValues, minDist1, minDist2);
+            m_LargeCells.GetValuesAtScattered(a_DistortedX, a_DistortedZ, a_Count, largeValues);
+            m_SmallCells.GetValuesAtScattered(a_DistortedX, a_DistortedZ, a_Count, smallValues, minDist1,
+                                              minDist2);
             for (int j = 0; j < a_Tile.m_Height; j++)
             {
                 const int first = a_Tile.m_Width * j;

@@ -6,6 +6,7 @@
 // cell points in a cache and gives exactly what cVoronoiCellGrid::GetValueAt gives.
 
 #include "generating/PositionCache.h"
+#include "noise/NearestPointSearch.h"
 #include "noise/VoronoiCellGrid.h"
 #include "support/WrappingMath.h"
 
@@ -28,36 +29,17 @@ public:
         HoldNeighbourhood(cellX, cellZ);
 
         // Exact distances from the grid's search start, as the grid measures them.
-        std::uint64_t best = std::uint64_t{16} * static_cast<std::uint64_t>(m_CellSize) *
-                             static_cast<std::uint64_t>(m_CellSize);
-        std::uint64_t second = best;
-        int winner = -1;
-        for (int i = 0; i < Size; i++)
-        {
-            for (int j = 0; j < Size; j++)
-            {
-                const std::uint64_t dist = ExactSquaredDistance(m_PointX[i][j], m_PointZ[i][j], a_X, a_Z);
-                // Strict comparisons: of equidistant points the first in i-then-j order wins.
-                if (dist < best)
-                {
-                    second = best;
-                    best = dist;
-                    winner = Size * i + j;
-                }
-                else if (dist < second)
-                {
-                    second = dist;
-                }
-            }
-        }
-        a_MinDist1 = static_cast<int>(best);
-        a_MinDist2 = static_cast<int>(second);
-        if (winner < 0)
+        const std::uint64_t start = std::uint64_t{16} * static_cast<std::uint64_t>(m_CellSize) *
+                                    static_cast<std::uint64_t>(m_CellSize);
+        const sTwoNearest found = FindTwoNearest(m_PointX, m_PointZ, a_X, a_Z, start);
+        a_MinDist1 = static_cast<int>(found.m_Nearest);
+        a_MinDist2 = static_cast<int>(found.m_Second);
+        if (found.m_Point < 0)
         {
             return 0;
         }
-        return m_Grid.GetCellValue(WrapAdd(cellX, winner / Size - Radius),
-                                   WrapAdd(cellZ, winner % Size - Radius));
+        return m_Grid.GetCellValue(WrapAdd(cellX, found.m_Point / Size - Radius),
+                                   WrapAdd(cellZ, found.m_Point % Size - Radius));
     }
 
     /** As above, without the distances. */

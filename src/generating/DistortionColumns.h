@@ -6,7 +6,7 @@
 // same int as the chunk's grid. Nodes depend only on their block position, so the nodes of recent
 // columns are kept for the next ones (neighbouring chunks share their border nodes).
 
-#include "generating/ColumnCoords.h"
+#include "generating/ColumnNodes.h"
 #include "generating/DistortionGrid.h"
 #include "generating/PositionCache.h"
 
@@ -37,28 +37,15 @@ public:
     {
         // The grid's rows are X offsets and it is filled along the rows first: first along X
         // at the two node columns, then along Z between the results.
-        const int offsetX = OffsetInChunk(a_X);
-        const int offsetZ = OffsetInChunk(a_Z);
-        const int stepX = offsetX % DistortionNodeSpacing;
-        const int stepZ = offsetZ % DistortionNodeSpacing;
-        const int nodeX = WrapSub(a_X, stepX);
-        const int nodeZ = WrapSub(a_Z, stepZ);
-
-        int lowX = 0;
-        int lowZ = 0;
-        AlongX(nodeX, nodeZ, stepX, lowX, lowZ);
-        if (stepZ == 0)
-        {
-            // A step of 0 adds (d * 0) / 4 = 0: the far node does not matter.
-            a_DistortedX = lowX;
-            a_DistortedZ = lowZ;
-            return;
-        }
-        int highX = 0;
-        int highZ = 0;
-        AlongX(nodeX, WrapAdd(nodeZ, DistortionNodeSpacing), stepX, highX, highZ);
-        a_DistortedX = InterpolateDistortionNodes(lowX, highX, stepZ);
-        a_DistortedZ = InterpolateDistortionNodes(lowZ, highZ, stepZ);
+        const sDistorted distorted = InterpolateColumnFromNodes<DistortionNodeSpacing, eFirstAxis::X>(
+            a_X, a_Z, [this](int a_NodeX, int a_NodeZ) { return Node(a_NodeX, a_NodeZ); },
+            [](const sDistorted& a_First, const sDistorted& a_Last, int a_Step)
+            {
+                return sDistorted{InterpolateDistortionNodes(a_First.m_X, a_Last.m_X, a_Step),
+                                  InterpolateDistortionNodes(a_First.m_Z, a_Last.m_Z, a_Step)};
+            });
+        a_DistortedX = distorted.m_X;
+        a_DistortedZ = distorted.m_Z;
     }
 
     /**
@@ -117,21 +104,6 @@ private:
         int m_X;
         int m_Z;
     };
-
-    /** The grid elements a_StepX along X from node (a_NodeX, a_NodeZ). */
-    void AlongX(int a_NodeX, int a_NodeZ, int a_StepX, int& a_DistortedX, int& a_DistortedZ)
-    {
-        const sDistorted first = Node(a_NodeX, a_NodeZ);
-        if (a_StepX == 0)
-        {
-            a_DistortedX = first.m_X;
-            a_DistortedZ = first.m_Z;
-            return;
-        }
-        const sDistorted last = Node(WrapAdd(a_NodeX, DistortionNodeSpacing), a_NodeZ);
-        a_DistortedX = InterpolateDistortionNodes(first.m_X, last.m_X, a_StepX);
-        a_DistortedZ = InterpolateDistortionNodes(first.m_Z, last.m_Z, a_StepX);
-    }
 
     /** Nodes farther apart than this share no noise work; single evaluations are cheaper for them. */
     static constexpr std::int64_t MaxSharingSpacing = 64;

@@ -3,7 +3,7 @@
 // Coordinate distortion of a chunk, evaluated at a few nodes and filled in linearly: the
 // expensive noise runs at 25 points per chunk instead of at all 256 columns.
 
-#include "generating/ChunkCoords.h"
+#include "generating/ChunkNodes.h"
 #include "noise/GridInterpolation.h"
 
 #include <array>
@@ -21,7 +21,7 @@ constexpr int DistortionGridIndex(int a_OffsetX, int a_OffsetZ)
 }
 
 /** Nodes along each side of a distortion grid. */
-constexpr int DistortionNodesPerSide = DistortionGridWidth / DistortionNodeSpacing + 1;
+constexpr int DistortionNodesPerSide = ChunkNodesPerSide<DistortionNodeSpacing>;
 
 /** Block coordinates of the node rows or columns of a chunk along one axis. */
 using DistortionNodeBlocks = std::array<int, DistortionNodesPerSide>;
@@ -29,17 +29,6 @@ using DistortionNodeBlocks = std::array<int, DistortionNodesPerSide>;
 /** A value for each node, node (i, j) (i along X) at index i + DistortionNodesPerSide * j. */
 template <typename tValue>
 using DistortionNodeValues = std::array<tValue, DistortionNodesPerSide * DistortionNodesPerSide>;
-
-/** The block coordinates of the nodes of chunk a_ChunkCoord along one axis. */
-inline DistortionNodeBlocks DistortionNodeCoords(int a_ChunkCoord)
-{
-    DistortionNodeBlocks blocks{};
-    for (int k = 0; k < DistortionNodesPerSide; k++)
-    {
-        blocks[k] = BlockCoord(a_ChunkCoord, DistortionNodeSpacing * k);
-    }
-    return blocks;
-}
 
 /** Fills both grids of the chunk from all nodes at once: a_Distortion.DistortGrid gives the displaced
 node positions (node (i, j), i along X, at i + DistortionNodesPerSide * j); the rest is interpolated. */
@@ -49,37 +38,37 @@ void FillDistortionGridsFromNodes(int a_ChunkX, int a_ChunkZ, IntGrid17& a_GridX
 {
     DistortionNodeValues<int> nodeX{};
     DistortionNodeValues<int> nodeZ{};
-    const DistortionNodeBlocks xs = DistortionNodeCoords(a_ChunkX);
-    const DistortionNodeBlocks zs = DistortionNodeCoords(a_ChunkZ);
+    const DistortionNodeBlocks xs = ChunkNodeCoords<DistortionNodeSpacing>(a_ChunkX);
+    const DistortionNodeBlocks zs = ChunkNodeCoords<DistortionNodeSpacing>(a_ChunkZ);
     a_Distortion.DistortGrid(xs.data(), DistortionNodesPerSide, zs.data(), DistortionNodesPerSide,
                              nodeX.data(), nodeZ.data());
-    for (int i = 0; i < DistortionNodesPerSide; i++)
-    {
-        for (int j = 0; j < DistortionNodesPerSide; j++)
-        {
-            const int index = DistortionGridIndex(DistortionNodeSpacing * i, DistortionNodeSpacing * j);
-            a_GridX[index] = nodeX[i + DistortionNodesPerSide * j];
-            a_GridZ[index] = nodeZ[i + DistortionNodesPerSide * j];
-        }
-    }
+    PlaceChunkNodes<DistortionNodeSpacing>(nodeX.data(), DistortionGridIndex, a_GridX);
+    PlaceChunkNodes<DistortionNodeSpacing>(nodeZ.data(), DistortionGridIndex, a_GridZ);
     InterpolateGridInt(a_GridX);
     InterpolateGridInt(a_GridZ);
 }
 
-/** The distorted positions of the chunk's columns in map order (x + 16 * z), from a_Distortion as
+/** The distorted positions of a chunk's columns in map order (x + 16 * z). */
+struct sChunkPositions
+{
+    int m_X[ChunkWidth * ChunkWidth];
+    int m_Z[ChunkWidth * ChunkWidth];
+};
+
+/** The distorted positions of the columns of chunk (a_ChunkX, a_ChunkZ), from a_Distortion as
 FillDistortionGridsFromNodes takes it. */
 template <typename tDistortion>
-void DistortedColumnPositions(int a_ChunkX, int a_ChunkZ, const tDistortion& a_Distortion,
-                              int (&a_BlockX)[ChunkWidth * ChunkWidth],
-                              int (&a_BlockZ)[ChunkWidth * ChunkWidth])
+sChunkPositions DistortedColumnPositions(int a_ChunkX, int a_ChunkZ, const tDistortion& a_Distortion)
 {
     IntGrid17 distortedX{};
     IntGrid17 distortedZ{};
     FillDistortionGridsFromNodes(a_ChunkX, a_ChunkZ, distortedX, distortedZ, a_Distortion);
+    sChunkPositions positions;
     for (int column = 0; column < ChunkWidth * ChunkWidth; column++)
     {
         const int index = DistortionGridIndex(column % ChunkWidth, column / ChunkWidth);
-        a_BlockX[column] = distortedX[index];
-        a_BlockZ[column] = distortedZ[index];
+        positions.m_X[column] = distortedX[index];
+        positions.m_Z[column] = distortedZ[index];
     }
+    return positions;
 }

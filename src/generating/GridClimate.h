@@ -32,27 +32,14 @@ public:
     {
         m_X.Build(a_X0, a_Tile.m_FirstI, a_Tile.m_Width, a_Step, ClimateNodeSpacing);
         m_Z.Build(a_Z0, a_Tile.m_FirstJ, a_Tile.m_Height, a_Step, ClimateNodeSpacing);
-        const std::size_t nodesX = m_X.m_Nodes.size();
-        m_Temperature.resize(nodesX * m_Z.m_Nodes.size());
+        m_Temperature.resize(m_X.m_Nodes.size() * m_Z.m_Nodes.size());
         m_Humidity.resize(m_Temperature.size());
-        ForEachNodeBlock(m_X, m_Z,
-                         [&](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
-                             std::size_t a_FirstX, std::size_t a_FirstZ)
-                         {
-                             constexpr int MaxNodes = MaxOctaveGridSide * MaxOctaveGridSide;
-                             double temperature[MaxNodes];
-                             double humidity[MaxNodes];
-                             a_NodeGrid(a_Xs, a_CountX, a_Zs, a_CountZ, temperature, humidity);
-                             for (int b = 0; b < a_CountZ; b++)
-                             {
-                                 for (int a = 0; a < a_CountX; a++)
-                                 {
-                                     const std::size_t node = (a_FirstX + a) + nodesX * (a_FirstZ + b);
-                                     m_Temperature[node] = temperature[a + a_CountX * b];
-                                     m_Humidity[node] = humidity[a + a_CountX * b];
-                                 }
-                             }
-                         });
+        EvaluateNodeLattice<double>(m_X, m_Z, a_NodeGrid,
+                                    [this](std::size_t a_Node, double a_Temperature, double a_Humidity)
+                                    {
+                                        m_Temperature[a_Node] = a_Temperature;
+                                        m_Humidity[a_Node] = a_Humidity;
+                                    });
     }
 
     /** The interpolated noise sums of tile column (a_I, a_J): along Z first, then along X. */

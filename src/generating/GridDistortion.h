@@ -71,6 +71,24 @@ public:
         }
     }
 
+    /** Calls a_Visit(tile, distortedX, distortedZ, count) for the tiles of at most MaxTileSide x
+    MaxTileSide columns that cover the grid, row by row, with the tile's count columns' distorted
+    positions as TilePositions gives them. */
+    template <typename tVisit>
+    void ForEachTile(const tDistortion& a_Distortion, int a_X0, int a_Z0, int a_Step, int a_Width,
+                     int a_Height, tVisit&& a_Visit)
+    {
+        int distortedX[MaxTileSide * MaxTileSide];
+        int distortedZ[MaxTileSide * MaxTileSide];
+        ForEachGridTile(a_Width, a_Height, MaxTileSide,
+                        [&](const sGridTile& a_Tile)
+                        {
+                            TilePositions(a_Distortion, a_X0, a_Z0, a_Step, a_Tile, distortedX, distortedZ);
+                            const auto count = static_cast<std::size_t>(a_Tile.m_Width * a_Tile.m_Height);
+                            a_Visit(a_Tile, distortedX, distortedZ, count);
+                        });
+    }
+
 private:
     struct sNode
     {
@@ -81,25 +99,15 @@ private:
     /** Every node of both axes' lists, with the distortion's grid form. */
     void EvaluateLattice(const tDistortion& a_Distortion)
     {
-        const std::size_t nodesX = m_X.m_Nodes.size();
-        m_Lattice.resize(nodesX * m_Z.m_Nodes.size());
-        ForEachNodeBlock(m_X, m_Z,
-                         [&](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ,
-                             std::size_t a_FirstX, std::size_t a_FirstZ)
-                         {
-                             constexpr int MaxNodes = MaxOctaveGridSide * MaxOctaveGridSide;
-                             int distortedX[MaxNodes];
-                             int distortedZ[MaxNodes];
-                             a_Distortion.DistortGrid(a_Xs, a_CountX, a_Zs, a_CountZ, distortedX, distortedZ);
-                             for (int b = 0; b < a_CountZ; b++)
-                             {
-                                 for (int a = 0; a < a_CountX; a++)
-                                 {
-                                     m_Lattice[(a_FirstX + a) + nodesX * (a_FirstZ + b)] = {
-                                         distortedX[a + a_CountX * b], distortedZ[a + a_CountX * b]};
-                                 }
-                             }
-                         });
+        m_Lattice.resize(m_X.m_Nodes.size() * m_Z.m_Nodes.size());
+        EvaluateNodeLattice<int>(
+            m_X, m_Z,
+            [&a_Distortion](const int* a_Xs, int a_CountX, const int* a_Zs, int a_CountZ, int* a_DistortedX,
+                            int* a_DistortedZ)
+            { a_Distortion.DistortGrid(a_Xs, a_CountX, a_Zs, a_CountZ, a_DistortedX, a_DistortedZ); },
+            [this](std::size_t a_Node, int a_DistortedX, int a_DistortedZ) {
+                m_Lattice[a_Node] = {a_DistortedX, a_DistortedZ};
+            });
     }
 
     sGridNodeAxis m_X;

@@ -61,10 +61,15 @@ private:
     }
 };
 
-/** Calls a_Evaluate(xs, countX, zs, countZ, firstX, firstZ) for blocks of at most
-MaxOctaveGridSide x MaxOctaveGridSide nodes that cover the lattice of the two axes. */
-template <typename tEvaluate>
-void ForEachNodeBlock(const sGridNodeAxis& a_X, const sGridNodeAxis& a_Z, tEvaluate&& a_Evaluate)
+/**
+ * Evaluates every node of the lattice of the two axes, in blocks of at most MaxOctaveGridSide x
+ * MaxOctaveGridSide nodes: a_Evaluate(xs, countX, zs, countZ, first, second) fills two tValue arrays
+ * with node (a, b) of the block at a + countX * b, and a_Store(node, first, second) receives each
+ * node's pair, node (m_Nodes[a] of a_X, m_Nodes[b] of a_Z) as a + a_X.m_Nodes.size() * b.
+ */
+template <typename tValue, typename tEvaluate, typename tStore>
+void EvaluateNodeLattice(const sGridNodeAxis& a_X, const sGridNodeAxis& a_Z, tEvaluate&& a_Evaluate,
+                         tStore&& a_Store)
 {
     constexpr std::size_t Block = MaxOctaveGridSide;
     const std::size_t nodesX = a_X.m_Nodes.size();
@@ -75,8 +80,18 @@ void ForEachNodeBlock(const sGridNodeAxis& a_X, const sGridNodeAxis& a_Z, tEvalu
         for (std::size_t firstX = 0; firstX < nodesX; firstX += Block)
         {
             const int countX = static_cast<int>(std::min(Block, nodesX - firstX));
-            a_Evaluate(a_X.m_Nodes.data() + firstX, countX, a_Z.m_Nodes.data() + firstZ, countZ, firstX,
-                       firstZ);
+            tValue first[Block * Block];
+            tValue second[Block * Block];
+            a_Evaluate(a_X.m_Nodes.data() + firstX, countX, a_Z.m_Nodes.data() + firstZ, countZ, first,
+                       second);
+            for (int b = 0; b < countZ; b++)
+            {
+                for (int a = 0; a < countX; a++)
+                {
+                    a_Store((firstX + a) + nodesX * (firstZ + b), first[a + countX * b],
+                            second[a + countX * b]);
+                }
+            }
         }
     }
 }

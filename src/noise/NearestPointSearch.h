@@ -95,6 +95,44 @@ private:
     int m_MaxZ = 0;
 };
 
+/** The nearest point of a neighbourhood and the two smallest squared distances to a position. */
+struct sTwoNearest
+{
+    /** The nearest point's index tSize * i + j, or -1 when no point is nearer than the start. */
+    int m_Point;
+    std::uint64_t m_Nearest;
+    std::uint64_t m_Second;
+};
+
+/** Searches the tSize x tSize points (a_PointsX[i][j], a_PointsZ[i][j]) for position (a_X, a_Z); only
+distances below a_Start count. Of equidistant points the first in i-then-j order wins. */
+template <int tSize>
+sTwoNearest FindTwoNearest(const int (&a_PointsX)[tSize][tSize], const int (&a_PointsZ)[tSize][tSize],
+                           int a_X, int a_Z, std::uint64_t a_Start)
+{
+    std::uint64_t nearest = a_Start;
+    std::uint64_t second = a_Start;
+    int point = -1;
+    for (int i = 0; i < tSize; i++)
+    {
+        for (int j = 0; j < tSize; j++)
+        {
+            const std::uint64_t dist = ExactSquaredDistance(a_PointsX[i][j], a_PointsZ[i][j], a_X, a_Z);
+            if (dist < nearest)
+            {
+                second = nearest;
+                nearest = dist;
+                point = tSize * i + j;
+            }
+            else if (dist < second)
+            {
+                second = dist;
+            }
+        }
+    }
+    return {point, nearest, second};
+}
+
 /** Most candidates that one selection handles. */
 constexpr int MaxSearchCandidates = 64;
 

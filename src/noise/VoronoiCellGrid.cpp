@@ -69,31 +69,16 @@ int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z, int& a_MinDist1, int& a_MinDi
     UpdateCell(cellX, cellZ);
 
     // The distances are exact; with cell sizes up to MaxCellSize none exceeds the int range anyway.
-    std::uint64_t best = SearchStart();
-    std::uint64_t second = best;
-    int result = 0;
-    for (int i = 0; i < kNeighbourhoodSize; i++)
+    const sTwoNearest found = FindTwoNearest(m_SeedX, m_SeedZ, a_X, a_Z, SearchStart());
+    a_MinDist1 = static_cast<int>(found.m_Nearest);
+    a_MinDist2 = static_cast<int>(found.m_Second);
+    if (found.m_Point < 0)
     {
-        for (int j = 0; j < kNeighbourhoodSize; j++)
-        {
-            const std::uint64_t dist = ExactSquaredDistance(m_SeedX[i][j], m_SeedZ[i][j], a_X, a_Z);
-            // Strict comparisons: of equidistant points the first in i-then-j order wins.
-            if (dist < best)
-            {
-                second = best;
-                best = dist;
-                result = m_CellValueNoise.HashInt2D(WrapAdd(cellX, i - kNeighbourhoodRadius),
-                                                    WrapAdd(cellZ, j - kNeighbourhoodRadius));
-            }
-            else if (dist < second)
-            {
-                second = dist;
-            }
-        }
+        return 0;
     }
-    a_MinDist1 = static_cast<int>(best);
-    a_MinDist2 = static_cast<int>(second);
-    return result;
+    return m_CellValueNoise.HashInt2D(
+        WrapAdd(cellX, found.m_Point / kNeighbourhoodSize - kNeighbourhoodRadius),
+        WrapAdd(cellZ, found.m_Point % kNeighbourhoodSize - kNeighbourhoodRadius));
 }
 
 int cVoronoiCellGrid::GetValueAt(int a_X, int a_Z)

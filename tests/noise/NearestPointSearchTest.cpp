@@ -44,6 +44,39 @@ int Offset(int a_Coord, int a_By)
     return static_cast<int>(static_cast<unsigned>(a_Coord) + static_cast<unsigned>(a_By));
 }
 
+TEST(FindTwoNearest, FirstOfEqualPointsWinsAndOnlyDistancesBelowTheStartCount)
+{
+    // A 2 x 2 neighbourhood, point (i, j) at [i][j], searched from (m_PosX, 0).
+    struct sCase
+    {
+        int m_X[2][2];
+        int m_Z[2][2];
+        int m_PosX;
+        std::uint64_t m_Start;
+        sTwoNearest m_Expected;
+    };
+    const sCase cases[] = {
+        // Distances 1, 4, 9, 16.
+        {{{1, 2}, {3, 4}}, {{0, 0}, {0, 0}}, 0, 100, {0, 1, 4}},
+        {{{4, 3}, {2, 1}}, {{0, 0}, {0, 0}}, 0, 100, {3, 1, 4}},
+        // Equal distances: the first in i-then-j order wins, the second distance equals the first.
+        {{{5, 3}, {0, 3}}, {{0, 0}, {3, 0}}, 0, 100, {1, 9, 9}},
+        // Only the nearest lies below the start; the second distance stays at the start.
+        {{{1, 20}, {30, 40}}, {{0, 0}, {0, 0}}, 0, 100, {0, 1, 100}},
+        // A point at the start distance itself does not count.
+        {{{10, 20}, {30, 40}}, {{0, 0}, {0, 0}}, 0, 100, {-1, 100, 100}},
+        // Across the int limits the distance follows the wrapped difference.
+        {{{kIntMax, kIntMin + 2}, {kIntMax - 20, kIntMin + 20}}, {{0, 0}, {0, 0}}, kIntMin, 1000, {0, 1, 4}},
+    };
+    for (const sCase& c : cases)
+    {
+        const sTwoNearest found = FindTwoNearest(c.m_X, c.m_Z, c.m_PosX, 0, c.m_Start);
+        EXPECT_EQ(found.m_Point, c.m_Expected.m_Point) << c.m_X[0][0];
+        EXPECT_EQ(found.m_Nearest, c.m_Expected.m_Nearest) << c.m_X[0][0];
+        EXPECT_EQ(found.m_Second, c.m_Expected.m_Second) << c.m_X[0][0];
+    }
+}
+
 TEST(PositionBox, BoundsAreTheExtremesOverThePositions)
 {
     struct sCase
