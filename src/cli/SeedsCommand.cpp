@@ -64,7 +64,7 @@ public:
                                     "in place of --seeds: one a line, or the lines\n"
                                     "that seeds writes as text or jsonl")),
           m_Where(m_Syntax.repeated("--where", "EXPR",
-                                    "an expression (required; repeat for more, all must hold)")),
+                                    "an expression (required; repeat for more: all hold)")),
           m_Parameters(m_Syntax, seedsParameters()),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
           m_Shard(m_Syntax.shard("check only share I of N (0 <= I < N): the seeds A + I,\n"
@@ -81,9 +81,9 @@ public:
               "text or jsonl"))
     {
         m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status: 0\n"
-                        "once the seeds are checked, 1 when the world file or the seed list cannot be read,\n"
-                        "2 for a command line that is not understood or conditions that can never be\n"
-                        "decided.");
+                        "once the seeds are checked, 1 when the world file or the seed list cannot be\n"
+                        "read, 2 for a command line that is not understood or conditions that can never\n"
+                        "be decided.");
     }
 
     std::optional<std::string> readOptions() override
