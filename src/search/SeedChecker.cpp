@@ -314,6 +314,46 @@ bool SeedChecker::decide(std::size_t a_Plan, std::uint64_t& a_Columns)
     return false;
 }
 
+std::size_t SeedChecker::fillPatch(std::size_t a_Start, std::size_t a_Width, std::size_t a_Count)
+{
+    // The mask holds 1 for a matching column not yet in a patch, 2 for one already counted.
+    std::size_t size = 0;
+    m_PatchMask[a_Start] = 2;
+    m_PatchStack.push_back(a_Start);
+    while (!m_PatchStack.empty())
+    {
+        const std::size_t index = m_PatchStack.back();
+        m_PatchStack.pop_back();
+        ++size;
+        const std::size_t column = index % a_Width;
+        const auto join = [&](std::size_t a_Neighbour)
+        {
+            if (m_PatchMask[a_Neighbour] == 1)
+            {
+                m_PatchMask[a_Neighbour] = 2;
+                m_PatchStack.push_back(a_Neighbour);
+            }
+        };
+        if (column > 0)
+        {
+            join(index - 1);
+        }
+        if (column + 1 < a_Width)
+        {
+            join(index + 1);
+        }
+        if (index >= a_Width)
+        {
+            join(index - a_Width);
+        }
+        if (index + a_Width < a_Count)
+        {
+            join(index + a_Width);
+        }
+    }
+    return size;
+}
+
 bool SeedChecker::decidePatch(std::size_t a_Plan, std::uint64_t& a_Columns, ConditionEvidence* a_Evidence)
 {
     const ConditionPlan& plan = m_Plans[a_Plan];
@@ -362,40 +402,7 @@ bool SeedChecker::decidePatch(std::size_t a_Plan, std::uint64_t& a_Columns, Cond
         {
             continue;
         }
-        std::size_t size = 0;
-        m_PatchMask[start] = 2;
-        m_PatchStack.push_back(start);
-        while (!m_PatchStack.empty())
-        {
-            const std::size_t index = m_PatchStack.back();
-            m_PatchStack.pop_back();
-            ++size;
-            const std::size_t column = index % width;
-            const auto join = [&](std::size_t a_Neighbour)
-            {
-                if (m_PatchMask[a_Neighbour] == 1)
-                {
-                    m_PatchMask[a_Neighbour] = 2;
-                    m_PatchStack.push_back(a_Neighbour);
-                }
-            };
-            if (column > 0)
-            {
-                join(index - 1);
-            }
-            if (column + 1 < width)
-            {
-                join(index + 1);
-            }
-            if (index >= width)
-            {
-                join(index - width);
-            }
-            if (index + width < count)
-            {
-                join(index + width);
-            }
-        }
+        const std::size_t size = fillPatch(start, width, count);
         if (size > best)
         {
             best = size;

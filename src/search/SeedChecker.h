@@ -72,6 +72,10 @@ private:
     /** "patch": whether it holds; with a_Evidence, the whole disc is labelled for the largest patch. */
     bool decidePatch(std::size_t a_Plan, std::uint64_t& a_Columns, ConditionEvidence* a_Evidence);
 
+    /** Marks the patch of matching columns (a_Width to a row, a_Count in all) that holds column
+     * a_Start, joined along rows and columns, as counted; its size in columns. */
+    std::size_t fillPatch(std::size_t a_Start, std::size_t a_Width, std::size_t a_Count);
+
     /** "biomes": whether it holds; with a_Evidence, every biome of the disc is counted. */
     bool decideVariety(std::size_t a_Plan, std::uint64_t& a_Columns, ConditionEvidence* a_Evidence);
 
