@@ -1,7 +1,8 @@
 // The searches' speed. Find: blocks searched per second at step 1 beside render's blocks per second
 // at the same thread count (also measured in turns within one benchmark, so that both see the same
 // load), and the columns a match costs against the disc up to it. Seeds: seeds checked per second
-// for "Jungle within 256" at step 8 on the multi-step example, on 1 to N threads.
+// for "Jungle within 256" at step 8 on the multi-step example, on 1 to N threads, and on one thread for
+// an expression beside each of its terms alone and for a patch.
 
 #include "render/MapRenderer.h"
 #include "search/GeneratorSampler.h"
@@ -197,6 +198,50 @@ void BM_SeedsJungleWithin256(benchmark::State& a_State)
     a_State.SetLabel("seeds");
 }
 
+/** The expressions BM_SeedsExpression runs: an expression, each of its terms alone, and a patch. */
+const std::vector<std::string>& benchExpressions()
+{
+    static const std::vector<std::string> expressions = {
+        "Jungle within 256",     "MushroomIsland at 0,0 or Jungle within 64 and not Ocean within 64",
+        "MushroomIsland at 0,0", "Jungle within 64",
+        "not Ocean within 64",   "Jungle,JungleHills patch of at least 4096 within 300",
+    };
+    return expressions;
+}
+
+/** seeds --where EXPRESSION --step 8 on one thread over 400 seeds; argument: the expression's index.
+ * An expression's time per seed compares with the sum of its terms' times per seed. */
+void BM_SeedsExpression(benchmark::State& a_State)
+{
+    const std::optional<World> world = loadExample(a_State);
+    if (!world)
+    {
+        return;
+    }
+    const std::string& text = benchExpressions()[static_cast<std::size_t>(a_State.range(0))];
+    search::SeedScanRequest request;
+    if (!search::readConditionExpressions({text}, request.m_Conditions, request.m_Expression).empty())
+    {
+        a_State.SkipWithError("the expression cannot be read");
+        return;
+    }
+    request.m_Step = 8;
+    const search::GeneratorBuilder build = [&](int a_Seed) { return world->makeGenerator(a_Seed); };
+    std::uint64_t matches = 0;
+    int first = 0;
+    for (auto _ : a_State)
+    {
+        request.m_FirstSeed = first;
+        request.m_LastSeed = first + 399;
+        first += 400;
+        matches += search::scanSeeds(request, build, false, 1, [](const search::SeedMatch&) {}).m_Matches;
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * 400);
+    a_State.counters["matching_share"] =
+        static_cast<double>(matches) / (static_cast<double>(a_State.iterations()) * 400);
+    a_State.SetLabel(text);
+}
+
 void threadCounts(benchmark::internal::Benchmark* a_Benchmark)
 {
     const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -235,5 +280,9 @@ BENCHMARK(BM_FindAgainstRender)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeedsJungleWithin256)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeedsExpression)
+    ->DenseRange(0, static_cast<int>(benchExpressions().size()) - 1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iostream>
 #include <ostream>
 #include <string>
 
@@ -8,7 +9,8 @@ struct ToolStreams
 {
     std::ostream& m_Out;
     std::ostream& m_Err;
-    bool m_ErrIsTerminal; ///< whether a progress line may be shown on m_Err
+    bool m_ErrIsTerminal;           ///< whether a progress line may be shown on m_Err
+    std::istream* m_In = &std::cin; ///< what "-" reads as an input file
 };
 
 /** The exit status of the tool. */

@@ -17,22 +17,11 @@ const RequestParameters<search::SeedScanRequest>& seedsParameters()
     return parameters;
 }
 
-bool readSeedConditions(const std::vector<std::string>& a_Texts,
-                        std::vector<search::SeedCondition>& a_Conditions, std::string& a_Error)
+bool readSeedConditions(const std::vector<std::string>& a_Texts, search::SeedScanRequest& a_Request,
+                        std::string& a_Error)
 {
-    std::vector<search::SeedCondition> conditions;
-    for (const std::string& text : a_Texts)
-    {
-        search::ConditionReading reading = search::readSeedCondition(text);
-        if (!reading.m_Condition)
-        {
-            a_Error = reading.m_Error;
-            return false;
-        }
-        conditions.push_back(std::move(*reading.m_Condition));
-    }
-    a_Conditions = std::move(conditions);
-    return true;
+    a_Error = search::readConditionExpressions(a_Texts, a_Request.m_Conditions, a_Request.m_Expression);
+    return a_Error.empty();
 }
 
 search::SeedScanOutcome findSeeds(const SeedsRequest& a_Request, const GeneratorSource& a_Generators,

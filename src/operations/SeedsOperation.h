@@ -24,9 +24,10 @@ struct SeedsRequest
  * and the most matches. */
 const RequestParameters<search::SeedScanRequest>& seedsParameters();
 
-/** Reads each condition text; on the first that cannot be read, a_Error says why and nothing is given. */
-bool readSeedConditions(const std::vector<std::string>& a_Texts,
-                        std::vector<search::SeedCondition>& a_Conditions, std::string& a_Error);
+/** Reads each condition expression, all of which must hold, into the request's conditions; on the first
+ * that cannot be read, a_Error says why and the request is left as it was. */
+bool readSeedConditions(const std::vector<std::string>& a_Texts, search::SeedScanRequest& a_Request,
+                        std::string& a_Error);
 
 /**
  * Scans the seeds of a request without a problem() in the world of a_Generators, building one

@@ -5,6 +5,7 @@
 #include "search/SeedScan.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace search
 {
@@ -45,6 +46,41 @@ ConditionPlan::ConditionPlan(const SeedCondition& a_Condition, int a_Step) : m_C
     const std::uint64_t share = static_cast<std::uint64_t>(a_Condition.m_Share);
     m_Needed = (share * m_Columns + SeedCondition::WholeShare - 1) / SeedCondition::WholeShare;
     m_Allowed = share * m_Columns / SeedCondition::WholeShare;
+    const std::uint64_t amount = static_cast<std::uint64_t>(a_Condition.m_Amount);
+    if (a_Condition.m_Kind == ConditionKind::Variety)
+    {
+        m_Needed = amount;
+    }
+    if (a_Condition.m_Kind == ConditionKind::Patch)
+    {
+        // A patch of n columns covers n * step^2 blocks.
+        const std::uint64_t cell = static_cast<std::uint64_t>(a_Step) * static_cast<std::uint64_t>(a_Step);
+        m_Needed = (amount + cell - 1) / cell;
+        setBounds(a_Step);
+    }
+}
+
+void ConditionPlan::setBounds(int a_Step)
+{
+    if (m_Regions.empty())
+    {
+        return;
+    }
+    std::int64_t minX = INT64_MAX;
+    std::int64_t minZ = INT64_MAX;
+    std::int64_t maxX = INT64_MIN;
+    std::int64_t maxZ = INT64_MIN;
+    for (const DiscRegion& region : m_Regions)
+    {
+        const ColumnGrid& grid = region.m_Grid;
+        minX = std::min<std::int64_t>(minX, grid.m_X0);
+        minZ = std::min<std::int64_t>(minZ, grid.m_Z0);
+        maxX = std::max<std::int64_t>(maxX, grid.m_X0 + static_cast<std::int64_t>(grid.m_Width - 1) * a_Step);
+        maxZ =
+            std::max<std::int64_t>(maxZ, grid.m_Z0 + static_cast<std::int64_t>(grid.m_Height - 1) * a_Step);
+    }
+    m_Bounds = {static_cast<int>(minX), static_cast<int>(minZ), a_Step,
+                static_cast<int>((maxX - minX) / a_Step + 1), static_cast<int>((maxZ - minZ) / a_Step + 1)};
 }
 
 bool trimGridToDisc(ColumnGrid& a_Grid, std::int64_t a_CentreX, std::int64_t a_CentreZ,

@@ -18,10 +18,15 @@ struct ConditionPlan
     std::vector<DiscRegion> m_Regions;
     std::uint64_t m_Columns = 0; ///< candidates inside the disc
     std::uint64_t m_RadiusSquared = 0;
-    std::uint64_t m_Needed = 0;  ///< "covers at least": the matching columns that make it hold
-    std::uint64_t m_Allowed = 0; ///< "covers at most": the most matching columns it allows
+    std::uint64_t m_Needed = 0; ///< "covers at least", "patch": the matching columns that make it hold;
+                                ///< "biomes": the distinct biomes
+    ColumnGrid m_Bounds{0, 0, 1, 0, 0}; ///< "patch": the rectangle of candidates that holds the regions
+    std::uint64_t m_Allowed = 0;        ///< "covers at most": the most matching columns it allows
 
     ConditionPlan(const SeedCondition& a_Condition, int a_Step);
+
+private:
+    void setBounds(int a_Step);
 };
 
 /** Shrinks a_Grid to the smallest rectangle of its columns that holds every one of them whose squared

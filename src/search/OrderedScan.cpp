@@ -21,9 +21,9 @@ constexpr std::chrono::milliseconds ProgressInterval{200};
 } // namespace
 
 OrderedScan::OrderedScan(const SeedScanRequest& a_Request, const std::vector<ConditionPlan>& a_Plans,
-                         const GeneratorBuilder& a_Build, std::uint64_t a_Seeds, std::size_t a_Threads,
-                         const JobControl& a_Job)
-    : m_Request(a_Request), m_Plans(a_Plans), m_Build(a_Build), m_Seeds(a_Seeds),
+                         const ConditionExpression& a_Expression, const GeneratorBuilder& a_Build,
+                         std::uint64_t a_Seeds, std::size_t a_Threads, const JobControl& a_Job)
+    : m_Request(a_Request), m_Plans(a_Plans), m_Expression(a_Expression), m_Build(a_Build), m_Seeds(a_Seeds),
       m_Units((a_Seeds + UnitSeeds - 1) / UnitSeeds), m_Threads(std::max<std::size_t>(1, a_Threads)),
       m_Job(a_Job)
 {
@@ -107,7 +107,7 @@ void OrderedScan::emitFinished(std::unique_lock<std::mutex>& a_Guard, SeedScanOu
 
 void OrderedScan::work()
 {
-    SeedChecker checker(m_Plans, m_Build);
+    SeedChecker checker(m_Plans, m_Expression, m_Build);
     const std::uint64_t window = UnitsAheadPerThread * m_Threads;
     for (;;)
     {

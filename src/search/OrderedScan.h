@@ -24,8 +24,8 @@ public:
     static constexpr std::uint64_t UnitSeeds = 8;
 
     OrderedScan(const SeedScanRequest& a_Request, const std::vector<ConditionPlan>& a_Plans,
-                const GeneratorBuilder& a_Build, std::uint64_t a_Seeds, std::size_t a_Threads,
-                const JobControl& a_Job);
+                const ConditionExpression& a_Expression, const GeneratorBuilder& a_Build,
+                std::uint64_t a_Seeds, std::size_t a_Threads, const JobControl& a_Job);
 
     /** Checks the first a_Seeds seeds of the shard, a_OnMatch hearing the matches in ascending order. */
     SeedScanOutcome run(const std::function<void(const SeedMatch&)>& a_OnMatch);
@@ -41,6 +41,7 @@ private:
 
     const SeedScanRequest& m_Request;
     const std::vector<ConditionPlan>& m_Plans;
+    const ConditionExpression& m_Expression;
     const GeneratorBuilder& m_Build;
     const std::uint64_t m_Seeds;
     const std::uint64_t m_Units;

@@ -37,15 +37,31 @@ std::string discText(const SeedCondition& a_Condition)
            blockText(a_Condition.m_X, a_Condition.m_Z);
 }
 
-std::string evidenceText(const SeedCondition& a_Condition, const ConditionEvidence& a_Evidence)
+/** A patch of a_Columns columns covers a_Columns * step^2 blocks. */
+std::uint64_t patchArea(std::uint64_t a_Columns, int a_Step)
+{
+    return a_Columns * static_cast<std::uint64_t>(a_Step) * static_cast<std::uint64_t>(a_Step);
+}
+
+/** Whether the evidence is the nearest column of the biomes: "within" that holds, "no" that fails. */
+bool showsNearest(const SeedCondition& a_Condition, const ConditionEvidence& a_Evidence)
+{
+    return ((a_Condition.m_Kind == ConditionKind::Within) && a_Evidence.m_Holds) ||
+           ((a_Condition.m_Kind == ConditionKind::NoneWithin) && !a_Evidence.m_Holds);
+}
+
+std::string evidenceText(const SeedCondition& a_Condition, const ConditionEvidence& a_Evidence, int a_Step)
 {
     const std::string columns = std::to_string(a_Evidence.m_Columns) + " columns";
-    switch (a_Condition.m_Kind)
+    if (showsNearest(a_Condition, a_Evidence))
     {
-    case ConditionKind::Within:
         return biomeLabel(a_Evidence.m_Biome) + " at X " + std::to_string(a_Evidence.m_X) + ", Z " +
                std::to_string(a_Evidence.m_Z) + " (" +
                std::to_string(roundedSqrt(a_Evidence.m_DistanceSquared)) + " blocks)";
+    }
+    switch (a_Condition.m_Kind)
+    {
+    case ConditionKind::Within:
     case ConditionKind::NoneWithin:
         return "no " + biomeSetLabel(a_Condition.m_Biomes) + " " + discText(a_Condition) + " (" + columns +
                ")";
@@ -57,27 +73,61 @@ std::string evidenceText(const SeedCondition& a_Condition, const ConditionEviden
     case ConditionKind::At:
         return biomeLabel(a_Evidence.m_Biome) + " at X " + std::to_string(a_Evidence.m_X) + ", Z " +
                std::to_string(a_Evidence.m_Z);
+    case ConditionKind::Patch:
+        if (a_Evidence.m_Matching == 0)
+        {
+            return "no patch of " + biomeSetLabel(a_Condition.m_Biomes) + " " + discText(a_Condition) + " (" +
+                   columns + ")";
+        }
+        return "largest patch " + std::to_string(patchArea(a_Evidence.m_Matching, a_Step)) + " blocks of " +
+               biomeSetLabel(a_Condition.m_Biomes) + " " + discText(a_Condition) + ", " +
+               biomeLabel(a_Evidence.m_Biome) + " at X " + std::to_string(a_Evidence.m_X) + ", Z " +
+               std::to_string(a_Evidence.m_Z) + " (" + std::to_string(a_Evidence.m_Matching) + " of " +
+               columns + ")";
+    case ConditionKind::Variety:
+        return std::to_string(a_Evidence.m_Matching) + " biomes " + discText(a_Condition) + " (" + columns +
+               ")";
     }
     return {};
 }
 
-std::string evidenceJson(const SeedCondition& a_Condition, const ConditionEvidence& a_Evidence)
+std::string evidenceJson(const SeedCondition& a_Condition, const ConditionEvidence& a_Evidence, int a_Step)
 {
     std::string json = "{\"condition\": " + jsonString(a_Condition.m_Text);
+    if (!a_Evidence.m_Holds)
+    {
+        json += ", \"holds\": false";
+    }
     const auto biome = [&]
     {
         return ", \"biome\": " + std::to_string(static_cast<int>(a_Evidence.m_Biome)) +
                ", \"name\": " + jsonString(biomeName(a_Evidence.m_Biome)) +
                ", \"x\": " + std::to_string(a_Evidence.m_X) + ", \"z\": " + std::to_string(a_Evidence.m_Z);
     };
+    const std::string columns = ", \"columns\": " + std::to_string(a_Evidence.m_Columns);
+    if (showsNearest(a_Condition, a_Evidence))
+    {
+        return json + biome() +
+               ", \"distance\": " + std::to_string(roundedSqrt(a_Evidence.m_DistanceSquared)) + "}";
+    }
     switch (a_Condition.m_Kind)
     {
-    case ConditionKind::Within:
-        json += biome() + ", \"distance\": " + std::to_string(roundedSqrt(a_Evidence.m_DistanceSquared));
-        break;
     case ConditionKind::At:
         json += biome();
         break;
+    case ConditionKind::Patch:
+        json += ", \"area\": " + std::to_string(patchArea(a_Evidence.m_Matching, a_Step)) +
+                ", \"patch_columns\": " + std::to_string(a_Evidence.m_Matching);
+        if (a_Evidence.m_Matching > 0)
+        {
+            json += biome();
+        }
+        json += columns;
+        break;
+    case ConditionKind::Variety:
+        json += ", \"biomes\": " + std::to_string(a_Evidence.m_Matching) + columns;
+        break;
+    case ConditionKind::Within:
     case ConditionKind::NoneWithin:
     case ConditionKind::CoversAtLeast:
     case ConditionKind::CoversAtMost:
@@ -155,7 +205,8 @@ std::string seedMatchText(const SeedScanRequest& a_Request, const SeedMatch& a_M
     std::string text = "seed " + std::to_string(a_Match.m_Seed) + ": ";
     for (std::size_t k = 0; k < a_Match.m_Evidence.size(); ++k)
     {
-        text += (k == 0 ? "" : "; ") + evidenceText(a_Request.m_Conditions[k], a_Match.m_Evidence[k]);
+        text += (k == 0 ? "" : "; ") + evidenceText(a_Request.m_Conditions[a_Match.m_Evidence[k].m_Term],
+                                                    a_Match.m_Evidence[k], a_Request.m_Step);
     }
     return text;
 }
@@ -165,7 +216,8 @@ std::string seedMatchJson(const SeedScanRequest& a_Request, const SeedMatch& a_M
     std::string json = "{\"seed\": " + std::to_string(a_Match.m_Seed) + ", \"conditions\": [";
     for (std::size_t k = 0; k < a_Match.m_Evidence.size(); ++k)
     {
-        json += (k == 0 ? "" : ", ") + evidenceJson(a_Request.m_Conditions[k], a_Match.m_Evidence[k]);
+        json += (k == 0 ? "" : ", ") + evidenceJson(a_Request.m_Conditions[a_Match.m_Evidence[k].m_Term],
+                                                    a_Match.m_Evidence[k], a_Request.m_Step);
     }
     return json + "]}";
 }

@@ -4,6 +4,7 @@
 #include "support/StringUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace search
@@ -11,46 +12,6 @@ namespace search
 
 namespace
 {
-
-struct Word
-{
-    std::string m_Text;
-    std::size_t m_Number; ///< 1-based, for messages
-};
-
-/** The words of a condition; a word that ends with a comma, or a comma that starts one, joins the
-next, so that "Jungle, JungleHills" is one biome list. */
-std::vector<Word> splitWords(std::string_view a_Text)
-{
-    std::vector<Word> words;
-    std::size_t position = 0;
-    while (position < a_Text.size())
-    {
-        while ((position < a_Text.size()) && IsBlank(a_Text[position]))
-        {
-            ++position;
-        }
-        const std::size_t start = position;
-        while ((position < a_Text.size()) && !IsBlank(a_Text[position]))
-        {
-            ++position;
-        }
-        if (position == start)
-        {
-            break;
-        }
-        const std::string_view text = a_Text.substr(start, position - start);
-        if (!words.empty() && ((words.back().m_Text.back() == ',') || (text.front() == ',')))
-        {
-            words.back().m_Text += text;
-        }
-        else
-        {
-            words.push_back({std::string(text), words.size() + 1});
-        }
-    }
-    return words;
-}
 
 bool isDigits(std::string_view a_Text)
 {
@@ -67,25 +28,41 @@ bool sameWord(const std::string& a_Word, const char* a_Keyword)
 class ConditionParser
 {
 public:
-    explicit ConditionParser(std::string_view a_Text) : m_Text(a_Text), m_Words(splitWords(a_Text)) {}
+    ConditionParser(std::string_view a_Text, const std::vector<ConditionWord>& a_Words, std::size_t a_First,
+                    std::size_t a_End)
+        : m_Text(a_Text), m_Words(a_Words), m_Next(a_First), m_End(a_End)
+    {
+    }
 
     ConditionReading parse()
     {
         ConditionReading reading;
         SeedCondition condition;
-        condition.m_Text = std::string(TrimBlanksView(m_Text));
-        if (m_Words.empty())
+        if (m_Next >= m_End)
         {
             reading.m_Error = "the condition is empty";
             return reading;
         }
+        condition.m_Text = std::string(
+            m_Text.substr(m_Words[m_Next].m_Begin, m_Words[m_End - 1].m_End - m_Words[m_Next].m_Begin));
         bool negated = false;
-        if (sameWord(m_Words[0].m_Text, "no"))
+        bool read = false;
+        if (sameWord(current().m_Text, "at") && (m_Next + 1 < m_End) &&
+            sameWord(m_Words[m_Next + 1].m_Text, "least"))
         {
-            negated = true;
-            ++m_Next;
+            m_Next += 2;
+            read = readVariety(condition);
         }
-        if (!readBiomes(condition) || !readRest(condition, negated))
+        else
+        {
+            if (sameWord(current().m_Text, "no"))
+            {
+                negated = true;
+                ++m_Next;
+            }
+            read = readBiomes(condition) && readRest(condition, negated);
+        }
+        if (!read)
         {
             reading.m_Error = m_Error;
             return reading;
@@ -139,7 +116,45 @@ private:
             ++m_Next;
             return readBlock(a_Condition) && expectEnd();
         }
+        if (sameWord(keyword, "patch"))
+        {
+            a_Condition.m_Kind = ConditionKind::Patch;
+            ++m_Next;
+            return expectWord("of") && expectWord("at") && expectWord("least") &&
+                   readAmount(a_Condition, "an area in blocks", INT_MAX) && expectWord("within") &&
+                   readDisc(a_Condition);
+        }
         return fail("expected \"within\", \"covers\" or \"at\"");
+    }
+
+    /** K biomes within R [of X,Z], after "at least". */
+    bool readVariety(SeedCondition& a_Condition)
+    {
+        a_Condition.m_Kind = ConditionKind::Variety;
+        return readAmount(a_Condition, "a count of biomes", BiomeSet::IdLimit) && expectWord("biomes") &&
+               expectWord("within") && readDisc(a_Condition);
+    }
+
+    /** A whole number from 0 to a_Most into m_Amount. */
+    bool readAmount(SeedCondition& a_Condition, const std::string& a_Expected, int a_Most)
+    {
+        if (!have(a_Expected))
+        {
+            return false;
+        }
+        const std::string& text = current().m_Text;
+        const std::optional<int> value = parseInt(text);
+        if (!value || (*value < 0))
+        {
+            return fail(isDigits(text) ? a_Expected + " is beyond the int range" : "expected " + a_Expected);
+        }
+        if (*value > a_Most)
+        {
+            return fail("at most " + std::to_string(a_Most) + " distinct biomes can occur");
+        }
+        a_Condition.m_Amount = *value;
+        ++m_Next;
+        return true;
     }
 
     /** R [of X,Z], then the end. */
@@ -165,7 +180,7 @@ private:
         }
         a_Condition.m_Radius = *value;
         ++m_Next;
-        if (m_Next < m_Words.size())
+        if (m_Next < m_End)
         {
             if (!sameWord(current().m_Text, "of"))
             {
@@ -284,44 +299,124 @@ private:
         return true;
     }
 
-    bool expectEnd() { return (m_Next >= m_Words.size()) || fail("expected the end of the condition"); }
+    bool expectEnd() { return (m_Next >= m_End) || fail("expected the end of the condition"); }
 
-    /** Whether another word follows; if not, the failure says what was expected. */
+    /** Whether another word of the condition follows; if not, the failure says what was expected, at
+     * the word that cut the condition short or at the end of the text. */
     bool have(const std::string& a_Expected)
     {
-        if (m_Next < m_Words.size())
+        if (m_Next < m_End)
         {
             return true;
         }
-        m_Error = "the condition \"" + std::string(TrimBlanksView(m_Text)) + "\" ends";
-        if (!m_Words.empty())
+        if (m_End < m_Words.size())
         {
-            m_Error += " after \"" + m_Words.back().m_Text + "\"";
+            m_Error = wordError(m_Text, m_Words[m_End], "expected " + a_Expected);
         }
-        m_Error += ": expected " + a_Expected;
+        else
+        {
+            m_Error = endError(m_Text, m_Words, a_Expected);
+        }
         return false;
     }
 
-    const Word& current() const { return m_Words[m_Next]; }
+    const ConditionWord& current() const { return m_Words[m_Next]; }
 
     bool fail(const std::string& a_Reason)
     {
-        m_Error = "cannot read \"" + current().m_Text + "\" (word " + std::to_string(current().m_Number) +
-                  " of \"" + std::string(TrimBlanksView(m_Text)) + "\"): " + a_Reason;
+        m_Error = wordError(m_Text, current(), a_Reason);
         return false;
     }
 
     std::string_view m_Text;
-    std::vector<Word> m_Words;
-    std::size_t m_Next = 0;
+    const std::vector<ConditionWord>& m_Words;
+    std::size_t m_Next;
+    const std::size_t m_End;
     std::string m_Error;
 };
 
 } // namespace
 
+std::vector<ConditionWord> splitConditionWords(std::string_view a_Text)
+{
+    std::vector<ConditionWord> words;
+    const auto add = [&](std::size_t a_Begin, std::size_t a_End, bool a_Joins)
+    {
+        const std::string_view text = a_Text.substr(a_Begin, a_End - a_Begin);
+        if (a_Joins && !words.empty() && (words.back().m_Text != "(") && (words.back().m_Text != ")") &&
+            ((words.back().m_Text.back() == ',') || (text.front() == ',')))
+        {
+            words.back().m_Text += text;
+            words.back().m_End = a_End;
+        }
+        else
+        {
+            words.push_back({std::string(text), words.size() + 1, a_Begin, a_End});
+        }
+    };
+    std::size_t position = 0;
+    while (position < a_Text.size())
+    {
+        while ((position < a_Text.size()) && IsBlank(a_Text[position]))
+        {
+            ++position;
+        }
+        std::size_t start = position;
+        while ((position < a_Text.size()) && !IsBlank(a_Text[position]))
+        {
+            ++position;
+        }
+        // Parentheses at either end of a blank-separated piece are words of their own.
+        std::size_t end = position;
+        std::size_t closing = end;
+        while ((closing > start) && (a_Text[closing - 1] == ')'))
+        {
+            --closing;
+        }
+        while ((start < closing) && (a_Text[start] == '('))
+        {
+            add(start, start + 1, false);
+            ++start;
+        }
+        if (start < closing)
+        {
+            add(start, closing, true);
+        }
+        for (std::size_t k = std::max(start, closing); k < end; ++k)
+        {
+            add(k, k + 1, false);
+        }
+    }
+    return words;
+}
+
+std::string wordError(std::string_view a_Text, const ConditionWord& a_Word, const std::string& a_Reason)
+{
+    return "cannot read \"" + a_Word.m_Text + "\" (word " + std::to_string(a_Word.m_Number) + " of \"" +
+           std::string(TrimBlanksView(a_Text)) + "\"): " + a_Reason;
+}
+
+std::string endError(std::string_view a_Text, const std::vector<ConditionWord>& a_Words,
+                     const std::string& a_Expected)
+{
+    std::string error = "the condition \"" + std::string(TrimBlanksView(a_Text)) + "\" ends";
+    if (!a_Words.empty())
+    {
+        error += " after \"" + a_Words.back().m_Text + "\"";
+    }
+    return error + ": expected " + a_Expected;
+}
+
+ConditionReading readSeedCondition(std::string_view a_Text, const std::vector<ConditionWord>& a_Words,
+                                   std::size_t a_First, std::size_t a_End)
+{
+    return ConditionParser(a_Text, a_Words, a_First, a_End).parse();
+}
+
 ConditionReading readSeedCondition(std::string_view a_Text)
 {
-    return ConditionParser(a_Text).parse();
+    const std::vector<ConditionWord> words = splitConditionWords(a_Text);
+    return readSeedCondition(a_Text, words, 0, words.size());
 }
 
 } // namespace search

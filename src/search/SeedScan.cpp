@@ -19,13 +19,26 @@ int seedRegionSide(int a_Step)
 
 bool ConditionEvidence::operator==(const ConditionEvidence& a_Other) const
 {
-    return (m_Biome == a_Other.m_Biome) && (m_X == a_Other.m_X) && (m_Z == a_Other.m_Z) &&
-           (m_DistanceSquared == a_Other.m_DistanceSquared) && (m_Matching == a_Other.m_Matching) &&
-           (m_Columns == a_Other.m_Columns);
+    return (m_Term == a_Other.m_Term) && (m_Holds == a_Other.m_Holds) && (m_Biome == a_Other.m_Biome) &&
+           (m_X == a_Other.m_X) && (m_Z == a_Other.m_Z) && (m_DistanceSquared == a_Other.m_DistanceSquared) &&
+           (m_Matching == a_Other.m_Matching) && (m_Columns == a_Other.m_Columns);
+}
+
+ConditionExpression SeedScanRequest::expression() const
+{
+    return m_Expression.empty() ? ConditionExpression::allOf(m_Conditions.size()) : m_Expression;
 }
 
 std::uint64_t SeedScanRequest::shardSeedCount() const
 {
+    if (m_SeedList)
+    {
+        const std::uint64_t listed = m_SeedList->size();
+        const std::uint64_t index = static_cast<std::uint64_t>(std::max(0, m_ShardIndex));
+        return ((m_ShardCount < 1) || (index >= listed))
+                   ? 0
+                   : (listed - index - 1) / static_cast<std::uint64_t>(m_ShardCount) + 1;
+    }
     const std::int64_t first = static_cast<std::int64_t>(m_FirstSeed) + m_ShardIndex;
     if ((m_ShardCount < 1) || (first > m_LastSeed))
     {
@@ -36,12 +49,23 @@ std::uint64_t SeedScanRequest::shardSeedCount() const
 
 int SeedScanRequest::seedAt(std::uint64_t a_Position) const
 {
+    if (m_SeedList)
+    {
+        return (*m_SeedList)[static_cast<std::uint64_t>(m_ShardIndex) +
+                             a_Position * static_cast<std::uint64_t>(m_ShardCount)];
+    }
     return static_cast<int>(static_cast<std::int64_t>(m_FirstSeed) + m_ShardIndex +
                             static_cast<std::int64_t>(a_Position) * m_ShardCount);
 }
 
 std::uint64_t SeedScanRequest::positionOf(int a_Seed) const
 {
+    if (m_SeedList)
+    {
+        const auto index =
+            std::lower_bound(m_SeedList->begin(), m_SeedList->end(), a_Seed) - m_SeedList->begin();
+        return static_cast<std::uint64_t>(index - m_ShardIndex) / static_cast<std::uint64_t>(m_ShardCount);
+    }
     return static_cast<std::uint64_t>((static_cast<std::int64_t>(a_Seed) - m_FirstSeed - m_ShardIndex) /
                                       m_ShardCount);
 }
@@ -52,7 +76,7 @@ std::string SeedScanRequest::validate() const
     {
         return "no condition given";
     }
-    if (m_FirstSeed > m_LastSeed)
+    if (!m_SeedList && (m_FirstSeed > m_LastSeed))
     {
         return "the seed range " + std::to_string(m_FirstSeed) + ":" + std::to_string(m_LastSeed) +
                " is empty: its first seed is greater than its last";
@@ -92,6 +116,13 @@ std::string SeedScanRequest::validate() const
             return prefix + "the disc holds too many columns at step " + std::to_string(m_Step) +
                    "; use a larger step or a smaller radius";
         }
+        const std::uint64_t across =
+            2 * static_cast<std::uint64_t>(condition.m_Radius) / static_cast<std::uint64_t>(m_Step) + 1;
+        if ((condition.m_Kind == ConditionKind::Patch) && (across * across > MaxPatchColumns))
+        {
+            return prefix + "a patch's disc holds too many columns at step " + std::to_string(m_Step) +
+                   "; use a larger step or a smaller radius";
+        }
         if (disc.columnCount() == 0)
         {
             return prefix + "can never be decided: no column at multiples of " + std::to_string(m_Step) +
@@ -118,11 +149,12 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
     {
         plans.emplace_back(condition, a_Request.m_Step);
     }
+    const ConditionExpression expression = a_Request.expression();
     const std::uint64_t seeds = std::min(a_Request.shardSeedCount(), a_Budget.m_MaxSeeds);
     if (!a_SeedIndependent)
     {
         SeedScanOutcome outcome =
-            OrderedScan(a_Request, plans, a_Build, seeds, a_Threads, a_Job).run(a_OnMatch);
+            OrderedScan(a_Request, plans, expression, a_Build, seeds, a_Threads, a_Job).run(a_OnMatch);
         outcome.m_Complete =
             outcome.m_Complete && (outcome.m_LimitReached || (seeds == a_Request.shardSeedCount()));
         a_Job.finished();
@@ -137,7 +169,7 @@ SeedScanOutcome scanSeeds(const SeedScanRequest& a_Request, const GeneratorBuild
         a_Job.finished();
         return outcome;
     }
-    SeedChecker checker(plans, a_Build);
+    SeedChecker checker(plans, expression, a_Build);
     const std::optional<SeedMatch> match = checker.check(a_Request.seedAt(0));
     std::uint64_t position = 0;
     for (; match && (position < seeds) && (outcome.m_Matches < a_Request.m_Limit); ++position)

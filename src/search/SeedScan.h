@@ -3,6 +3,7 @@
 // Seeds that meet conditions: every seed of a range (or of one shard of it) is checked against all
 // conditions, on several threads, and the matches come out in ascending order with their evidence.
 
+#include "search/ConditionExpression.h"
 #include "search/SeedConditions.h"
 #include "support/JobControl.h"
 
@@ -23,17 +24,26 @@ struct SeedScanRequest
     /** A disc of a condition may hold at most this many regions of sampled columns. */
     static constexpr std::uint64_t MaxRegionsPerCondition = 1u << 20;
 
-    std::vector<SeedCondition> m_Conditions; ///< all must hold
+    /** A patch's disc may hold at most this many candidate columns around it. */
+    static constexpr std::uint64_t MaxPatchColumns = 1u << 24;
+
+    std::vector<SeedCondition> m_Conditions;
+    ConditionExpression m_Expression; ///< how the conditions combine; when empty, all must hold
     int m_FirstSeed = 0;
-    int m_LastSeed = 0;                 ///< included
+    int m_LastSeed = 0; ///< included
+    /** When given, the seeds to check in place of the range: ascending, each once. */
+    std::optional<std::vector<int>> m_SeedList;
     int m_Step = 8;                     ///< the discs' columns are the multiples of the step
     std::uint64_t m_Limit = UINT64_MAX; ///< stop after this many matches, the smallest seeds
     int m_ShardIndex =
-        0; ///< check only the seeds at positions m_ShardIndex, + m_ShardCount, ... of the range
+        0; ///< check only the seeds at positions m_ShardIndex, + m_ShardCount, ... of the range or list
     int m_ShardCount = 1;
 
     /** Why the scan cannot run, or empty. Conditions that can never hold are refused here. */
     std::string validate() const;
+
+    /** The expression, or all conditions required when it is empty. */
+    ConditionExpression expression() const;
 
     /** How many seeds the shard holds. */
     std::uint64_t shardSeedCount() const;
@@ -46,12 +56,15 @@ struct SeedScanRequest
 /** What shows that a condition holds for a seed. */
 struct ConditionEvidence
 {
-    BiomeType m_Biome = NoBiome; ///< "within", "at": the biome found
-    int m_X = 0;                 ///< "within", "at": its block
+    BiomeType m_Biome = NoBiome; ///< "within", "at", "patch": the biome found
+    int m_X = 0;                 ///< "within", "at", "patch": its block
     int m_Z = 0;
     std::uint64_t m_DistanceSquared = 0; ///< "within": from the disc's centre (the nearest match)
-    std::uint64_t m_Matching = 0;        ///< the disc kinds: sampled columns of the biomes ...
+    std::uint64_t m_Matching = 0;        ///< the disc kinds: sampled columns of the biomes, of the largest
+                                         ///< patch, or the count of distinct biomes ...
     std::uint64_t m_Columns = 0;         ///< ... of this many in the disc
+    std::size_t m_Term = 0;              ///< the index of the condition in the request
+    bool m_Holds = true;                 ///< whether the condition holds (an expression may need it not to)
 
     bool operator==(const ConditionEvidence& a_Other) const;
 };
@@ -59,7 +72,8 @@ struct ConditionEvidence
 struct SeedMatch
 {
     int m_Seed;
-    std::vector<ConditionEvidence> m_Evidence; ///< one per condition, in the request's order
+    /** The conditions that decided the match, in the request's order: all of them when all must hold. */
+    std::vector<ConditionEvidence> m_Evidence;
 
     bool operator==(const SeedMatch& a_Other) const
     {

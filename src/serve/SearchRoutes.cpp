@@ -80,7 +80,7 @@ std::optional<SeedsRequest> readSeedsQuery(const QueryValues& a_Values, const Se
             [&]
             {
                 std::string error;
-                return readSeedConditions(conditions, scan.m_Conditions, error) ? std::string() : error;
+                return readSeedConditions(conditions, scan, error) ? std::string() : error;
             })
         .text("seeds", seeds)
         .check([&] { return seeds ? readSeedRange(*seeds, scan) : std::string(); })

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace
@@ -22,11 +24,12 @@ struct ToolOutput
     std::string m_Err;
 };
 
-ToolOutput runInProcess(std::vector<std::string> a_Args)
+ToolOutput runInProcess(std::vector<std::string> a_Args, const std::string& a_Input = {})
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = BiomeMapTool(ToolStreams{out, err, false}, 2).run(a_Args);
+    std::istringstream in(a_Input);
+    const int status = BiomeMapTool(ToolStreams{out, err, false, &in}, 2).run(a_Args);
     return ToolOutput{status, out.str(), err.str()};
 }
 
@@ -191,6 +194,93 @@ TEST(SeedsCommandTest, WritesTheSameLinesOnEveryThreadCountAndShardSplit)
     }
 }
 
+TEST(SeedsCommandTest, SeedsFromItsOwnOutputAreExactlyTheSeedsChecked)
+{
+    const std::vector<std::string> first = {
+        "seeds", MultiStep, "--seeds", "-60:59", "--where", "Jungle within 128 or MushroomIsland within 200"};
+    const ToolOutput text = runInProcess(first);
+    ASSERT_EQ(text.m_Status, 0) << text.m_Err;
+    std::vector<std::string> jsonl = first;
+    jsonl.insert(jsonl.end(), {"--format", "jsonl"});
+    const ToolOutput json = runInProcess(jsonl);
+    ASSERT_GE(lines(text.m_Out).size(), 5u);
+    ASSERT_LT(lines(text.m_Out).size(), 120u);
+
+    // Checking the listed seeds again with the same condition gives the same lines, from either format,
+    // from a file or standard input, listed twice or in any order.
+    const std::string listed = std::string(BIOMEVIEWER_BINARY_DIR) + "/seeds-from-test.txt";
+    {
+        std::ofstream file(listed);
+        file << json.m_Out;
+    }
+    const std::vector<std::string> again = {"seeds", MultiStep, "--where",
+                                            "Jungle within 128 or MushroomIsland within 200"};
+    std::vector<std::string> fromFile = again;
+    fromFile.insert(fromFile.end(), {"--seeds-from", listed});
+    EXPECT_EQ(runInProcess(fromFile).m_Out, text.m_Out);
+    std::vector<std::string> fromInput = again;
+    fromInput.insert(fromInput.end(), {"--seeds-from", "-", "--threads", "3"});
+    std::vector<std::string> reversed = lines(text.m_Out);
+    std::reverse(reversed.begin(), reversed.end());
+    std::string shuffled = text.m_Out;
+    for (const std::string& line : reversed)
+    {
+        shuffled += line + "\r\n\n";
+    }
+    EXPECT_EQ(runInProcess(fromInput, shuffled).m_Out, text.m_Out);
+
+    // A narrower condition over the list keeps exactly the listed seeds that meet it, and its shards
+    // split the list.
+    std::vector<std::string> narrower = {"seeds",        MultiStep, "--where", "Jungle within 64",
+                                         "--seeds-from", "-"};
+    const ToolOutput chained = runInProcess(narrower, text.m_Out);
+    std::vector<std::string> direct = {
+        "seeds",  MultiStep, "--seeds",
+        "-60:59", "--where", "(Jungle within 128 or MushroomIsland within 200) and Jungle within 64"};
+    std::string expected;
+    for (const std::string& line : lines(runInProcess(direct).m_Out))
+    {
+        expected += line.substr(0, line.find(';')) + "\n";
+    }
+    EXPECT_EQ(chained.m_Out, expected);
+    std::string merged;
+    for (int shard = 0; shard < 2; ++shard)
+    {
+        std::vector<std::string> share = narrower;
+        share.insert(share.end(), {"--shard", std::to_string(shard) + "/2"});
+        merged += runInProcess(share, text.m_Out).m_Out;
+    }
+    std::vector<std::string> mergedLines = lines(merged);
+    std::sort(mergedLines.begin(), mergedLines.end(),
+              [](const std::string& a_A, const std::string& a_B)
+              { return std::stoll(a_A.substr(5)) < std::stoll(a_B.substr(5)); });
+    EXPECT_EQ(mergedLines, lines(chained.m_Out));
+
+    const struct
+    {
+        std::string m_Input;
+        std::string m_Err;
+    } bad[] = {
+        {"5\n\nseed x: Jungle\n",
+         "biomemap seeds: --seeds-from -: line 3 is not a seed: \"seed x: Jungle\"\n"},
+        {"3000000000\n", "biomemap seeds: --seeds-from -: line 1 is not a seed: \"3000000000\"\n"},
+        {"{\"seed\": 4\n", "biomemap seeds: --seeds-from -: line 1 is not a seed: \"{\"seed\": 4\"\n"},
+        {std::string(70000, '7'), "biomemap seeds: --seeds-from -: line 1 is longer than 65536 bytes\n"},
+    };
+    for (const auto& c : bad)
+    {
+        const ToolOutput output = runInProcess(narrower, c.m_Input);
+        EXPECT_EQ(output.m_Status, 1);
+        EXPECT_EQ(output.m_Err, c.m_Err);
+        EXPECT_EQ(output.m_Out, "");
+    }
+    EXPECT_EQ(
+        runInProcess({"seeds", MultiStep, "--where", "Jungle within 5", "--seeds-from", listed + ".none"})
+            .m_Err,
+        "biomemap seeds: --seeds-from: cannot read \"" + listed + ".none\"\n");
+    std::remove(listed.c_str());
+}
+
 TEST(SeedsCommandTest, RefusesWhatItCannotReadOrCanNeverDecide)
 {
     const std::string help = "\nTry 'biomemap seeds --help'.\n";
@@ -226,6 +316,15 @@ TEST(SeedsCommandTest, RefusesWhatItCannotReadOrCanNeverDecide)
          "biomemap seeds: --format expects text or jsonl, got 'json'"},
         {{"seeds", MultiStep, "--seeds", "0:9", "--seeds", "0:9", where, "Jungle within 5"},
          "biomemap seeds: option '--seeds' is given more than once"},
+        {{"seeds", MultiStep, "--seeds", "0:9", "--seeds-from", "-", where, "Jungle within 5"},
+         "biomemap seeds: --seeds and --seeds-from cannot be given together"},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle within 5 or (Desert at 0,0"},
+         "biomemap seeds: --where: the condition \"Jungle within 5 or (Desert at 0,0\" ends after \"0,0\": "
+         "expected \")\""},
+        {{"seeds", MultiStep, "--seeds", "0:9", where, "Jungle patch of at least 64 within 3000", "--step",
+          "1"},
+         "biomemap seeds: condition \"Jungle patch of at least 64 within 3000\": a patch's disc holds too "
+         "many columns at step 1; use a larger step or a smaller radius"},
     };
     for (const auto& c : cases)
     {

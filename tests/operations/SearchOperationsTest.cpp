@@ -41,17 +41,18 @@ TEST(FindOperationTest, GivesTheSameResultsOnEveryThreadCountAndSeed)
 
 TEST(SeedsOperationTest, ScansTheWorldsSettingsWithEachSeed)
 {
-    std::vector<search::SeedCondition> conditions;
+    search::SeedScanRequest conditions;
     std::string error;
     ASSERT_TRUE(readSeedConditions({"Jungle within 100", "no Ocean within 40"}, conditions, error)) << error;
     EXPECT_FALSE(readSeedConditions({"Jungle within 100", "Jungle withn 5"}, conditions, error));
     EXPECT_EQ(
         error,
         "cannot read \"withn\" (word 2 of \"Jungle withn 5\"): expected \"within\", \"covers\" or \"at\"");
-    ASSERT_EQ(conditions.size(), 2u) << "a failed reading leaves the conditions as they were";
+    ASSERT_EQ(conditions.m_Conditions.size(), 2u) << "a failed reading leaves the conditions as they were";
 
     SeedsRequest request;
-    request.m_Scan.m_Conditions = conditions;
+    request.m_Scan.m_Conditions = conditions.m_Conditions;
+    request.m_Scan.m_Expression = conditions.m_Expression;
     request.m_Scan.m_FirstSeed = -30;
     request.m_Scan.m_LastSeed = 30;
     ASSERT_EQ(request.problem(), "");
@@ -83,11 +84,10 @@ TEST(SeedsOperationTest, SeedIndependentWorldsMatchEverySeedOrNone)
     const WorldGenerators generators(world);
     ASSERT_TRUE(world.seedIndependent());
     EXPECT_FALSE(openExample("voronoi").seedIndependent());
-    std::vector<search::SeedCondition> conditions;
-    std::string error;
-    ASSERT_TRUE(readSeedConditions({"Ocean,Plains,Desert,Jungle,Forest,Taiga within 10"}, conditions, error));
     SeedsRequest request;
-    request.m_Scan.m_Conditions = conditions;
+    std::string error;
+    ASSERT_TRUE(
+        readSeedConditions({"Ocean,Plains,Desert,Jungle,Forest,Taiga within 10"}, request.m_Scan, error));
     request.m_Scan.m_FirstSeed = INT_MIN;
     request.m_Scan.m_LastSeed = INT_MAX;
     request.m_Scan.m_Limit = 4;

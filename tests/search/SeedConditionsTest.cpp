@@ -130,3 +130,57 @@ TEST(SeedConditionsTest, PointsAtTheWordItCannotRead)
         EXPECT_EQ(reading.m_Error, c.m_Error) << c.m_Text;
     }
 }
+
+TEST(SeedConditionsTest, ReadsPatchesAndBiomeCounts)
+{
+    const ConditionReading patch =
+        readSeedCondition("Jungle,JungleHills PATCH of at least 4096 within 300 of 8,-8");
+    ASSERT_TRUE(patch.m_Condition) << patch.m_Error;
+    EXPECT_EQ(patch.m_Condition->m_Kind, ConditionKind::Patch);
+    EXPECT_EQ(patch.m_Condition->m_Biomes.members(), (std::vector<BiomeType>{biJungle, biJungleHills}));
+    EXPECT_EQ(patch.m_Condition->m_Amount, 4096);
+    EXPECT_EQ(patch.m_Condition->m_Radius, 300);
+    EXPECT_EQ(patch.m_Condition->m_X, 8);
+    EXPECT_EQ(patch.m_Condition->m_Z, -8);
+    const ConditionReading variety = readSeedCondition("at least 256 biomes within 0");
+    ASSERT_TRUE(variety.m_Condition) << variety.m_Error;
+    EXPECT_EQ(variety.m_Condition->m_Kind, ConditionKind::Variety);
+    EXPECT_EQ(variety.m_Condition->m_Amount, 256);
+    EXPECT_EQ(variety.m_Condition->m_Radius, 0);
+
+    struct Case
+    {
+        const char* m_Text;
+        const char* m_Error;
+    };
+    for (const Case& c : {
+             Case{"Jungle patch at least 5 within 9",
+                  "cannot read \"at\" (word 3 of \"Jungle patch at least 5 within 9\"): expected \"of\""},
+             Case{"Jungle patch of at least -5 within 9",
+                  "cannot read \"-5\" (word 6 of \"Jungle patch of at "
+                  "least -5 within 9\"): expected an area in blocks"},
+             Case{"Jungle patch of at least 3000000000 within 9",
+                  "cannot read \"3000000000\" (word 6 of \"Jungle patch of at least 3000000000 within 9\"): "
+                  "an "
+                  "area in blocks is beyond the int range"},
+             Case{"Jungle patch of at least 5",
+                  "the condition \"Jungle patch of at least 5\" ends after \"5\": "
+                  "expected \"within\""},
+             Case{"Jungel patch of at least 5 within 9",
+                  "cannot read \"Jungel\" (word 1 of \"Jungel patch of "
+                  "at least 5 within 9\"): unknown biome \"Jungel\"; close "
+                  "names: Jungle, JungleM"},
+             Case{"at least 257 biomes within 9",
+                  "cannot read \"257\" (word 3 of \"at least 257 biomes within "
+                  "9\"): at most 256 distinct biomes can occur"},
+             Case{"at least 3 biome within 9",
+                  "cannot read \"biome\" (word 4 of \"at least 3 biome within 9\"): expected \"biomes\""},
+             Case{"at least 3 biomes within -9", "cannot read \"-9\" (word 6 of \"at least 3 biomes within "
+                                                 "-9\"): a negative radius can never hold"},
+         })
+    {
+        const ConditionReading reading = readSeedCondition(c.m_Text);
+        EXPECT_FALSE(reading.m_Condition) << c.m_Text;
+        EXPECT_EQ(reading.m_Error, c.m_Error) << c.m_Text;
+    }
+}

@@ -9,6 +9,7 @@
 #include <climits>
 #include <map>
 #include <mutex>
+#include <set>
 
 using namespace search;
 
@@ -50,11 +51,55 @@ GeneratorBuilder builderOf(const std::string& a_Folder)
     };
 }
 
-/** The evidence of a condition for one generator by its definition, or nothing when it does not hold. */
-std::optional<ConditionEvidence> bruteForce(cBiomeGen& a_Generator, const SeedCondition& a_Condition,
-                                            int a_Step)
+/** Whether a condition holds for one generator by its definition, and the evidence that shows it. */
+struct TermAnswer
 {
-    ConditionEvidence evidence;
+    bool m_Holds = false;
+    ConditionEvidence m_Evidence;
+};
+
+/** The largest group of the matching columns (keyed by Z, then X) joined one step apart along X or Z;
+ties go to the group whose first column in that order comes first. Sets the size and that column. */
+void largestPatch(const std::map<std::pair<long long, long long>, BiomeType>& a_Matching, long long a_Step,
+                  ConditionEvidence& a_Evidence)
+{
+    std::set<std::pair<long long, long long>> seen;
+    for (const auto& [start, biome] : a_Matching)
+    {
+        if (!seen.insert(start).second)
+        {
+            continue;
+        }
+        std::uint64_t size = 0;
+        std::vector<std::pair<long long, long long>> pending{start};
+        while (!pending.empty())
+        {
+            const auto [z, x] = pending.back();
+            pending.pop_back();
+            ++size;
+            for (const auto& next : {std::pair(z, x - a_Step), std::pair(z, x + a_Step),
+                                     std::pair(z - a_Step, x), std::pair(z + a_Step, x)})
+            {
+                if ((a_Matching.count(next) != 0) && seen.insert(next).second)
+                {
+                    pending.push_back(next);
+                }
+            }
+        }
+        if (size > a_Evidence.m_Matching)
+        {
+            a_Evidence.m_Matching = size;
+            a_Evidence.m_Biome = biome;
+            a_Evidence.m_X = static_cast<int>(start.second);
+            a_Evidence.m_Z = static_cast<int>(start.first);
+        }
+    }
+}
+
+TermAnswer bruteForce(cBiomeGen& a_Generator, const SeedCondition& a_Condition, int a_Step)
+{
+    TermAnswer answer;
+    ConditionEvidence& evidence = answer.m_Evidence;
     if (a_Condition.m_Kind == ConditionKind::At)
     {
         evidence.m_Biome = search_testing::biomeAt(a_Generator, a_Condition.m_X, a_Condition.m_Z);
@@ -62,10 +107,13 @@ std::optional<ConditionEvidence> bruteForce(cBiomeGen& a_Generator, const SeedCo
         evidence.m_Z = a_Condition.m_Z;
         evidence.m_Matching = 1;
         evidence.m_Columns = 1;
-        return a_Condition.m_Biomes.contains(evidence.m_Biome) ? std::optional(evidence) : std::nullopt;
+        answer.m_Holds = a_Condition.m_Biomes.contains(evidence.m_Biome);
+        return answer;
     }
     const long long radius = a_Condition.m_Radius;
     bool found = false;
+    std::set<BiomeType> distinct;
+    std::map<std::pair<long long, long long>, BiomeType> matching;
     for (long long z = a_Condition.m_Z - radius; z <= a_Condition.m_Z + radius; ++z)
     {
         for (long long x = a_Condition.m_X - radius; x <= a_Condition.m_X + radius; ++x)
@@ -81,11 +129,13 @@ std::optional<ConditionEvidence> bruteForce(cBiomeGen& a_Generator, const SeedCo
             ++evidence.m_Columns;
             const BiomeType biome =
                 search_testing::biomeAt(a_Generator, static_cast<int>(x), static_cast<int>(z));
+            distinct.insert(biome);
             if (!a_Condition.m_Biomes.contains(biome))
             {
                 continue;
             }
             ++evidence.m_Matching;
+            matching[{z, x}] = biome;
             // Rows run from the smaller Z, and each row from the smaller X: the first at a distance wins
             // ties.
             if (!found || (distance < evidence.m_DistanceSquared))
@@ -99,9 +149,12 @@ std::optional<ConditionEvidence> bruteForce(cBiomeGen& a_Generator, const SeedCo
         }
     }
     const std::uint64_t share = static_cast<std::uint64_t>(a_Condition.m_Share);
-    if (a_Condition.m_Kind != ConditionKind::Within)
+    const std::uint64_t cell = static_cast<std::uint64_t>(a_Step) * static_cast<std::uint64_t>(a_Step);
+    const bool nearest = found && ((a_Condition.m_Kind == ConditionKind::Within) ||
+                                   (a_Condition.m_Kind == ConditionKind::NoneWithin));
+    if (!nearest)
     {
-        // The shares and "no" show counts only.
+        // Everything but a biome found within shows counts only.
         const ConditionEvidence counts = evidence;
         evidence = ConditionEvidence();
         evidence.m_Matching = counts.m_Matching;
@@ -110,48 +163,102 @@ std::optional<ConditionEvidence> bruteForce(cBiomeGen& a_Generator, const SeedCo
     switch (a_Condition.m_Kind)
     {
     case ConditionKind::Within:
-        if (!found)
-        {
-            return std::nullopt;
-        }
-        evidence.m_Matching = 1;
-        return evidence;
     case ConditionKind::NoneWithin:
-        return found ? std::nullopt : std::optional(evidence);
+        if (nearest)
+        {
+            evidence.m_Matching = 1;
+        }
+        answer.m_Holds = found == (a_Condition.m_Kind == ConditionKind::Within);
+        break;
     case ConditionKind::CoversAtLeast:
-        return (evidence.m_Matching * SeedCondition::WholeShare >= share * evidence.m_Columns)
-                   ? std::optional(evidence)
-                   : std::nullopt;
+        answer.m_Holds = evidence.m_Matching * SeedCondition::WholeShare >= share * evidence.m_Columns;
+        break;
     case ConditionKind::CoversAtMost:
-        return (evidence.m_Matching * SeedCondition::WholeShare <= share * evidence.m_Columns)
-                   ? std::optional(evidence)
-                   : std::nullopt;
+        answer.m_Holds = evidence.m_Matching * SeedCondition::WholeShare <= share * evidence.m_Columns;
+        break;
+    case ConditionKind::Patch:
+        evidence.m_Matching = 0;
+        largestPatch(matching, a_Step, evidence);
+        answer.m_Holds = evidence.m_Matching * cell >= static_cast<std::uint64_t>(a_Condition.m_Amount);
+        break;
+    case ConditionKind::Variety:
+        evidence.m_Matching = distinct.size();
+        answer.m_Holds = distinct.size() >= static_cast<std::size_t>(a_Condition.m_Amount);
+        break;
     case ConditionKind::At:
         break;
     }
-    return std::nullopt;
+    return answer;
+}
+
+/** The value of a node from the answers of every condition; adds the conditions that decide it: every
+child of an "and" that holds or an "or" that fails, else the first child written with the node's value. */
+bool decideNode(const ConditionExpression& a_Expression, std::size_t a_Node,
+                const std::vector<TermAnswer>& a_Answers, std::vector<std::size_t>* a_Deciding)
+{
+    const ConditionNode& node = a_Expression.m_Nodes[a_Node];
+    switch (node.m_Kind)
+    {
+    case ConditionNode::Kind::Term:
+        if (a_Deciding != nullptr)
+        {
+            a_Deciding->push_back(node.m_Term);
+        }
+        return a_Answers[node.m_Term].m_Holds;
+    case ConditionNode::Kind::Not:
+        return !decideNode(a_Expression, node.m_Children.front(), a_Answers, a_Deciding);
+    case ConditionNode::Kind::All:
+    case ConditionNode::Kind::Any:
+        break;
+    }
+    const bool all = node.m_Kind == ConditionNode::Kind::All;
+    bool value = all;
+    for (const std::size_t child : node.m_Children)
+    {
+        if (decideNode(a_Expression, child, a_Answers, nullptr) != all)
+        {
+            value = !all;
+        }
+    }
+    for (const std::size_t child : node.m_Children)
+    {
+        const bool childValue = decideNode(a_Expression, child, a_Answers, nullptr);
+        if (value == all)
+        {
+            decideNode(a_Expression, child, a_Answers, a_Deciding);
+        }
+        else if (childValue == value)
+        {
+            decideNode(a_Expression, child, a_Answers, a_Deciding);
+            break;
+        }
+    }
+    return value;
 }
 
 std::vector<SeedMatch> bruteForce(const std::string& a_Folder, const SeedScanRequest& a_Request)
 {
     std::vector<SeedMatch> matches;
     const GeneratorBuilder build = builderOf(a_Folder);
+    const ConditionExpression expression = a_Request.expression();
     for (long long seed = a_Request.m_FirstSeed; seed <= a_Request.m_LastSeed; ++seed)
     {
         const std::unique_ptr<cBiomeGen> generator = build(static_cast<int>(seed));
-        SeedMatch match{static_cast<int>(seed), {}};
-        for (const SeedCondition& condition : a_Request.m_Conditions)
+        std::vector<TermAnswer> answers;
+        for (std::size_t k = 0; k < a_Request.m_Conditions.size(); ++k)
         {
-            const std::optional<ConditionEvidence> evidence =
-                bruteForce(*generator, condition, a_Request.m_Step);
-            if (!evidence)
-            {
-                break;
-            }
-            match.m_Evidence.push_back(*evidence);
+            answers.push_back(bruteForce(*generator, a_Request.m_Conditions[k], a_Request.m_Step));
+            answers.back().m_Evidence.m_Term = k;
+            answers.back().m_Evidence.m_Holds = answers.back().m_Holds;
         }
-        if (match.m_Evidence.size() == a_Request.m_Conditions.size())
+        std::vector<std::size_t> deciding;
+        if (decideNode(expression, expression.m_Root, answers, &deciding))
         {
+            SeedMatch match{static_cast<int>(seed), {}};
+            for (const std::size_t term : deciding)
+            {
+                match.m_Evidence.push_back(answers[term].m_Evidence);
+            }
             matches.push_back(match);
         }
     }
@@ -221,14 +328,40 @@ TEST(SeedScanTest, MatchesBruteForceOnEveryThreadCountAndShardSplit)
          5,
          -2147483648,
          -2147483618},
+        // The operators, with terms that hold and fail both ways, and the new forms, each with a radius
+        // whose disc has columns on its rim and one just short of it.
+        {"multistepmap", {"Jungle within 64 or MushroomIsland,Ocean at 0,0"}, 8, 0, 99},
+        {"multistepmap",
+         {"not Ocean within 48 and (Plains within 40 or Forest covers at least 30% within 48)"},
+         8,
+         0,
+         99},
+        {"multistepmap", {"not (Ocean at 8,8 or Desert within 64) or not not Jungle at 0,0"}, 8, 0, 99},
+        {"voronoi", {"Plains,Forest patch of at least 3200 within 80"}, 8, 0, 99},
+        {"voronoi", {"Plains,Forest patch of at least 3200 within 79 of 16,-8"}, 8, 0, 99},
+        {"twolevel",
+         {"Ocean,DeepOcean patch of at least 1 within 40 or Plains patch of at least 400 within 40"},
+         4,
+         0,
+         99},
+        {"multistepmap",
+         {"at least 3 biomes within 96", "not at least 5 biomes within 95 of -20,10"},
+         8,
+         0,
+         99},
+        {"distortedvoronoi",
+         {"at least 2 biomes within 60 and not Ocean patch of at least 640 within 60"},
+         4,
+         0,
+         99},
     };
     for (const ScanCase& c : cases)
     {
         SeedScanRequest request;
-        for (const char* text : c.m_Conditions)
-        {
-            request.m_Conditions.push_back(condition(text));
-        }
+        ASSERT_EQ(
+            readConditionExpressions(std::vector<std::string>(c.m_Conditions.begin(), c.m_Conditions.end()),
+                                     request.m_Conditions, request.m_Expression),
+            "");
         request.m_Step = c.m_Step;
         request.m_FirstSeed = c.m_FirstSeed;
         request.m_LastSeed = c.m_LastSeed;

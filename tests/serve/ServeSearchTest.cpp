@@ -139,8 +139,7 @@ TEST_F(ServeTest, SeedsStreamTheMatchesOfTheSeedsOperationThenASummary)
 
     SeedsRequest request;
     std::string error;
-    ASSERT_TRUE(
-        readSeedConditions({"Jungle within 64", "no Ocean within 32"}, request.m_Scan.m_Conditions, error));
+    ASSERT_TRUE(readSeedConditions({"Jungle within 64", "no Ocean within 32"}, request.m_Scan, error));
     request.m_Scan.m_FirstSeed = -10;
     request.m_Scan.m_LastSeed = 40;
     std::vector<std::pair<std::string, std::string>> expected;
