@@ -360,6 +360,14 @@ bool cIniFile::ReadFileOrExample(const std::string& a_Path, cWarningSink& a_Warn
 
 bool cIniFile::ReadLines(int a_FileDescriptor)
 {
+    static const std::string tooLarge = "is too large: it is over the limit of " +
+                                        std::to_string(MAX_FILE_SIZE >> 20) + " MiB for a configuration file";
+    struct stat status = {};
+    if ((fstat(a_FileDescriptor, &status) == 0) && (status.st_size > MAX_FILE_SIZE))
+    {
+        m_ReadFailure = tooLarge;
+        return false;
+    }
     cLineReader reader(*this);
     std::string line;
     long lineNumber = 0;
@@ -377,6 +385,7 @@ bool cIniFile::ReadLines(int a_FileDescriptor)
     };
 
     std::vector<char> buffer(READ_BUFFER_SIZE);
+    long long bytesRead = 0;
     for (;;)
     {
         const ssize_t count = ReadSome(a_FileDescriptor, buffer.data(), buffer.size());
@@ -388,6 +397,13 @@ bool cIniFile::ReadLines(int a_FileDescriptor)
         if (count == 0)
         {
             break;
+        }
+        // A file that grows while it is read, or whose size the system does not tell, is bounded too.
+        bytesRead += count;
+        if (bytesRead > MAX_FILE_SIZE)
+        {
+            m_ReadFailure = tooLarge;
+            return false;
         }
         const char* begin = buffer.data();
         const char* const end = begin + count;

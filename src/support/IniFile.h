@@ -24,9 +24,14 @@ public:
     bool ReadFile(const std::string& a_Path);
 
     /** Why the last ReadFile returned false, as a short phrase to follow the file's name: "no such file",
-    "it is a directory", "it is not a regular file", "it cannot be opened: Permission denied", or one
-    that starts with NO_INI_CONTENT. Empty before any read and after a successful one. */
+    "it is a directory", "it is not a regular file", "it cannot be opened: Permission denied", "it is too
+    large: ..." (over MAX_FILE_SIZE), or one that starts with NO_INI_CONTENT. Empty before any read and after
+    a successful one. */
     const std::string& GetReadFailure() const { return m_ReadFailure; }
+
+    /** The largest file ReadFile reads, in bytes: far above any real configuration, low enough that a
+    stray huge file is refused before it is read into memory. */
+    static constexpr long long MAX_FILE_SIZE = 64LL << 20;
 
     /** The start of every read failure that is about the content of a file that could be read. */
     static constexpr const char* NO_INI_CONTENT = "holds no INI content";

@@ -177,6 +177,40 @@ TEST_F(FileHandlingTest, SymlinksAreFollowedAsProtectedSymlinksAllow)
     }
 }
 
+TEST_F(FileHandlingTest, WorldFileOverTheSizeLimitIsRefusedBeforeItIsRead)
+{
+    // A terabyte, held in a sparse file: every command refuses it at once, within an address space
+    // far smaller than the file.
+    const std::string world = path("world.ini");
+    writeFile(world, "[Generator]\nBiomeGen=Constant\n");
+    ASSERT_EQ(truncate(world.c_str(), off_t{1} << 40), 0);
+    const std::vector<std::vector<std::string>> runs = {
+        {"render", world, "-o", path("out.png")},
+        {"dump", world, "--chunks", "0,0:0,0"},
+        {"tiles", world, "-o", path("tiles"), "--area", "0,0:15,15", "--zoom", "0:0"},
+        {"find", world, "Plains"},
+        {"seeds", world, "--seeds", "0:1", "--where", "Plains within 5"},
+        {"stats", world},
+        {"compare", m_World, world},
+        {"serve", world, "--port", "0"},
+    };
+    for (const auto& args : runs)
+    {
+        ToolRun run{args};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        run.m_MaxVirtualKiB = 512L << 10;
+#endif
+        const ToolResult result = runTool(run);
+        EXPECT_EQ(result.m_Status, 1) << args[0];
+        EXPECT_EQ(result.m_Err, "biomemap " + args[0] + ": cannot read '" + world +
+                                    "': it is too large: it is over the limit of 64 MiB for a "
+                                    "configuration file\n");
+        EXPECT_EQ(result.m_Out, "") << args[0];
+    }
+    EXPECT_FALSE(fs::exists(path("out.png")));
+    EXPECT_FALSE(fs::exists(path("tiles")));
+}
+
 TEST_F(FileHandlingTest, WorldFileThatIsNotRegularIsRefusedWithoutWaiting)
 {
     const std::string pipe = path("world.ini");
@@ -347,12 +381,13 @@ TEST_F(FileHandlingTest, RunningOutOfMemoryIsReported)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
 #endif
-    // A value of a gigabyte, held in a sparse file, cannot fit an address space of half that.
+    // A value that fills the largest file read, held in a sparse file, cannot fit an address space
+    // of the same size.
     const std::string world = path("world.ini");
     writeFile(world, "[Generator]\nBiomeGen=Voronoi\nVoronoiBiomes=");
-    ASSERT_EQ(truncate(world.c_str(), off_t{1} << 30), 0);
+    ASSERT_EQ(truncate(world.c_str(), off_t{64} << 20), 0);
     ToolRun run{{"dump", world, "--chunks", "0,0:0,0"}};
-    run.m_MaxVirtualKiB = 512L << 10;
+    run.m_MaxVirtualKiB = 64L << 10;
     const ToolResult result = runTool(run);
     EXPECT_EQ(result.m_Status, 1);
     EXPECT_EQ(result.m_Err,

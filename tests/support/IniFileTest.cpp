@@ -211,6 +211,51 @@ TEST_F(IniFileTest, LongAndManyLinesReadCompletely)
     EXPECT_EQ(m_Ini.GetNumValues(keyCount), 0);
 }
 
+TEST_F(IniFileTest, FileOverTheSizeLimitIsRefusedBeforeItIsRead)
+{
+    // Sparse files: valid lines, then zeros up to the size. One at the limit is read as far as the
+    // zeros; one byte more and nothing is read at all, the example file included.
+    const std::string tooLarge = "it is too large: it is over the limit of 64 MiB for a configuration file";
+    const struct
+    {
+        std::string m_Path;
+        long long m_Size;
+        bool m_HasExample;
+        std::string m_Failure;
+        int m_NumKeys;
+    } cases[] = {
+        {m_WorldPath, cIniFile::MAX_FILE_SIZE, false,
+         "holds no INI content: line 3 starts with the unprintable byte 0x00", 1},
+        {m_WorldPath, cIniFile::MAX_FILE_SIZE + 1, false, tooLarge, 0},
+        {m_WorldPath, 1LL << 40, true, tooLarge, 0},
+        {m_ExamplePath, cIniFile::MAX_FILE_SIZE + 1, true,
+         "no such file, and its example file '" + m_ExamplePath +
+             "' is too large: it is over the limit of 64 MiB for a configuration file",
+         0},
+    };
+    for (const auto& testCase : cases)
+    {
+        std::filesystem::remove(m_WorldPath);
+        std::filesystem::remove(m_ExamplePath);
+        if (testCase.m_HasExample && (testCase.m_Path == m_WorldPath))
+        {
+            WriteBytes(m_ExamplePath, "[Seed]\nSeed=7\n");
+        }
+        WriteBytes(testCase.m_Path, "[A]\nx=1\n");
+        ASSERT_EQ(truncate(testCase.m_Path.c_str(), static_cast<off_t>(testCase.m_Size)), 0);
+        cIniFile ini;
+        std::string output;
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(ini.ReadFile(m_WorldPath)) << testCase.m_Size;
+        output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ini.GetReadFailure(), testCase.m_Failure) << testCase.m_Size;
+        EXPECT_EQ(ini.GetNumKeys(), testCase.m_NumKeys) << testCase.m_Size;
+        EXPECT_EQ(ini.GetExamplePathRead(), "") << testCase.m_Size;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_WorldPath));
+}
+
 TEST_F(IniFileTest, MissingFileReadsExampleAndSavesCopyBeforeAnyLookup)
 {
     WriteBytes(m_ExamplePath, "[Seed]\r\nSeed=7\r\n#c\r\n");
