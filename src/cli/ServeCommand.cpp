@@ -53,7 +53,11 @@ public:
                   "\n"
                   "(default 256); the least recently used go first",
               intIn(1, MaxCacheMegabytes),
-              "a whole number of megabytes from 1 to " + std::to_string(MaxCacheMegabytes)))
+              "a whole number of megabytes from 1 to " + std::to_string(MaxCacheMegabytes))),
+          m_AllowedHosts(m_Syntax.repeated("--allowed-host", "NAME",
+                                           "a host name the server answers to besides its bind\n"
+                                           "address, localhost, 127.0.0.1 and [::1], such as the\n"
+                                           "name a proxy or the network gives it; may be repeated"))
     {
     }
 
@@ -61,7 +65,7 @@ public:
     {
         return firstProblem({m_Port.read(m_Options.m_Port), m_Bind.read(m_Options.m_BindAddress),
                              m_Palette.read(m_Options.m_Palette), m_Threads.read(m_Options.m_Threads),
-                             m_CacheMegabytes.read(m_Options.m_CacheMegabytes)});
+                             m_CacheMegabytes.read(m_Options.m_CacheMegabytes), readAllowedHosts()});
     }
 
     int run(const ToolStreams& a_Streams) const override;
@@ -72,6 +76,21 @@ private:
     Option<BiomePalette> m_Palette;
     Option<int> m_Threads;
     Option<int> m_CacheMegabytes;
+    RepeatedTextOption m_AllowedHosts;
+
+    std::optional<std::string> readAllowedHosts()
+    {
+        for (const std::string& name : m_AllowedHosts.texts())
+        {
+            if (name.empty() || (name.find_first_of(" /\\\t@") != std::string::npos))
+            {
+                return m_AllowedHosts.name() + " expects a host name, such as maps.example.org, got '" +
+                       name + "'";
+            }
+        }
+        m_Options.m_AllowedHosts = m_AllowedHosts.texts();
+        return std::nullopt;
+    }
 };
 
 int ServeCommand::run(const ToolStreams& a_Streams) const

@@ -9,6 +9,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
@@ -59,6 +60,8 @@ public:
 
     HttpRequest m_Request;
     bool m_SawRequestLine = false;
+    bool m_IsAbsoluteForm = false;
+    std::string m_AbsoluteAuthority;
     bool m_TooManyLines = false;
 
 private:
@@ -67,7 +70,29 @@ private:
     {
         m_SawRequestLine = true;
         m_Request.m_Method = std::string(a_Method);
-        const std::string_view target(a_Target.data(), a_Target.size());
+        std::string_view target(a_Target.data(), a_Target.size());
+        // The absolute form, as sent to a proxy: its authority stands for the Host header.
+        for (const std::string_view scheme : {"http://", "https://"})
+        {
+            const std::string_view start = target.substr(0, scheme.size());
+            if (beast::iequals(beast::string_view(start.data(), start.size()),
+                               beast::string_view(scheme.data(), scheme.size())))
+            {
+                target.remove_prefix(scheme.size());
+                const std::size_t pathStart = std::min(target.find('/'), target.find('?'));
+                m_AbsoluteAuthority = std::string(target.substr(0, pathStart));
+                target =
+                    (pathStart == std::string_view::npos) ? std::string_view("/") : target.substr(pathStart);
+                m_IsAbsoluteForm = true;
+                break;
+            }
+        }
+        if (m_IsAbsoluteForm && !target.empty() && (target.front() == '?'))
+        {
+            m_Request.m_Path = "/";
+            m_Request.m_Query = parseQuery(target.substr(1));
+            return;
+        }
         const std::size_t question = target.find('?');
         m_Request.m_Path = percentDecode(target.substr(0, question), false);
         if (question != std::string_view::npos)
@@ -311,7 +336,19 @@ private:
         // No route reads a body, so none is waited for; the connection ends after the reply, as
         // the body's bytes would otherwise be read as the next request.
         m_KeepAlive = m_Parser->keep_alive() && (length == 0);
-        const HttpRequest& request = m_Parser->m_Request;
+        HttpRequest& request = m_Parser->m_Request;
+        // HTTP/1.1 asks for exactly one Host header, even beside an absolute target.
+        const auto hostCount =
+            std::count_if(request.m_Headers.begin(), request.m_Headers.end(),
+                          [](const auto& a_Header) { return beast::iequals(a_Header.first, "Host"); });
+        if (hostCount != 1)
+        {
+            writeError(400, (hostCount == 0) ? "the request has no Host header"
+                                             : "the request has more than one Host header");
+            return;
+        }
+        request.m_Host =
+            m_Parser->m_IsAbsoluteForm ? m_Parser->m_AbsoluteAuthority : std::string(*request.header("Host"));
         m_HeadRequest = (request.m_Method == "HEAD");
         // Nothing else holds the connection while its reply is being worked out.
         m_AwaitingReply = shared_from_this();

@@ -200,7 +200,7 @@ private:
 };
 
 MapServer::MapServer(const ServeOptions& a_Options, std::ostream& a_Log)
-    : m_Options(a_Options), m_Log(a_Log),
+    : m_Options(a_Options), m_HostNames(a_Options.m_BindAddress, a_Options.m_AllowedHosts), m_Log(a_Log),
       m_Generators(static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)) * 2 + 4),
       m_Tiles(m_Generators, static_cast<std::size_t>(std::max(a_Options.m_Threads, 1)),
               static_cast<std::size_t>(std::max(a_Options.m_CacheMegabytes, 0)) * 1024 * 1024),
@@ -363,12 +363,38 @@ void MapServer::handle(const HttpRequest& a_Request, ReplySink a_Reply)
         applyRange(range, a_Later);
         sink(std::move(a_Later));
     };
+    if (std::optional<HttpReply> refused = refuseForeignRequest(a_Request))
+    {
+        later(std::move(*refused));
+        return;
+    }
     bool deferred = false;
     HttpReply reply = route(a_Request, later, deferred);
     if (!deferred)
     {
         later(std::move(reply));
     }
+}
+
+std::optional<HttpReply> MapServer::refuseForeignRequest(const HttpRequest& a_Request) const
+{
+    if (!m_HostNames.allowsHost(a_Request.m_Host))
+    {
+        return errorReply(421, "the host name '" + a_Request.m_Host +
+                                   "' does not name this server; serve --allowed-host NAME allows a name");
+    }
+    const std::string& path = a_Request.m_Path;
+    const bool startsWork = (path == "/api/find") || (path == "/api/seeds") || (path == "/api/render");
+    if (startsWork)
+    {
+        const std::optional<std::string_view> origin = a_Request.header("Origin");
+        if (origin && !m_HostNames.allowsOrigin(*origin))
+        {
+            return errorReply(403, "a page of another site ('" + std::string(*origin) +
+                                       "') may not start work on this server");
+        }
+    }
+    return std::nullopt;
 }
 
 HttpReply MapServer::route(const HttpRequest& a_Request, const ReplySink& a_Later, bool& a_Deferred)

@@ -3,6 +3,7 @@
 #include "serve/EventFeed.h"
 #include "serve/FileWatcher.h"
 #include "serve/GeneratorPool.h"
+#include "serve/HostNames.h"
 #include "serve/HttpServer.h"
 #include "serve/SearchRoutes.h"
 #include "serve/ServeOptions.h"
@@ -104,7 +105,12 @@ private:
     HttpReply serveFind(const HttpRequest& a_Request);
     HttpReply serveSeeds(const HttpRequest& a_Request);
 
+    /** Refuses a request whose Host is not one of the server's names, and one that starts work
+     * from a page of another site; empty when the request may go on. */
+    std::optional<HttpReply> refuseForeignRequest(const HttpRequest& a_Request) const;
+
     ServeOptions m_Options;
+    HostNames m_HostNames;
     std::ostream& m_Log;
     GeneratorPool m_Generators;
     TileService m_Tiles;

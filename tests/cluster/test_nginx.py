@@ -60,6 +60,10 @@ def replace_once(text, pattern, replacement, count=1):
     return re.sub(pattern, replacement, text, flags=re.M)
 
 
+# The name the users reach nginx by, which nginx passes on to the instances.
+PUBLIC_NAME = "maps.example.org"
+
+
 def get(port, path, headers=None):
     """(status, headers, body) of GET a_Path on 127.0.0.1:a_Port."""
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=REQUEST_TIMEOUT_S)
@@ -99,7 +103,7 @@ class MapBehindNginx:
         for number in range(2):
             port = free_port()
             self.processes.start("instance %d" % number, [BIOMEMAP, "serve", self.world, "--port", str(port),
-                                                          "--threads", "2"],
+                                                          "--threads", "2", "--allowed-host", PUBLIC_NAME],
                                  os.path.join(folder, "instance-%d.log" % number))
             self.instances.append(port)
             # One after the other, as instances on several machines start: nothing may depend on
@@ -179,6 +183,11 @@ class ProxyTest(NginxTestCase):
                 self.assertIn((status, body), [(s, b) for s, _, b in direct])
                 self.assertEqual(headers["Content-Type"], direct[0][1]["Content-Type"])
                 self.assertIn(status, (200, 400, 404))
+
+    def test_the_public_name_is_passed_on_and_other_names_are_refused(self):
+        for host, status in [(PUBLIC_NAME, 200), ("attacker.example", 421)]:
+            with self.subTest(host=host):
+                self.assertEqual(get(self.map.port, "/api/world", {"Host": host})[0], status)
 
     def tile_path(self, zoom, x, y, query=""):
         generation = self.map.world_of(self.map.port)["generation"]

@@ -67,7 +67,7 @@ check "-" "-h --help --version"
 check "render -" "-h --help -o --output --size --center --blocks-per-pixel --palette --threads"
 check "dump -" "-h --help --chunks --format -o --output"
 check "biomes -" "-h --help --palette"
-check "serve -" "-h --help --port --bind --palette --threads --cache-mb"
+check "serve -" "-h --help --port --bind --palette --threads --cache-mb --allowed-host"
 check "tiles -" "-h --help -o --output --area --zoom --shard --palette --threads"
 check "render maps/world.ini --b" "--blocks-per-pixel"
 # Option values.

@@ -423,6 +423,60 @@ TEST(ServeFaultTest, BodiesAndBadLengthsAreAnsweredAtOnce)
     }
 }
 
+TEST(ServeFaultTest, OnlyTheServersOwnHostNamesAreServed)
+{
+    ServeProcess server({"--allowed-host", "maps.example.org", "--allowed-host", "[fd00::5]"});
+    ASSERT_GT(server.port(), 0);
+    const std::string port = std::to_string(server.port());
+    const auto withHost = [](const std::string& a_Target, const std::string& a_Headers)
+    { return "GET " + a_Target + " HTTP/1.1\r\n" + a_Headers + "\r\n"; };
+    const std::string find = "/api/find?biome=Plains&x=0&z=0";
+    struct Case
+    {
+        std::string m_Request;
+        int m_Status;
+    };
+    const Case cases[] = {
+        {withHost("/api/world", ""), 400},
+        {withHost("/api/world", "Host: 127.0.0.1\r\nHost: 127.0.0.1\r\n"), 400},
+        {withHost("/api/world", "Host: 127.0.0.1:" + port + "\r\n"), 200},
+        {withHost("/api/world", "Host: LocalHost\r\n"), 200},
+        {withHost("/api/world", "Host: [::1]:" + port + "\r\n"), 200},
+        {withHost("/api/world", "Host: maps.example.org\r\n"), 200},
+        {withHost("/api/world", "Host: [FD00::5]:443\r\n"), 200},
+        // Names a rebound DNS entry would send, and near misses.
+        {withHost("/api/world", "Host: attacker.example\r\n"), 421},
+        {withHost("/api/world", "Host: localhost.attacker.example\r\n"), 421},
+        {withHost("/api/world", "Host: 127.0.0.1:port\r\n"), 421},
+        {withHost("/", "Host: 10.0.0.1\r\n"), 421},
+        // The absolute form: its authority counts as the host.
+        {withHost("http://127.0.0.1:" + port + "/api/world?x=1", "Host: ignored.example\r\n"), 200},
+        {withHost("HTTP://maps.example.org/api/world", "Host: maps.example.org\r\n"), 200},
+        {withHost("http://attacker.example/api/world", "Host: 127.0.0.1\r\n"), 421},
+        {withHost("http://127.0.0.1/api/world", ""), 400},
+        // Work is started only from the server's own pages, or without an Origin at all.
+        {withHost(find, "Host: 127.0.0.1\r\nOrigin: http://127.0.0.1:" + port + "\r\n"), 200},
+        {withHost(find, "Host: 127.0.0.1\r\nOrigin: https://maps.example.org\r\n"), 200},
+        {withHost(find, "Host: 127.0.0.1\r\nOrigin: http://attacker.example\r\n"), 403},
+        {withHost(find, "Host: 127.0.0.1\r\nOrigin: null\r\n"), 403},
+        {withHost("/api/seeds?seeds=0:1&where=Plains%20within%205",
+                  "Host: 127.0.0.1\r\nOrigin: http://a.example\r\n"),
+         403},
+        {withHost("/api/render?size=8x8", "Host: 127.0.0.1\r\nOrigin: http://a.example\r\n"), 403},
+        // Reading routes answer whatever page asks, as before.
+        {withHost("/api/world", "Host: 127.0.0.1\r\nOrigin: http://a.example\r\n"), 200},
+    };
+    for (const Case& testCase : cases)
+    {
+        const RawReply reply = request(server.port(), testCase.m_Request);
+        EXPECT_EQ(reply.m_Status, testCase.m_Status) << testCase.m_Request << reply.m_Body;
+        if (testCase.m_Status != 200)
+        {
+            EXPECT_TRUE(isJsonError(reply)) << reply.m_Head << reply.m_Body;
+        }
+    }
+}
+
 TEST(ServeFaultTest, TheListenBacklogHoldsManyConnections)
 {
     raiseDescriptorLimit(1024);
