@@ -18,8 +18,8 @@ struct HttpRequest
     std::string m_Method; ///< as sent, e.g. "GET"
     std::string m_Path;   ///< percent-decoded, without the query
     /** The host the request names: the authority of an absolute target (http://HOST/PATH), else
-     * the Host header. */
-    std::string m_Host;
+     * the Host header; none for an HTTP/1.0 request without either, which predates the header. */
+    std::optional<std::string> m_Host;
     std::vector<std::pair<std::string, std::string>> m_Headers;
     /** The query's name=value pairs, percent-decoded, in order; a name may repeat. */
     std::vector<std::pair<std::string, std::string>> m_Query;

@@ -61,14 +61,16 @@ public:
     HttpRequest m_Request;
     bool m_SawRequestLine = false;
     bool m_IsAbsoluteForm = false;
+    bool m_IsHttp10 = false;
     std::string m_AbsoluteAuthority;
     bool m_TooManyLines = false;
 
 private:
-    void on_request_impl(http::verb, beast::string_view a_Method, beast::string_view a_Target, int,
+    void on_request_impl(http::verb, beast::string_view a_Method, beast::string_view a_Target, int a_Version,
                          error_code&) override
     {
         m_SawRequestLine = true;
+        m_IsHttp10 = (a_Version < 11);
         m_Request.m_Method = std::string(a_Method);
         std::string_view target(a_Target.data(), a_Target.size());
         // The absolute form, as sent to a proxy: its authority stands for the Host header.
@@ -337,18 +339,25 @@ private:
         // the body's bytes would otherwise be read as the next request.
         m_KeepAlive = m_Parser->keep_alive() && (length == 0);
         HttpRequest& request = m_Parser->m_Request;
-        // HTTP/1.1 asks for exactly one Host header, even beside an absolute target.
+        // HTTP/1.1 asks for exactly one Host header, even beside an absolute target; HTTP/1.0 for
+        // at most one.
         const auto hostCount =
             std::count_if(request.m_Headers.begin(), request.m_Headers.end(),
                           [](const auto& a_Header) { return beast::iequals(a_Header.first, "Host"); });
-        if (hostCount != 1)
+        if ((hostCount > 1) || ((hostCount == 0) && !m_Parser->m_IsHttp10))
         {
             writeError(400, (hostCount == 0) ? "the request has no Host header"
                                              : "the request has more than one Host header");
             return;
         }
-        request.m_Host =
-            m_Parser->m_IsAbsoluteForm ? m_Parser->m_AbsoluteAuthority : std::string(*request.header("Host"));
+        if (m_Parser->m_IsAbsoluteForm)
+        {
+            request.m_Host = m_Parser->m_AbsoluteAuthority;
+        }
+        else if (hostCount == 1)
+        {
+            request.m_Host = std::string(*request.header("Host"));
+        }
         m_HeadRequest = (request.m_Method == "HEAD");
         // Nothing else holds the connection while its reply is being worked out.
         m_AwaitingReply = shared_from_this();

@@ -378,9 +378,9 @@ void MapServer::handle(const HttpRequest& a_Request, ReplySink a_Reply)
 
 std::optional<HttpReply> MapServer::refuseForeignRequest(const HttpRequest& a_Request) const
 {
-    if (!m_HostNames.allowsHost(a_Request.m_Host))
+    if (a_Request.m_Host && !m_HostNames.allowsHost(*a_Request.m_Host))
     {
-        return errorReply(421, "the host name '" + a_Request.m_Host +
+        return errorReply(421, "the host name '" + *a_Request.m_Host +
                                    "' does not name this server; serve --allowed-host NAME allows a name");
     }
     const std::string& path = a_Request.m_Path;

@@ -454,6 +454,9 @@ TEST(ServeFaultTest, OnlyTheServersOwnHostNamesAreServed)
         {withHost("HTTP://maps.example.org/api/world", "Host: maps.example.org\r\n"), 200},
         {withHost("http://attacker.example/api/world", "Host: 127.0.0.1\r\n"), 421},
         {withHost("http://127.0.0.1/api/world", ""), 400},
+        // HTTP/1.0 predates the header: without it the request names no host.
+        {"GET /api/world HTTP/1.0\r\n\r\n", 200},
+        {"GET /api/world HTTP/1.0\r\nHost: attacker.example\r\n\r\n", 421},
         // Work is started only from the server's own pages, or without an Origin at all.
         {withHost(find, "Host: 127.0.0.1\r\nOrigin: http://127.0.0.1:" + port + "\r\n"), 200},
         {withHost(find, "Host: 127.0.0.1\r\nOrigin: https://maps.example.org\r\n"), 200},

@@ -198,7 +198,8 @@ TEST_F(ServeHttpServerTest, HeadsBeyondTheLimitsAreRefusedWhileTheyAreRead)
         {"GET /a HTTP/1.1\r\nHost: x\r\nX: " + std::string(30 * 1024, 'a') + "\r\n\r\n", 200},
         {"NOT HTTP AT ALL\r\n\r\n", 400},
         {"GET /a HTTP/1.1\r\nBad Header\r\n\r\n", 400},
-        // HTTP/1.1 asks for exactly one Host header.
+        // HTTP/1.1 asks for exactly one Host header; HTTP/1.0 predates it.
+        {"GET /a HTTP/1.0\r\n\r\n", 200},
         {"GET /a HTTP/1.1\r\n\r\n", 400},
         {"GET /a HTTP/1.1\r\nHost: x\r\nhost: x\r\n\r\n", 400},
     };
