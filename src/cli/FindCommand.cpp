@@ -132,6 +132,11 @@ int FindCommand::run(const ToolStreams& a_Streams) const
         }
     }
     out << std::flush;
+    if (!outcome.m_CannotOccur.empty())
+    {
+        return fail(a_Streams, search::cannotOccurText(outcome.m_CannotOccur) + " (generator " +
+                                   world->generatorKind() + ")");
+    }
     if (outcome.m_Found.empty())
     {
         return fail(a_Streams, "no " + search::biomeSetLabel(m_Options.m_Request.m_Search.m_Biomes) +
