@@ -174,7 +174,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& a_Args, int a_Defau
     const CommandDescriptor* command = findCommand(first);
     if (command == nullptr)
     {
-        return UsageError{(looksLikeOption(first) ? "unknown option " : "unknown command ") + quoted(first),
+        if (looksLikeOption(first))
+        {
+            return UsageError{"unknown option " + quoted(first), std::nullopt};
+        }
+        const std::string close = closeCommandNames(first);
+        return UsageError{"unknown command " + quoted(first) +
+                              (close.empty() ? "" : "; did you mean " + close + "?"),
                           std::nullopt};
     }
     const auto begin = std::next(a_Args.begin());

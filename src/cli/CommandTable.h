@@ -13,3 +13,6 @@ const CommandDescriptor* findCommand(const std::string& a_Name);
 
 /** "render, dump, ... or tiles": every command's name, for messages. */
 std::string commandNameList();
+
+/** "render" or "serve or seeds": the command names close to a mistyped one, or empty when none is. */
+std::string closeCommandNames(const std::string& a_Text);

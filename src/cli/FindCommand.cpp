@@ -33,13 +33,14 @@ class FindCommand : public WorldCommand<FindOptions>
 public:
     explicit FindCommand(const CommandContext& a_Context)
         : WorldCommand("find", "biomemap find WORLD_INI BIOME [OPTIONS]",
-                       "Finds the block column nearest to --from whose biome is BIOME: a catalogue name in\n"
-                       "any letter case or an id ('biomemap biomes' lists them); several, separated by\n"
-                       "commas, mean any of them. The result is exact: every column closer to --from has\n"
-                       "been checked; of columns at the same distance the one with the smaller Z, then the\n"
-                       "smaller X, comes first. The search goes outwards and stops as soon as nothing\n"
-                       "unchecked can be closer, so its cost grows with the distance found.\n"),
-          m_Biomes(m_Syntax.text("BIOME", "", "the biomes to find, such as Jungle or Jungle,JungleHills,23")),
+                       "Finds the block column nearest to --from whose biome is BIOME: a catalogue name\n"
+                       "in any letter case or an id ('biomemap biomes' lists them); several, separated\n"
+                       "by commas, mean any of them. The result is exact: every column closer to --from\n"
+                       "has been checked; of columns at the same distance the one with the smaller Z,\n"
+                       "then the smaller X, comes first. The search goes outwards and stops as soon as\n"
+                       "nothing unchecked can be closer, so its cost grows with the distance found.\n"),
+          m_Biomes(
+              m_Syntax.text("BIOME", "", "the biomes to find, such as Jungle or\nJungle,JungleHills,23")),
           m_From(m_Syntax.option<std::pair<int, int>>("--from", "X,Z",
                                                       "the block to search from (default 0,0)", intPair(','),
                                                       "X,Z in whole blocks, such as 100,-250")),
@@ -50,16 +51,18 @@ public:
           m_Format(m_Syntax.option<FindFormat>(
               "--format", "FORMAT",
               "text (default) or json:\n"
-              "  text  one line per result, e.g. \"Jungle (21) at X 1234,\n"
-              "        Z -567: 1358 blocks away (chunk 77, -36)\"\n"
+              "  text  one line per result, e.g. \"Jungle (21) at X\n"
+              "        1234, Z -567: 1358 blocks away (chunk 77,\n"
+              "        -36)\"\n"
               "  json  {\"results\": [{\"x\", \"z\", \"distance\",\n"
-              "        \"distance_squared\", \"biome\", \"name\", \"chunk_x\",\n"
-              "        \"chunk_z\"}, ...], \"complete\": true}",
+              "        \"distance_squared\", \"biome\", \"name\",\n"
+              "        \"chunk_x\", \"chunk_z\"}, ...], \"complete\": true}",
               oneOf<FindFormat>({{"text", FindFormat::Text}, {"json", FindFormat::Json}}), "text or json"))
     {
-        m_Syntax.footer("Exit status: 0 when something was found, 1 when nothing was found within\n"
-                        "--max-radius (or the file cannot be read), 2 for a command line that is not\n"
-                        "understood. Every count of threads gives the same results.");
+        m_Syntax.footer("Exit status: 0 when something was found (fewer than --count: a line on standard\n"
+                        "error says so), 1 when nothing was found within --max-radius (or the file cannot\n"
+                        "be read), 2 for a command line that is not understood. Every count of threads\n"
+                        "gives the same results.");
     }
 
     std::optional<std::string> readOptions() override
@@ -137,12 +140,23 @@ int FindCommand::run(const ToolStreams& a_Streams) const
         return fail(a_Streams, search::cannotOccurText(outcome.m_CannotOccur) + " (generator " +
                                    world->generatorKind() + ")");
     }
+    const search::FindRequest& asked = m_Options.m_Request.m_Search;
+    const std::string biomes = search::biomeSetLabel(asked.m_Biomes);
+    const std::string within = " within " + std::to_string(asked.m_MaxRadius) + " blocks of " +
+                               std::to_string(asked.m_FromX) + "," + std::to_string(asked.m_FromZ);
     if (outcome.m_Found.empty())
     {
-        return fail(a_Streams, "no " + search::biomeSetLabel(m_Options.m_Request.m_Search.m_Biomes) +
-                                   " within " + std::to_string(m_Options.m_Request.m_Search.m_MaxRadius) +
-                                   " blocks of " + std::to_string(m_Options.m_Request.m_Search.m_FromX) +
-                                   "," + std::to_string(m_Options.m_Request.m_Search.m_FromZ));
+        return fail(a_Streams, "no " + biomes + within);
+    }
+    // A reader of the text lines is told when they are fewer than asked; JSON readers count them.
+    const std::size_t wanted = static_cast<std::size_t>(asked.m_Count);
+    if ((m_Options.m_Format == FindFormat::Text) && (outcome.m_Found.size() < wanted))
+    {
+        reportFailure(a_Streams, name(),
+                      "found " + std::to_string(outcome.m_Found.size()) + " of " + std::to_string(wanted) +
+                          ": no further " + biomes + " at least " + std::to_string(asked.m_MinGap) +
+                          " blocks from those" + within,
+                      ExitSuccess);
     }
     return out ? ExitSuccess : ExitFailure;
 }

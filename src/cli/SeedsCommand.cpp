@@ -63,13 +63,15 @@ public:
                                     "check the seeds listed in FILE (- for standard input)\n"
                                     "in place of --seeds: one a line, or the lines\n"
                                     "that seeds writes as text or jsonl")),
-          m_Where(m_Syntax.repeated("--where", "EXPR",
-                                    "an expression (required; repeat for more: all hold)")),
+          m_Where(
+              m_Syntax.repeated("--where", "EXPR", "an expression (required; repeat for more: all hold)")),
           m_Parameters(m_Syntax, seedsParameters()),
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads)),
           m_Shard(m_Syntax.shard("check only share I of N (0 <= I < N): the seeds A + I,\n"
                                  "A + I + N, ...; the N shares are disjoint, together\n"
-                                 "the whole range, and their outputs merge with sort -n")),
+                                 "the whole range; their outputs merge by the seed with\n"
+                                 "LC_ALL=C sort -s -k2,2n (text) or\n"
+                                 "LC_ALL=C sort -s -t: -k2,2n (jsonl)")),
           m_Format(m_Syntax.option<SeedsFormat>(
               "--format", "FORMAT",
               "text (default) or jsonl:\n"
@@ -80,8 +82,8 @@ public:
               oneOf<SeedsFormat>({{"text", SeedsFormat::Text}, {"jsonl", SeedsFormat::JsonLines}}),
               "text or jsonl"))
     {
-        m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status: 0\n"
-                        "once the seeds are checked, 1 when the world file or the seed list cannot be\n"
+        m_Syntax.footer("Every count of threads and every shard split gives the same lines. Exit status:\n"
+                        "0 once the seeds are checked, 1 when the world file or the seed list cannot be\n"
                         "read, 2 for a command line that is not understood or conditions that can never\n"
                         "be decided.");
     }

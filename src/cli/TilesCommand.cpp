@@ -58,9 +58,9 @@ public:
           m_Threads(m_Syntax.threads("worker threads", a_Context.m_DefaultThreads))
     {
         m_Syntax.footer("One run writes at most " + std::to_string(TilesRequest::MaxTiles) +
-                        " tiles over all zoom levels (with --shard, of its share).\n"
-                        "Every count of threads gives the same files, and the union of the shards' files\n"
-                        "is the unsharded folder.");
+                        " tiles over all zoom levels (with --shard, of its\n"
+                        "share). Every count of threads gives the same files, and the union of the\n"
+                        "shards' files is the unsharded folder.");
     }
 
     std::optional<std::string> readOptions() override
@@ -126,7 +126,7 @@ int TilesCommand::run(const ToolStreams& a_Streams) const
     const TilesOperation tiles(request);
     if (std::string problem = tiles.sizeProblem(); !problem.empty())
     {
-        return fail(a_Streams, problem);
+        return fail(a_Streams, problem, ExitUsage);
     }
     PyramidFolder folder(m_Options.m_OutputDir, m_Options.m_WorldIni);
     if (auto problem = folder.prepare(tiles))

@@ -4,7 +4,6 @@
 #include "support/StringUtils.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace search
 {
@@ -13,41 +12,6 @@ namespace
 {
 
 constexpr std::size_t MaxCloseNames = 5;
-
-char lowerCase(char a_Byte)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(a_Byte)));
-}
-
-/** The Levenshtein distance between the two texts, ignoring letter case. */
-std::size_t editDistance(std::string_view a_From, std::string_view a_To)
-{
-    std::vector<std::size_t> previous(a_To.size() + 1);
-    std::vector<std::size_t> current(a_To.size() + 1);
-    for (std::size_t j = 0; j <= a_To.size(); ++j)
-    {
-        previous[j] = j;
-    }
-    for (std::size_t i = 1; i <= a_From.size(); ++i)
-    {
-        current[0] = i;
-        for (std::size_t j = 1; j <= a_To.size(); ++j)
-        {
-            const std::size_t substitution =
-                previous[j - 1] + ((lowerCase(a_From[i - 1]) == lowerCase(a_To[j - 1])) ? 0 : 1);
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
-        }
-        std::swap(previous, current);
-    }
-    return previous[a_To.size()];
-}
-
-bool startsWithIgnoringCase(std::string_view a_Text, std::string_view a_Prefix)
-{
-    return (a_Prefix.size() <= a_Text.size()) &&
-           std::equal(a_Prefix.begin(), a_Prefix.end(), a_Text.begin(),
-                      [](char a_A, char a_B) { return lowerCase(a_A) == lowerCase(a_B); });
-}
 
 bool isDigits(std::string_view a_Text)
 {
@@ -140,33 +104,12 @@ BiomeListReading readBiomeList(std::string_view a_Text)
 
 std::vector<std::string> closeBiomeNames(std::string_view a_Text)
 {
-    // A name is close when a third of its letters or fewer (at least one) would have to change, or when
-    // the text begins it.
-    struct Candidate
-    {
-        std::size_t m_Distance;
-        const char* m_Name;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<std::string_view> names;
     for (const cBiomeName& row : BiomeCatalogue())
     {
-        const std::string_view name = row.m_Name;
-        const std::size_t distance = editDistance(a_Text, name);
-        const std::size_t allowed = std::max<std::size_t>(1, name.size() / 3);
-        if ((distance <= allowed) || ((a_Text.size() >= 3) && startsWithIgnoringCase(name, a_Text)))
-        {
-            candidates.push_back({distance, row.m_Name});
-        }
+        names.emplace_back(row.m_Name);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a_A, const Candidate& a_B)
-                     { return a_A.m_Distance < a_B.m_Distance; });
-    std::vector<std::string> names;
-    for (std::size_t k = 0; (k < candidates.size()) && (k < MaxCloseNames); ++k)
-    {
-        names.emplace_back(candidates[k].m_Name);
-    }
-    return names;
+    return CloseNames(a_Text, names, MaxCloseNames);
 }
 
 std::string biomeName(BiomeType a_Biome)

@@ -123,6 +123,63 @@ int CompareIgnoringCase(const std::string& a_Text1, const std::string& a_Text2)
     return byte1 - byte2;
 }
 
+std::size_t EditDistanceIgnoringCase(std::string_view a_From, std::string_view a_To)
+{
+    std::vector<std::size_t> previous(a_To.size() + 1);
+    std::vector<std::size_t> current(a_To.size() + 1);
+    for (std::size_t j = 0; j <= a_To.size(); ++j)
+    {
+        previous[j] = j;
+    }
+    for (std::size_t i = 1; i <= a_From.size(); ++i)
+    {
+        current[0] = i;
+        for (std::size_t j = 1; j <= a_To.size(); ++j)
+        {
+            const std::size_t substitution =
+                previous[j - 1] + ((AsciiToLower(a_From[i - 1]) == AsciiToLower(a_To[j - 1])) ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+        }
+        std::swap(previous, current);
+    }
+    return previous[a_To.size()];
+}
+
+std::vector<std::string> CloseNames(std::string_view a_Text, const std::vector<std::string_view>& a_Names,
+                                    std::size_t a_Most)
+{
+    const auto beginsWith = [a_Text](std::string_view a_Name)
+    {
+        return (a_Text.size() <= a_Name.size()) &&
+               std::equal(a_Text.begin(), a_Text.end(), a_Name.begin(),
+                          [](char a_A, char a_B) { return AsciiToLower(a_A) == AsciiToLower(a_B); });
+    };
+    struct Candidate
+    {
+        std::size_t m_Distance;
+        std::string_view m_Name;
+    };
+    std::vector<Candidate> candidates;
+    for (const std::string_view name : a_Names)
+    {
+        const std::size_t distance = EditDistanceIgnoringCase(a_Text, name);
+        const std::size_t allowed = std::max<std::size_t>(1, name.size() / 3);
+        if ((distance <= allowed) || ((a_Text.size() >= 3) && beginsWith(name)))
+        {
+            candidates.push_back({distance, name});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a_A, const Candidate& a_B)
+                     { return a_A.m_Distance < a_B.m_Distance; });
+    std::vector<std::string> names;
+    for (std::size_t k = 0; (k < candidates.size()) && (k < a_Most); ++k)
+    {
+        names.emplace_back(candidates[k].m_Name);
+    }
+    return names;
+}
+
 int StringToInt(const std::string& a_Text)
 {
     return static_cast<int>(std::clamp<long>(StringToLong(a_Text), INT_MIN, INT_MAX));

@@ -38,6 +38,17 @@ std::string_view TrimBlanksView(std::string_view a_Text);
 /** Zero when both texts are equal ignoring ASCII letter case, non-zero otherwise. */
 int CompareIgnoringCase(const std::string& a_Text1, const std::string& a_Text2);
 
+/** The Levenshtein distance between the two texts, ignoring ASCII letter case. */
+std::size_t EditDistanceIgnoringCase(std::string_view a_From, std::string_view a_To);
+
+/**
+ * The names of a_Names close to a_Text, nearest first (ties in a_Names' order), at most a_Most: a
+ * name is close when a third of its letters or fewer (at least one) would have to change, or when
+ * a_Text of three letters or more begins it, ignoring case. For "did you mean" suggestions.
+ */
+std::vector<std::string> CloseNames(std::string_view a_Text, const std::vector<std::string_view>& a_Names,
+                                    std::size_t a_Most);
+
 /** Decimal conversion with atoi semantics in the C locale; out-of-range values saturate. */
 int StringToInt(const std::string& a_Text);
 

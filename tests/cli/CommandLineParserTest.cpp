@@ -189,6 +189,10 @@ TEST(CommandLineParserTest, RejectsBadCommandLines)
     } cases[] = {
         {{}, std::nullopt, "no command given"},
         {{"draw"}, std::nullopt, "unknown command 'draw'"},
+        {{"rendr"}, std::nullopt, "unknown command 'rendr'; did you mean render?"},
+        {{"Tiles", "w.ini"}, std::nullopt, "unknown command 'Tiles'; did you mean tiles?"},
+        {{"see"}, std::nullopt, "unknown command 'see'; did you mean seeds?"},
+        {{"stat"}, std::nullopt, "unknown command 'stat'; did you mean stats?"},
         {{"--frobnicate"}, std::nullopt, "unknown option '--frobnicate'"},
         {{"help", "draw"}, std::nullopt, "help expects one of"},
         // Positional arguments and options.
@@ -530,7 +534,8 @@ TEST(CommandLineParserTest, ToolReportsUsageAndHelp)
         {{"help", "draw"},
          2,
          "",
-         "biomemap: help expects one of the commands render, dump, biomes, serve, tiles, find, seeds, stats or compare\nTry "
+         "biomemap: help expects one of the commands render, dump, biomes, serve, tiles, find, seeds, stats "
+         "or compare\nTry "
          "'biomemap "
          "--help'.\n"},
         {{"serve", "--help"}, 0, "Usage: biomemap serve WORLD_INI [OPTIONS]\n", ""},
@@ -572,6 +577,24 @@ TEST(CommandLineParserTest, EveryCommandOfTheTableIsListedAndHasItsHelp)
     }
     EXPECT_EQ(commandNameList(), "render, dump, biomes, serve, tiles, find, seeds, stats or compare");
     EXPECT_EQ(findCommand("draw"), nullptr);
+}
+
+TEST(CommandLineParserTest, EveryHelpFitsEightyColumns)
+{
+    // A machine with many threads writes the widest default ("all hardware threads, 1024 here").
+    std::vector<std::optional<std::string>> topics = {std::nullopt};
+    for (const CommandDescriptor* command : commandTable())
+    {
+        topics.emplace_back(command->m_Name);
+    }
+    for (const std::optional<std::string>& topic : topics)
+    {
+        std::istringstream help(helpText(topic, 1024));
+        for (std::string line; std::getline(help, line);)
+        {
+            EXPECT_LE(line.size(), 80u) << topic.value_or("biomemap") << ": " << line;
+        }
+    }
 }
 
 } // namespace

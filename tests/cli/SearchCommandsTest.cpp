@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +121,37 @@ TEST(FindCommandTest, BiomesThatCannotOccurAreStatusOneAtOnce)
     EXPECT_EQ(mixed.m_Err, "biomemap find: no Hell (8), Jungle (21) within 20 blocks of 0,0\n");
 }
 
+TEST(FindCommandTest, AShortListSaysSoOnStandardError)
+{
+    const std::vector<std::string> find = {"find",         MultiStep, "mushroomisland", "--min-gap", "400",
+                                           "--max-radius", "1500"};
+    const std::string line = "MushroomIsland (14) at X 260, Z -187: 320 blocks away (chunk 16, -12)\n";
+    const struct
+    {
+        std::vector<std::string> m_Extra;
+        std::string m_Err;
+    } cases[] = {
+        {{"--count", "5"},
+         "biomemap find: found 1 of 5: no further MushroomIsland (14) at least 400 blocks from those "
+         "within 1500 blocks of 0,0\n"},
+        {{"--count", "1"}, ""},
+        // A program reading the JSON counts its results itself.
+        {{"--count", "5", "--format", "json"}, ""},
+    };
+    for (const auto& testCase : cases)
+    {
+        std::vector<std::string> args = find;
+        args.insert(args.end(), testCase.m_Extra.begin(), testCase.m_Extra.end());
+        const ToolOutput output = runInProcess(args);
+        EXPECT_EQ(output.m_Status, 0) << testCase.m_Extra.size();
+        EXPECT_EQ(output.m_Err, testCase.m_Err);
+        if (testCase.m_Extra.size() == 2)
+        {
+            EXPECT_EQ(output.m_Out, line);
+        }
+    }
+}
+
 TEST(FindCommandTest, RefusesWhatItCannotRead)
 {
     const std::string help = "\nTry 'biomemap find --help'.\n";
@@ -182,25 +215,6 @@ TEST(SeedsCommandTest, WritesTheSameLinesOnEveryThreadCountAndShardSplit)
     manyThreads.insert(manyThreads.end(), {"--threads", "5"});
     EXPECT_EQ(runInProcess(manyThreads).m_Out, single.m_Out);
 
-    // The shards' lines, merged as sort -n merges them, are the whole run's.
-    std::vector<std::pair<long long, std::string>> merged;
-    for (int shard = 0; shard < 3; ++shard)
-    {
-        std::vector<std::string> share = seeds;
-        share.insert(share.end(), {"--shard", std::to_string(shard) + "/3"});
-        for (const std::string& line : lines(runInProcess(share).m_Out))
-        {
-            merged.emplace_back(std::stoll(line.substr(5)), line);
-        }
-    }
-    std::sort(merged.begin(), merged.end());
-    std::vector<std::string> mergedLines;
-    for (const auto& entry : merged)
-    {
-        mergedLines.push_back(entry.second);
-    }
-    EXPECT_EQ(mergedLines, matches);
-
     std::vector<std::string> limited = seeds;
     limited.insert(limited.end(), {"--limit", "2", "--format", "jsonl"});
     const std::vector<std::string> objects = lines(runInProcess(limited).m_Out);
@@ -211,6 +225,47 @@ TEST(SeedsCommandTest, WritesTheSameLinesOnEveryThreadCountAndShardSplit)
         EXPECT_EQ("seed " + std::to_string(object["seed"].toInt()) + ":",
                   matches[k].substr(0, matches[k].find(':') + 1));
         EXPECT_EQ(object["conditions"].toArray().size(), 2);
+    }
+}
+
+TEST(SeedsCommandTest, TheShardsMergeIntoTheWholeRunWithTheSortTheHelpGives)
+{
+    // Seeds from -150 to 149: as text "seed 100:" sorts before "seed 2:" and "seed -10:" before "seed -9:".
+    const std::vector<std::string> seeds = {
+        "seeds",   MultiStep,           "--seeds", "-150:149",
+        "--where", "Jungle within 128", "--where", "Ocean covers at most 40% within 96 of 30,-30"};
+    std::string help = runInProcess({"seeds", "--help"}).m_Out;
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    const struct
+    {
+        const char* m_Format;
+        std::string m_Sort;
+    } formats[] = {{"text", "LC_ALL=C sort -s -k2,2n"}, {"jsonl", "LC_ALL=C sort -s -t: -k2,2n"}};
+    for (const auto& format : formats)
+    {
+        EXPECT_NE(help.find(format.m_Sort + " (" + format.m_Format + ")"), std::string::npos) << help;
+        std::vector<std::string> whole = seeds;
+        whole.insert(whole.end(), {"--format", format.m_Format});
+        const ToolOutput single = runInProcess(whole);
+        ASSERT_EQ(single.m_Status, 0) << single.m_Err;
+        ASSERT_GT(lines(single.m_Out).size(), 20u);
+
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        std::string files;
+        for (int shard = 0; shard < 3; ++shard)
+        {
+            std::vector<std::string> share = whole;
+            share.insert(share.end(), {"--shard", std::to_string(shard) + "/3"});
+            const std::string file = folder.filePath(QString::number(shard)).toStdString();
+            std::ofstream(file) << runInProcess(share).m_Out;
+            files += " '" + file + "'";
+        }
+        QProcess sort;
+        sort.start("sh", {"-c", QString::fromStdString(format.m_Sort + files)});
+        ASSERT_TRUE(sort.waitForFinished(30000));
+        EXPECT_EQ(sort.exitCode(), 0) << sort.readAllStandardError().toStdString();
+        EXPECT_EQ(sort.readAllStandardOutput().toStdString(), single.m_Out) << format.m_Format;
     }
 }
 

@@ -426,13 +426,13 @@ TEST_F(TilesTest, FailuresReportAndLeaveFilesAlone)
         {{"tiles", voronoi, "-o", "/proc/biomemap-test-tiles"}, 1, "cannot create the folder"},
         {{"tiles", voronoi, "-o", path("out"), "--area", "-2147483648,-2147483648:2147483647,2147483647",
           "--zoom", "-8:-8"},
-         1,
+         2,
          "the area -2147483648,-2147483648:2147483647,2147483647 at zooms -8..-8 has 4294967296 tiles; one "
          "run "
          "writes at most 1048576"},
         {{"tiles", voronoi, "-o", path("out"), "--area", "-2147483648,-2147483648:2147483647,2147483647",
           "--zoom", "-8:-8", "--shard", "0/4095"},
-         1,
+         2,
          "has 4294967296 tiles, 1048833 of them in this share; one run writes at most 1048576"},
         {{"tiles", path("site/index.html"), "-o", path("site")}, 2, "is the world file itself"},
         {{"tiles", voronoi, "-o", path("out"), "--zoom", "1:0"}, 2, "biomemap tiles: --zoom expects MIN:MAX"},
