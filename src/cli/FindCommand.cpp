@@ -135,6 +135,11 @@ int FindCommand::run(const ToolStreams& a_Streams) const
         }
     }
     out << std::flush;
+    if (!outcome.m_CannotOccur.empty())
+    {
+        return fail(a_Streams, search::cannotOccurText(outcome.m_CannotOccur) + " (generator " +
+                                   world->generatorKind() + ")");
+    }
     const search::FindRequest& asked = m_Options.m_Request.m_Search;
     const std::string biomes = search::biomeSetLabel(asked.m_Biomes);
     const std::string within = " within " + std::to_string(asked.m_MaxRadius) + " blocks of " +

@@ -20,6 +20,9 @@ public:
 
     bool Reseed(int a_Seed) override;
 
+    /** The configured biome alone. */
+    BiomeIdSet PossibleBiomes() const override { return BiomeIdSet().set(static_cast<std::size_t>(m_Biome)); }
+
 private:
     BiomeType m_Biome = biPlains;
 };

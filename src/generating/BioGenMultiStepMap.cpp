@@ -141,6 +141,26 @@ void cBioGenMultiStepMap::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warn
     m_ClimateArgs = ColumnNoiseArgs(m_LandBiomeSize);
 }
 
+BiomeIdSet cBioGenMultiStepMap::PossibleBiomes() const
+{
+    BiomeIdSet biomes;
+    for (const BiomeType biome : {biOcean, biFrozenOcean, biMushroomIsland, biMushroomShore, biPlains})
+    {
+        biomes.set(static_cast<std::size_t>(biome));
+    }
+    for (const BiomeType biome : LandBiomeTable)
+    {
+        biomes.set(static_cast<std::size_t>(biome));
+    }
+    // The band 0 < noise < width is empty for a width of 0 or less, and for NaN.
+    if (m_RiverWidth > 0)
+    {
+        biomes.set(static_cast<std::size_t>(biRiver));
+        biomes.set(static_cast<std::size_t>(biFrozenRiver));
+    }
+    return biomes;
+}
+
 void cBioGenMultiStepMap::MarkOceanLandAndMushroom(int a_ChunkX, int a_ChunkZ, BiomeMap& a_BiomeMap) const
 {
     IntGrid17 distortedX{};

@@ -31,6 +31,10 @@ public:
     /** Reads the five "MultiStepMap..." settings; sizes that would divide by zero or overflow are clamped. */
     void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings) override;
 
+    /** Ocean, mushroom island and shore, Plains (where no cell is near), frozen ocean, the land table,
+    and river and frozen river unless the river width leaves no band. */
+    BiomeIdSet PossibleBiomes() const override;
+
 private:
     /** The 9 x 9 ocean cells around a chunk's cell, element (i, j) at 9 * i + j, and the squared
     distances that decide between mushroom island, shore and ocean. */

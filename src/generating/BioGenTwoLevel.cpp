@@ -199,6 +199,20 @@ void cBioGenTwoLevel::ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings
     m_SmallCells.SetCellSize(SmallCellSize);
 }
 
+BiomeIdSet cBioGenTwoLevel::PossibleBiomes() const
+{
+    BiomeIdSet biomes;
+    for (const sBiomeGroup& group : BiomeGroupTable)
+    {
+        for (int k = 0; k < group.m_Count; k++)
+        {
+            biomes.set(static_cast<std::size_t>(group.m_Entries[k].m_Outer));
+            biomes.set(static_cast<std::size_t>(group.m_Entries[k].m_Inner));
+        }
+    }
+    return biomes;
+}
+
 BiomeType cBioGenTwoLevel::BiomeOfCells(int a_LargeValue, int a_SmallValue, int a_MinDist1, int a_MinDist2)
 {
     return EdgeOrInnerBiome(EntryOf(a_LargeValue, a_SmallValue), a_MinDist1, a_MinDist2);

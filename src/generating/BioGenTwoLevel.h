@@ -25,6 +25,9 @@ public:
     /** Reads nothing: sets the fixed cell sizes of the two grids. */
     void ReadSettings(cIniFile& a_IniFile, cWarningSink& a_Warnings) override;
 
+    /** The edge and interior biomes of every entry of every group. */
+    BiomeIdSet PossibleBiomes() const override;
+
 private:
     /** Three octaves of 2-D noise per axis, their arguments fractions of X / 8. */
     using cDistortion = cThreeOctaveDistortion<cFineFirstArgs, cOctaveNoise2D>;

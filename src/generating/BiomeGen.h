@@ -6,6 +6,7 @@
 #include "generating/BiomeDef.h"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <memory>
 
@@ -14,6 +15,9 @@ class cWarningSink;
 
 /** The biomes of one chunk; column (x, z) is at index x + 16 * z. */
 using BiomeMap = std::array<BiomeType, 16 * 16>;
+
+/** A set of biome ids, bit b for id b; every catalogue id is below 256. */
+using BiomeIdSet = std::bitset<256>;
 
 /** One block column, by its block coordinates. */
 struct sBlockColumn
@@ -79,6 +83,13 @@ public:
         (void)a_Seed;
         return false;
     }
+
+    /**
+     * Every biome that some block column can get with the current settings, whatever the seed: the
+     * exact set or a superset of it, never missing one, so that a biome outside it can be ruled out
+     * without generating anything. This version names every id.
+     */
+    virtual BiomeIdSet PossibleBiomes() const { return BiomeIdSet().set(); }
 };
 
 using BiomeGenPtr = std::shared_ptr<cBiomeGen>;

@@ -161,3 +161,13 @@ void cBiomeGenList::WriteTileBiomes(const sGridTile& a_Tile, const int* a_CellVa
         }
     }
 }
+
+BiomeIdSet cBiomeGenList::PossibleBiomes() const
+{
+    BiomeIdSet biomes;
+    for (const BiomeType biome : m_BiomeList)
+    {
+        biomes.set(static_cast<std::size_t>(biome));
+    }
+    return biomes;
+}

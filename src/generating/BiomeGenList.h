@@ -28,6 +28,9 @@ public:
     /** The most entries a list may hold, repeats included, so that no repeat count exhausts memory. */
     static constexpr int MaxListLength = 65536;
 
+    /** The biomes of the list: each entry is the biome of some cells, squares or values. */
+    BiomeIdSet PossibleBiomes() const override;
+
 protected:
     /** Appends the biomes of a text such as "Ocean:3, Plains, 4:2" and sets m_BiomeCount (at least 1).
     Of each kind of warning about bad entries the first few go to a_Warnings, then one line with how

@@ -32,6 +32,14 @@ search::FindOutcome findBiome(const FindBiomeRequest& a_Request, GeneratorSource
                               const JobControl& a_Job, const search::SearchBudget& a_Budget)
 {
     GeneratorList generators = a_Generators.take(static_cast<std::size_t>(std::max(1, a_Request.m_Threads)));
+    // Biomes that the settings cannot make are not there to find, however far the search goes.
+    if (a_Request.m_Search.m_Biomes.disjointFrom(generators.front()->PossibleBiomes()))
+    {
+        a_Generators.giveBack(std::move(generators));
+        search::FindOutcome outcome;
+        outcome.m_CannotOccur = a_Request.m_Search.m_Biomes;
+        return outcome;
+    }
     std::vector<std::unique_ptr<search::GeneratorSampler>> samplers;
     std::vector<search::ColumnSampler*> pointers;
     for (const std::unique_ptr<cBiomeGen>& generator : generators)

@@ -28,6 +28,9 @@ public:
 
     bool empty() const { return m_Members.none(); }
 
+    /** Whether no member is among a_Ids, a set of ids as generators give it. */
+    bool disjointFrom(const std::bitset<IdLimit>& a_Ids) const { return (m_Members & a_Ids).none(); }
+
     /** The members in ascending order. */
     std::vector<BiomeType> members() const;
 

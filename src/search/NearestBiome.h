@@ -62,6 +62,8 @@ struct FindOutcome
     std::vector<FoundColumn> m_Found; ///< nearest first
     bool m_Complete = true;           ///< false when the budget stopped the search early
     std::uint64_t m_ColumnsSampled = 0;
+    /** The biomes looked for, when the generator can make none of them and nothing was searched. */
+    BiomeSet m_CannotOccur;
 };
 
 /**

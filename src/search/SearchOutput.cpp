@@ -185,6 +185,11 @@ std::string foundJson(const FoundColumn& a_Found)
            ", \"chunk_z\": " + std::to_string(chunkOf(a_Found.m_Z)) + "}";
 }
 
+std::string cannotOccurText(const BiomeSet& a_Biomes)
+{
+    return biomeSetLabel(a_Biomes) + " cannot occur in this world";
+}
+
 std::string findOutcomeJson(const FindOutcome& a_Outcome, std::optional<int> a_Radius)
 {
     std::string json = "{\"results\": [";
@@ -196,6 +201,10 @@ std::string findOutcomeJson(const FindOutcome& a_Outcome, std::optional<int> a_R
     if (a_Radius)
     {
         json += ", \"radius\": " + std::to_string(*a_Radius);
+    }
+    if (!a_Outcome.m_CannotOccur.empty())
+    {
+        json += ", \"reason\": " + jsonString(cannotOccurText(a_Outcome.m_CannotOccur));
     }
     return json + "}";
 }

@@ -19,9 +19,13 @@ std::string foundText(const FoundColumn& a_Found);
  * "chunk_z": CZ} */
 std::string foundJson(const FoundColumn& a_Found);
 
+/** "Hell (8) cannot occur in this world": why a search for biomes the generator cannot make found nothing. */
+std::string cannotOccurText(const BiomeSet& a_Biomes);
+
 /**
  * {"results": [...], "complete": C}: every result as foundJson() gives it, nearest first, and whether
- * the search ran to its end; with a_Radius, the radius searched follows as "radius": R.
+ * the search ran to its end; with a_Radius, the radius searched follows as "radius": R. A search for
+ * biomes that cannot occur ends with "reason": cannotOccurText().
  */
 std::string findOutcomeJson(const FindOutcome& a_Outcome, std::optional<int> a_Radius = std::nullopt);
 

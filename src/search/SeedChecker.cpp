@@ -87,6 +87,7 @@ std::optional<SeedMatch> SeedChecker::check(int a_Seed)
     if (!m_Sampler)
     {
         m_Sampler = std::make_unique<GeneratorSampler>(generator);
+        findImpossibleTerms(generator);
     }
     m_Sampler->setGenerator(generator);
     if (++m_Checked % ReorderInterval == 0)
@@ -259,8 +260,44 @@ bool SeedChecker::visitGrid(const ConditionPlan& a_Plan, const ColumnGrid& a_Gri
     return true;
 }
 
+void SeedChecker::findImpossibleTerms(const cBiomeGen& a_Generator)
+{
+    const BiomeIdSet possible = a_Generator.PossibleBiomes();
+    m_Impossible.assign(m_Plans.size(), false);
+    for (std::size_t k = 0; k < m_Plans.size(); ++k)
+    {
+        const SeedCondition& condition = *m_Plans[k].m_Condition;
+        m_Impossible[k] =
+            (condition.m_Kind != ConditionKind::Variety) && condition.m_Biomes.disjointFrom(possible);
+    }
+}
+
+bool SeedChecker::decideWithoutMatches(std::size_t a_Plan) const
+{
+    const ConditionPlan& plan = m_Plans[a_Plan];
+    switch (plan.m_Condition->m_Kind)
+    {
+    case ConditionKind::NoneWithin:
+    case ConditionKind::CoversAtMost:
+        return true;
+    case ConditionKind::CoversAtLeast:
+    case ConditionKind::Patch:
+        // A share or area of 0 holds even with no matching column.
+        return plan.m_Needed == 0;
+    case ConditionKind::Within:
+    case ConditionKind::At:
+    case ConditionKind::Variety:
+        break;
+    }
+    return false;
+}
+
 bool SeedChecker::decide(std::size_t a_Plan, std::uint64_t& a_Columns)
 {
+    if (m_Impossible[a_Plan])
+    {
+        return decideWithoutMatches(a_Plan);
+    }
     const ConditionPlan& plan = m_Plans[a_Plan];
     const SeedCondition& condition = *plan.m_Condition;
     const BiomeSet& biomes = condition.m_Biomes;

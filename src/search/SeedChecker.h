@@ -69,6 +69,13 @@ private:
     /** Whether the condition holds, sampling only until that is decided. */
     bool decide(std::size_t a_Plan, std::uint64_t& a_Columns);
 
+    /** Whether the condition holds when no column has its biomes, as for biomes the generator cannot
+     * make: decided without sampling. */
+    bool decideWithoutMatches(std::size_t a_Plan) const;
+
+    /** Notes which conditions look for biomes that none of a_Generator's columns can have. */
+    void findImpossibleTerms(const cBiomeGen& a_Generator);
+
     /** "patch": whether it holds; with a_Evidence, the whole disc is labelled for the largest patch. */
     bool decidePatch(std::size_t a_Plan, std::uint64_t& a_Columns, ConditionEvidence* a_Evidence);
 
@@ -91,6 +98,9 @@ private:
     std::vector<RegionCache> m_Caches;  ///< per disc
     std::vector<std::size_t> m_CacheOf; ///< per condition: its disc's cache
     std::vector<std::size_t> m_NodeOf;  ///< per condition: its node
+    /** Per condition: whether its biomes cannot occur. The settings alone decide that, whatever the
+     * seed, so the first check works it out for all. */
+    std::vector<bool> m_Impossible;
     /** "patch": the matching candidates of the bounds (1, 2 once labelled), their biomes, the flood's
      * stack. */
     std::vector<std::uint8_t> m_PatchMask;

@@ -95,10 +95,30 @@ TEST(FindCommandTest, WritesTheSameResultsOnEveryThreadCount)
 TEST(FindCommandTest, NothingWithinTheRadiusIsStatusOne)
 {
     const ToolOutput output =
-        runInProcess({"find", MultiStep, "IcePlainsSpikes", "--max-radius", "200", "--step", "4"});
+        runInProcess({"find", MultiStep, "IceMountains", "--max-radius", "200", "--step", "4"});
     EXPECT_EQ(output.m_Status, 1);
     EXPECT_EQ(output.m_Out, "");
-    EXPECT_EQ(output.m_Err, "biomemap find: no IcePlainsSpikes (140) within 200 blocks of 0,0\n");
+    EXPECT_EQ(output.m_Err, "biomemap find: no IceMountains (13) within 200 blocks of 0,0\n");
+}
+
+TEST(FindCommandTest, BiomesThatCannotOccurAreStatusOneAtOnce)
+{
+    // The default radius would take long to search; the settings rule these biomes out first.
+    const ToolOutput several = runInProcess({"find", MultiStep, "Sky,Hell"});
+    EXPECT_EQ(several.m_Status, 1);
+    EXPECT_EQ(several.m_Out, "");
+    EXPECT_EQ(several.m_Err,
+              "biomemap find: Hell (8), Sky (9) cannot occur in this world (generator MultiStepMap)\n");
+    const ToolOutput json = runInProcess({"find", examplePath("twolevel"), "River", "--format", "json"});
+    EXPECT_EQ(json.m_Status, 1);
+    EXPECT_EQ(
+        json.m_Out,
+        "{\"results\": [], \"complete\": true, \"reason\": \"River (7) cannot occur in this world\"}\n");
+    EXPECT_EQ(json.m_Err, "biomemap find: River (7) cannot occur in this world (generator TwoLevel)\n");
+    // One biome of the list that can occur is searched for as usual.
+    const ToolOutput mixed =
+        runInProcess({"find", MultiStep, "Hell,Jungle", "--max-radius", "20", "--step", "4"});
+    EXPECT_EQ(mixed.m_Err, "biomemap find: no Hell (8), Jungle (21) within 20 blocks of 0,0\n");
 }
 
 TEST(FindCommandTest, AShortListSaysSoOnStandardError)

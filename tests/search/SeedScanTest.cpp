@@ -354,6 +354,22 @@ TEST(SeedScanTest, MatchesBruteForceOnEveryThreadCountAndShardSplit)
          4,
          0,
          99},
+        // Terms of biomes the generator cannot make, decided without sampling, of every kind; shares
+        // and areas of 0 hold all the same.
+        {"multistepmap",
+         {"Jungle within 64 and no Hell within 48 and Sky covers at most 0% within 40",
+          "Hell within 40 or Mesa at 0,0 or Sky covers at least 1% within 30 or Hell patch of at least 1 "
+          "within "
+          "30 or Jungle at 0,0"},
+         8,
+         0,
+         99},
+        {"twolevel",
+         {"River covers at least 0% within 30 and Beach patch of at least 0 within 30 and Ocean within 60"},
+         8,
+         0,
+         99},
+        {"voronoi", {"not Hell,Sky within 50 and Plains within 40"}, 8, 0, 99},
     };
     for (const ScanCase& c : cases)
     {
@@ -436,6 +452,41 @@ TEST(SeedScanTest, SeedIndependentWorldsAreCheckedOnceForEverySeed)
     }
     request.m_Conditions = {condition("no " + std::to_string(static_cast<int>(everywhere)) + " within 5")};
     EXPECT_TRUE(scan("constant", request, 4).empty());
+}
+
+TEST(SeedScanTest, TermsOfBiomesThatCannotOccurAreDecidedWithoutSampling)
+{
+    // Plains everywhere while claiming only Desert: a term that believes the claim has not sampled.
+    class PlainsClaimingDesert : public cBiomeGen
+    {
+    public:
+        void GenerateBiomes(int, int, BiomeMap& a_BiomeMap) override { a_BiomeMap.fill(biPlains); }
+        BiomeIdSet PossibleBiomes() const override { return BiomeIdSet().set(biDesert); }
+    };
+    const GeneratorBuilder build = [](int) { return std::make_unique<PlainsClaimingDesert>(); };
+    const struct
+    {
+        const char* m_Condition;
+        std::uint64_t m_Matches;
+    } cases[] = {
+        {"Plains within 20", 0},
+        {"Plains at 0,0", 0},
+        {"Plains covers at least 50% within 20", 0},
+        {"Plains patch of at least 100 within 20", 0},
+        {"no Plains within 20", 10},
+        {"Plains covers at most 10% within 20", 10},
+        // One biome it can make: the list is sampled and the Plains found.
+        {"Plains,Desert within 20", 10},
+    };
+    for (const auto& c : cases)
+    {
+        SeedScanRequest request;
+        request.m_Conditions = {condition(c.m_Condition)};
+        request.m_FirstSeed = 0;
+        request.m_LastSeed = 9;
+        const SeedScanOutcome outcome = scanSeeds(request, build, false, 2, [](const SeedMatch&) {});
+        EXPECT_EQ(outcome.m_Matches, c.m_Matches) << c.m_Condition;
+    }
 }
 
 TEST(SeedScanTest, BudgetsStopTheScanAndSaySo)

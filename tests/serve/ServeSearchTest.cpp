@@ -122,11 +122,18 @@ TEST_F(ServeTest, FindRefusesBadParametersAndStopsAtItsBudget)
         EXPECT_EQ(status, 400) << c.m_Query;
         EXPECT_EQ(parseJson(body)["error"].toString().toStdString(), c.m_Error) << c.m_Query;
     }
-    // A biome the example never has: the search runs into its budget and says so.
-    const auto [status, body] = get("/api/find?biome=IcePlainsSpikes&step=64&radius=2000000000");
+    // More results of a rare biome than its budget reaches: the search stops there and says so.
+    const auto [status, body] = get("/api/find?biome=MushroomShore&radius=2000000000&count=100&gap=1000");
     ASSERT_EQ(status, 200);
     EXPECT_FALSE(parseJson(body)["complete"].toBool());
-    EXPECT_TRUE(parseJson(body)["results"].toArray().isEmpty());
+    EXPECT_LT(parseJson(body)["results"].toArray().size(), 100);
+    // A biome the generator cannot make: nothing is searched, and the answer says why.
+    const auto [never, reason] = get("/api/find?biome=IcePlainsSpikes&radius=2000000000");
+    ASSERT_EQ(never, 200);
+    EXPECT_TRUE(parseJson(reason)["complete"].toBool());
+    EXPECT_TRUE(parseJson(reason)["results"].toArray().isEmpty());
+    EXPECT_EQ(parseJson(reason)["reason"].toString().toStdString(),
+              "IcePlainsSpikes (140) cannot occur in this world");
 }
 
 TEST_F(ServeTest, SeedsStreamTheMatchesOfTheSeedsOperationThenASummary)
