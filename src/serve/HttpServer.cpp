@@ -294,39 +294,7 @@ private:
         m_Stream.expires_never();
         if (a_Error)
         {
-            if (a_Error == http::error::header_limit)
-            {
-                if (m_Parser->m_TooManyLines)
-                {
-                    writeError(413, "the request has too many header lines");
-                }
-                else if (!m_Parser->m_SawRequestLine)
-                {
-                    writeError(414, "the request line is too long");
-                }
-                else
-                {
-                    writeError(413, "the request headers are too large");
-                }
-            }
-            else if (a_Error == http::error::buffer_overflow)
-            {
-                writeError(413, "the request headers are too large");
-            }
-            else if (a_Error == http::error::body_limit)
-            {
-                writeError(413, "the request is too large: no request of this server has a body");
-            }
-            else if ((a_Error.category() == make_error_code(http::error::bad_method).category()) &&
-                     (a_Error != http::error::end_of_stream) && (a_Error != http::error::partial_message))
-            {
-                writeError(400, "malformed request");
-            }
-            else
-            {
-                // The client left, went quiet past the deadline or the server stops.
-                closeNow();
-            }
+            answerUnreadHead(a_Error);
             return;
         }
         const std::uint64_t length = m_Parser->content_length().value_or(0);
@@ -339,24 +307,9 @@ private:
         // the body's bytes would otherwise be read as the next request.
         m_KeepAlive = m_Parser->keep_alive() && (length == 0);
         HttpRequest& request = m_Parser->m_Request;
-        // HTTP/1.1 asks for exactly one Host header, even beside an absolute target; HTTP/1.0 for
-        // at most one.
-        const auto hostCount =
-            std::count_if(request.m_Headers.begin(), request.m_Headers.end(),
-                          [](const auto& a_Header) { return beast::iequals(a_Header.first, "Host"); });
-        if ((hostCount > 1) || ((hostCount == 0) && !m_Parser->m_IsHttp10))
+        if (!takeHost(request))
         {
-            writeError(400, (hostCount == 0) ? "the request has no Host header"
-                                             : "the request has more than one Host header");
             return;
-        }
-        if (m_Parser->m_IsAbsoluteForm)
-        {
-            request.m_Host = m_Parser->m_AbsoluteAuthority;
-        }
-        else if (hostCount == 1)
-        {
-            request.m_Host = std::string(*request.header("Host"));
         }
         m_HeadRequest = (request.m_Method == "HEAD");
         // Nothing else holds the connection while its reply is being worked out.
@@ -373,6 +326,71 @@ private:
                                                  { self->writeReply(std::move(reply), false); });
                                }
                            });
+    }
+
+    /** Answers a head that could not be read with the error it calls for, or closes when the
+     * client left, went quiet past the deadline or the server stops. */
+    void answerUnreadHead(const error_code& a_Error)
+    {
+        if (a_Error == http::error::header_limit)
+        {
+            if (m_Parser->m_TooManyLines)
+            {
+                writeError(413, "the request has too many header lines");
+            }
+            else if (!m_Parser->m_SawRequestLine)
+            {
+                writeError(414, "the request line is too long");
+            }
+            else
+            {
+                writeError(413, "the request headers are too large");
+            }
+        }
+        else if (a_Error == http::error::buffer_overflow)
+        {
+            writeError(413, "the request headers are too large");
+        }
+        else if (a_Error == http::error::body_limit)
+        {
+            writeError(413, "the request is too large: no request of this server has a body");
+        }
+        else if ((a_Error.category() == make_error_code(http::error::bad_method).category()) &&
+                 (a_Error != http::error::end_of_stream) && (a_Error != http::error::partial_message))
+        {
+            writeError(400, "malformed request");
+        }
+        else
+        {
+            // The client left, went quiet past the deadline or the server stops.
+            closeNow();
+        }
+    }
+
+    /** Sets the request's host from its one Host header or its absolute target; false, having
+     * answered with an error, when the headers name no host or more than one. */
+    bool takeHost(HttpRequest& a_Request)
+    {
+        // HTTP/1.1 asks for exactly one Host header, even beside an absolute target; HTTP/1.0 for
+        // at most one.
+        const auto hostCount =
+            std::count_if(a_Request.m_Headers.begin(), a_Request.m_Headers.end(),
+                          [](const auto& a_Header) { return beast::iequals(a_Header.first, "Host"); });
+        if ((hostCount > 1) || ((hostCount == 0) && !m_Parser->m_IsHttp10))
+        {
+            writeError(400, (hostCount == 0) ? "the request has no Host header"
+                                             : "the request has more than one Host header");
+            return false;
+        }
+        if (m_Parser->m_IsAbsoluteForm)
+        {
+            a_Request.m_Host = m_Parser->m_AbsoluteAuthority;
+        }
+        else if (hostCount == 1)
+        {
+            a_Request.m_Host = std::string(*a_Request.header("Host"));
+        }
+        return true;
     }
 
     void writeError(int a_Status, const std::string& a_Reason)
