@@ -9,6 +9,7 @@
 #include <climits>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <set>
 
 using namespace search;
@@ -300,116 +301,115 @@ struct ScanCase
     int m_LastSeed;
 };
 
+/** Names a case in the test's name: its world, step, seeds and first condition. */
+void PrintTo(const ScanCase& a_Case, std::ostream* a_Out)
+{
+    *a_Out << a_Case.m_Folder << " step " << a_Case.m_Step << " seeds " << a_Case.m_FirstSeed << ":"
+           << a_Case.m_LastSeed << " where " << a_Case.m_Conditions.front();
+}
+
 } // namespace
 
-TEST(SeedScanTest, MatchesBruteForceOnEveryThreadCountAndShardSplit)
+// Each case is a test of its own, so that the slow sanitizer builds run them side by side.
+const std::vector<ScanCase> BruteForceCases = {
+    {"multistepmap", {"Jungle within 120"}, 8, -20, 19},
+    // Many units of work, handed out to more threads than there are units at a time.
+    {"multistepmap", {"Jungle within 60"}, 8, -61, 58},
+    {"multistepmap", {"Ocean covers at least 30% within 100 of 200,-50", "no Desert within 60"}, 4, 0, 29},
+    {"voronoi", {"Plains,Desert within 90 of -300,40", "Ocean covers at most 25.5% within 70"}, 8, 100, 139},
+    {"twolevel",
+     {"no Ocean,DeepOcean within 80", "Jungle,Forest,Plains at 13,-7"},
+     16,
+     2147483620,
+     2147483647},
+    {"distortedvoronoi",
+     {"Desert within 100", "Ocean covers at least 10% within 50 of 7,7"},
+     5,
+     -2147483648,
+     -2147483618},
+    // The operators, with terms that hold and fail both ways, and the new forms, each with a radius
+    // whose disc has columns on its rim and one just short of it.
+    {"multistepmap", {"Jungle within 64 or MushroomIsland,Ocean at 0,0"}, 8, 0, 99},
+    {"multistepmap",
+     {"not Ocean within 48 and (Plains within 40 or Forest covers at least 30% within 48)"},
+     8,
+     0,
+     99},
+    {"multistepmap", {"not (Ocean at 8,8 or Desert within 64) or not not Jungle at 0,0"}, 8, 0, 99},
+    {"voronoi", {"Plains,Forest patch of at least 3200 within 80"}, 8, 0, 99},
+    {"voronoi", {"Plains,Forest patch of at least 3200 within 79 of 16,-8"}, 8, 0, 99},
+    {"twolevel",
+     {"Ocean,DeepOcean patch of at least 1 within 40 or Plains patch of at least 400 within 40"},
+     4,
+     0,
+     99},
+    {"multistepmap", {"at least 3 biomes within 96", "not at least 5 biomes within 95 of -20,10"}, 8, 0, 99},
+    {"distortedvoronoi",
+     {"at least 2 biomes within 60 and not Ocean patch of at least 640 within 60"},
+     4,
+     0,
+     99},
+    // Terms of biomes the generator cannot make, decided without sampling, of every kind; shares
+    // and areas of 0 hold all the same.
+    {"multistepmap",
+     {"Jungle within 64 and no Hell within 48 and Sky covers at most 0% within 40",
+      "Hell within 40 or Mesa at 0,0 or Sky covers at least 1% within 30 or Hell patch of at least 1 "
+      "within "
+      "30 or Jungle at 0,0"},
+     8,
+     0,
+     99},
+    {"twolevel",
+     {"River covers at least 0% within 30 and Beach patch of at least 0 within 30 and Ocean within 60"},
+     8,
+     0,
+     99},
+    {"voronoi", {"not Hell,Sky within 50 and Plains within 40"}, 8, 0, 99},
+};
+
+class SeedScanBruteForceTest : public testing::TestWithParam<ScanCase>
 {
-    const std::vector<ScanCase> cases = {
-        {"multistepmap", {"Jungle within 120"}, 8, -20, 19},
-        // Many units of work, handed out to more threads than there are units at a time.
-        {"multistepmap", {"Jungle within 60"}, 8, -61, 58},
-        {"multistepmap",
-         {"Ocean covers at least 30% within 100 of 200,-50", "no Desert within 60"},
-         4,
-         0,
-         29},
-        {"voronoi",
-         {"Plains,Desert within 90 of -300,40", "Ocean covers at most 25.5% within 70"},
-         8,
-         100,
-         139},
-        {"twolevel",
-         {"no Ocean,DeepOcean within 80", "Jungle,Forest,Plains at 13,-7"},
-         16,
-         2147483620,
-         2147483647},
-        {"distortedvoronoi",
-         {"Desert within 100", "Ocean covers at least 10% within 50 of 7,7"},
-         5,
-         -2147483648,
-         -2147483618},
-        // The operators, with terms that hold and fail both ways, and the new forms, each with a radius
-        // whose disc has columns on its rim and one just short of it.
-        {"multistepmap", {"Jungle within 64 or MushroomIsland,Ocean at 0,0"}, 8, 0, 99},
-        {"multistepmap",
-         {"not Ocean within 48 and (Plains within 40 or Forest covers at least 30% within 48)"},
-         8,
-         0,
-         99},
-        {"multistepmap", {"not (Ocean at 8,8 or Desert within 64) or not not Jungle at 0,0"}, 8, 0, 99},
-        {"voronoi", {"Plains,Forest patch of at least 3200 within 80"}, 8, 0, 99},
-        {"voronoi", {"Plains,Forest patch of at least 3200 within 79 of 16,-8"}, 8, 0, 99},
-        {"twolevel",
-         {"Ocean,DeepOcean patch of at least 1 within 40 or Plains patch of at least 400 within 40"},
-         4,
-         0,
-         99},
-        {"multistepmap",
-         {"at least 3 biomes within 96", "not at least 5 biomes within 95 of -20,10"},
-         8,
-         0,
-         99},
-        {"distortedvoronoi",
-         {"at least 2 biomes within 60 and not Ocean patch of at least 640 within 60"},
-         4,
-         0,
-         99},
-        // Terms of biomes the generator cannot make, decided without sampling, of every kind; shares
-        // and areas of 0 hold all the same.
-        {"multistepmap",
-         {"Jungle within 64 and no Hell within 48 and Sky covers at most 0% within 40",
-          "Hell within 40 or Mesa at 0,0 or Sky covers at least 1% within 30 or Hell patch of at least 1 "
-          "within "
-          "30 or Jungle at 0,0"},
-         8,
-         0,
-         99},
-        {"twolevel",
-         {"River covers at least 0% within 30 and Beach patch of at least 0 within 30 and Ocean within 60"},
-         8,
-         0,
-         99},
-        {"voronoi", {"not Hell,Sky within 50 and Plains within 40"}, 8, 0, 99},
-    };
-    for (const ScanCase& c : cases)
+};
+
+TEST_P(SeedScanBruteForceTest, MatchesBruteForceOnEveryThreadCountAndShardSplit)
+{
+    const ScanCase& c = GetParam();
+    SeedScanRequest request;
+    ASSERT_EQ(readConditionExpressions(std::vector<std::string>(c.m_Conditions.begin(), c.m_Conditions.end()),
+                                       request.m_Conditions, request.m_Expression),
+              "");
+    request.m_Step = c.m_Step;
+    request.m_FirstSeed = c.m_FirstSeed;
+    request.m_LastSeed = c.m_LastSeed;
+    SCOPED_TRACE(testing::Message() << c.m_Folder << " " << c.m_Conditions.front() << " step " << c.m_Step);
+    const std::vector<SeedMatch> expected = bruteForce(c.m_Folder, request);
+    ASSERT_FALSE(expected.empty()) << "a case should have matches";
+    ASSERT_LT(expected.size(),
+              static_cast<std::size_t>(c.m_LastSeed - static_cast<long long>(c.m_FirstSeed) + 1))
+        << "and seeds that do not match";
+    for (const std::size_t threads : {1u, 3u, 8u, 16u})
     {
-        SeedScanRequest request;
-        ASSERT_EQ(
-            readConditionExpressions(std::vector<std::string>(c.m_Conditions.begin(), c.m_Conditions.end()),
-                                     request.m_Conditions, request.m_Expression),
-            "");
-        request.m_Step = c.m_Step;
-        request.m_FirstSeed = c.m_FirstSeed;
-        request.m_LastSeed = c.m_LastSeed;
-        SCOPED_TRACE(testing::Message()
-                     << c.m_Folder << " " << c.m_Conditions.front() << " step " << c.m_Step);
-        const std::vector<SeedMatch> expected = bruteForce(c.m_Folder, request);
-        ASSERT_FALSE(expected.empty()) << "a case should have matches";
-        ASSERT_LT(expected.size(),
-                  static_cast<std::size_t>(c.m_LastSeed - static_cast<long long>(c.m_FirstSeed) + 1))
-            << "and seeds that do not match";
-        for (const std::size_t threads : {1u, 3u, 8u, 16u})
-        {
-            EXPECT_EQ(scan(c.m_Folder, request, threads), expected)
-                << threads << " threads: " << seedsOf(scan(c.m_Folder, request, threads)) << "\nexpected "
-                << seedsOf(expected);
-        }
-        std::vector<SeedMatch> merged;
-        request.m_ShardCount = 3;
-        for (int shard = 0; shard < 3; ++shard)
-        {
-            request.m_ShardIndex = shard;
-            for (const SeedMatch& match : scan(c.m_Folder, request, 2))
-            {
-                EXPECT_EQ((static_cast<long long>(match.m_Seed) - c.m_FirstSeed) % 3, shard) << match.m_Seed;
-                merged.push_back(match);
-            }
-        }
-        std::sort(merged.begin(), merged.end(),
-                  [](const SeedMatch& a_A, const SeedMatch& a_B) { return a_A.m_Seed < a_B.m_Seed; });
-        EXPECT_EQ(merged, expected) << "merged shards: " << seedsOf(merged);
+        EXPECT_EQ(scan(c.m_Folder, request, threads), expected)
+            << threads << " threads: " << seedsOf(scan(c.m_Folder, request, threads)) << "\nexpected "
+            << seedsOf(expected);
     }
+    std::vector<SeedMatch> merged;
+    request.m_ShardCount = 3;
+    for (int shard = 0; shard < 3; ++shard)
+    {
+        request.m_ShardIndex = shard;
+        for (const SeedMatch& match : scan(c.m_Folder, request, 2))
+        {
+            EXPECT_EQ((static_cast<long long>(match.m_Seed) - c.m_FirstSeed) % 3, shard) << match.m_Seed;
+            merged.push_back(match);
+        }
+    }
+    std::sort(merged.begin(), merged.end(),
+              [](const SeedMatch& a_A, const SeedMatch& a_B) { return a_A.m_Seed < a_B.m_Seed; });
+    EXPECT_EQ(merged, expected) << "merged shards: " << seedsOf(merged);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeedScanBruteForceTest, testing::ValuesIn(BruteForceCases));
 
 TEST(SeedScanTest, LimitKeepsTheSmallestMatchingSeeds)
 {
