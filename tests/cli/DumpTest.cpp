@@ -1,5 +1,7 @@
 #include "support/ToolTesting.h"
 
+#include "InProcessTool.h"
+
 #include "cli/BiomeMapTool.h"
 #include "support/TempDirectory.h"
 
@@ -12,21 +14,6 @@
 
 namespace
 {
-
-struct ToolOutput
-{
-    int m_Status;
-    std::string m_Out;
-    std::string m_Err;
-};
-
-ToolOutput runInProcess(const std::vector<std::string>& a_Args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = BiomeMapTool(ToolStreams{out, err, false}, 2).run(a_Args);
-    return ToolOutput{status, out.str(), err.str()};
-}
 
 std::vector<std::string> lines(const std::string& a_Text)
 {

@@ -3,6 +3,8 @@
 
 #include "support/ToolTesting.h"
 
+#include "InProcessTool.h"
+
 #include "cli/BiomeMapTool.h"
 #include "serve/SearchRoutes.h"
 
@@ -10,21 +12,6 @@
 
 namespace
 {
-
-struct ToolOutput
-{
-    int m_Status;
-    std::string m_Out;
-    std::string m_Err;
-};
-
-ToolOutput runInProcess(const std::vector<std::string>& a_Args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = BiomeMapTool(ToolStreams{out, err, false}, 2).run(a_Args);
-    return ToolOutput{status, out.str(), err.str()};
-}
 
 /** The values just outside a row's range, where it has an outside. */
 template <typename R>

@@ -4,6 +4,8 @@
 #include "support/TempDirectory.h"
 #include "support/ToolTesting.h"
 
+#include "InProcessTool.h"
+
 #include "cli/BiomeMapTool.h"
 
 #include <QColor>
@@ -18,21 +20,6 @@
 
 namespace
 {
-
-struct ToolOutput
-{
-    int m_Status;
-    std::string m_Out;
-    std::string m_Err;
-};
-
-ToolOutput runInProcess(const std::vector<std::string>& a_Args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = BiomeMapTool(ToolStreams{out, err, false}, 2).run(a_Args);
-    return ToolOutput{status, out.str(), err.str()};
-}
 
 QJsonObject jsonOf(const std::string& a_Text)
 {
